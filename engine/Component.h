@@ -1,0 +1,108 @@
+// Components: the behaviour attached to game objects.
+//
+// Hook order, as an engine user expects it:
+//   awake      once, when the component is added to an object that is active in the
+//              hierarchy (or, for an inactive object, when it first becomes active). While a
+//              scene builder runs, awake and onEnable wait until the builder has returned, so
+//              a builder can set every scene reference before any component looks at them.
+//   onEnable   right after awake, and whenever the component or its object becomes active
+//              and enabled again.
+//   start      once, before the component's first update, in the first frame after the one
+//              in which it was created (objects created during a frame start on the next).
+//   update     every frame while active and enabled; lateUpdate after every update and routine.
+//   onDisable  when the component or its object stops being active and enabled, and before
+//              onDestroy.
+//   onDestroy  once, when the destroy takes effect (at the end of the frame).
+//
+// Scheduled calls are named: invoke("checkBots", 2.0f, [this] { checkBots(); }).
+// cancelInvoke("checkBots") cancels every pending call of that name on this component, and
+// a pending call of a destroyed component vanishes instead of firing.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/Routine.h"
+
+namespace zc {
+
+class GameObject;
+class Transform;
+class World;
+
+class Component {
+public:
+    Component() = default;
+    virtual ~Component() = default;
+
+    GameObject& gameObject() const { return *owner_; }
+    Transform& transform() const;
+    World& world() const;
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool enabled);
+    // Enabled, awake and on an object that is active in the hierarchy.
+    bool isActiveAndEnabled() const;
+    bool isDestroyed() const { return destroyed_; }
+
+    template <class T>
+    T* getComponent() const;
+
+    // Schedules fn after delaySeconds of World time, under the given name.
+    void invoke(std::string name, float delaySeconds, std::function<void()> fn);
+    // Schedules fn after delaySeconds and then every intervalSeconds until cancelled.
+    void invokeRepeating(std::string name, float delaySeconds, float intervalSeconds, std::function<void()> fn);
+    void cancelInvoke(std::string_view name);
+    void cancelAllInvokes();
+    bool isInvoking(std::string_view name) const;
+
+    RoutineId startRoutine(Routine routine);
+    void stopRoutine(RoutineId id);
+    void stopAllRoutines();
+
+    // Copies for World::instantiate; components that can be cloned derive from Cloneable<T>.
+    virtual std::unique_ptr<Component> clone() const { return nullptr; }
+
+protected:
+    // A copy starts detached: not awake, not started, on no object.
+    Component(const Component& other) : enabled_(other.enabled_) {}
+    Component& operator=(const Component&) = delete;
+
+    virtual void awake() {}
+    virtual void onEnable() {}
+    virtual void onDisable() {}
+    virtual void start() {}
+    virtual void update() {}
+    virtual void lateUpdate() {}
+    virtual void onDestroy() {}
+
+private:
+    friend class GameObject;
+    friend class World;
+
+    GameObject* owner_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enabledCalled_ = false;  // onEnable ran and onDisable has not yet
+    bool destroyed_ = false;
+    long long createdFrame_ = 0;
+    std::uint64_t id_ = 0;
+};
+
+// Gives a copyable component a clone() for World::instantiate.
+template <class Derived, class Base = Component>
+class Cloneable : public Base {
+public:
+    std::unique_ptr<Component> clone() const override {
+        return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+    }
+
+protected:
+    Cloneable() = default;
+    Cloneable(const Cloneable&) = default;
+};
+
+}  // namespace zc

@@ -1,0 +1,124 @@
+// Game objects: a name, a tag, an active flag, a transform, components and ordered children.
+//
+// Objects are owned by their World and created through it (World::createObject). Parents
+// hold non-owning pointers to their children, in sibling order; drawing and hit tests
+// follow that order (a later sibling is drawn over an earlier one).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Transform.h"
+
+namespace zc {
+
+class World;
+
+class GameObject {
+public:
+    GameObject(World& world, std::string name, std::uint64_t id);
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+    ~GameObject();
+
+    World& world() const { return *world_; }
+    std::uint64_t id() const { return id_; }
+    const std::string& name() const { return name_; }
+    void setName(std::string name) { name_ = std::move(name); }
+    std::string tag;
+
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+
+    bool activeSelf() const { return active_; }
+    bool activeInHierarchy() const;
+    void setActive(bool active);
+    // Marked for destruction at the end of the frame.
+    bool isDestroyed() const { return destroyed_; }
+
+    GameObject* parent() const { return parent_; }
+    const std::vector<GameObject*>& children() const { return children_; }
+    int childCount() const { return int(children_.size()); }
+    GameObject* child(int index) const;
+    // Keeps the world placement when keepWorldPlacement is true, the local values otherwise.
+    void setParent(GameObject* parent, bool keepWorldPlacement = false);
+    int siblingIndex() const;
+    void setSiblingIndex(int index);
+    void setAsLastSibling();
+    void setAsFirstSibling();
+    // A descendant by name, or by a path of names separated by '/'.
+    GameObject* find(std::string_view path) const;
+
+    template <class T, class... Args>
+    T* addComponent(Args&&... args);
+    template <class T>
+    T* getComponent() const;
+    template <class T>
+    T* getComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> getComponentsInChildren(bool includeInactive = false) const;
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+private:
+    friend class World;
+    friend class Component;
+
+    Component* attach(std::unique_ptr<Component> component);
+    void collectInChildren(std::vector<Component*>& out, bool includeInactive,
+                           bool (*matches)(Component*)) const;
+    // Fires onEnable/onDisable (and a deferred awake) after a change of active-in-hierarchy.
+    void propagateActivation(bool nowActive);
+
+    World* world_;
+    std::string name_;
+    std::uint64_t id_;
+    Transform transform_;
+    bool active_ = true;
+    bool destroyed_ = false;
+    bool persistent_ = false;
+    GameObject* parent_ = nullptr;
+    std::vector<GameObject*> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+template <class T, class... Args>
+T* GameObject::addComponent(Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>);
+    return static_cast<T*>(attach(std::make_unique<T>(std::forward<Args>(args)...)));
+}
+
+template <class T>
+T* GameObject::getComponent() const {
+    for (const auto& c : components_)
+        if (!c->isDestroyed())
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+}
+
+template <class T>
+T* GameObject::getComponentInChildren(bool includeInactive) const {
+    std::vector<Component*> found;
+    collectInChildren(found, includeInactive, [](Component* c) { return dynamic_cast<T*>(c) != nullptr; });
+    return found.empty() ? nullptr : static_cast<T*>(dynamic_cast<T*>(found.front()));
+}
+
+template <class T>
+std::vector<T*> GameObject::getComponentsInChildren(bool includeInactive) const {
+    std::vector<Component*> found;
+    collectInChildren(found, includeInactive, [](Component* c) { return dynamic_cast<T*>(c) != nullptr; });
+    std::vector<T*> out;
+    out.reserve(found.size());
+    for (auto* c : found) out.push_back(dynamic_cast<T*>(c));
+    return out;
+}
+
+template <class T>
+T* Component::getComponent() const {
+    return owner_->getComponent<T>();
+}
+
+}  // namespace zc

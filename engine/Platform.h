@@ -1,0 +1,52 @@
+// What the game asks of the device it runs on: model, vibration, keeping the screen awake,
+// the application version, opening a URL, quitting and the local clock.
+//
+// This base class is the headless device: it records every request so tests can read
+// them, and reads the local clock from the system unless a test fixes it. The SDL app
+// derives from it to act on the real desktop.
+#pragma once
+
+#include <ctime>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zc {
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    virtual std::string deviceModel() const { return deviceModel_; }
+    virtual void vibrate() { ++vibrations_; }
+    virtual void setKeepScreenAwake(bool keepAwake) { keepAwake_ = keepAwake; }
+    virtual std::string appVersion() const { return appVersion_; }
+    virtual void openUrl(const std::string& url) { openedUrls_.push_back(url); }
+    virtual void quit() { quitRequested_ = true; }
+    // The device's local calendar time.
+    virtual std::tm localTime() const;
+
+    // --- test and app configuration ---
+    void setDeviceModel(std::string model) { deviceModel_ = std::move(model); }
+    void setAppVersion(std::string version) { appVersion_ = std::move(version); }
+    void fixLocalTime(std::tm time) { fixedTime_ = time; }
+    // A local time on the given day of the month (month and year arbitrary but valid).
+    void fixLocalDay(int year, int month, int day);
+
+    // --- what was asked ---
+    int vibrations() const { return vibrations_; }
+    bool keepScreenAwake() const { return keepAwake_; }
+    const std::vector<std::string>& openedUrls() const { return openedUrls_; }
+    bool quitRequested() const { return quitRequested_; }
+
+private:
+    std::string deviceModel_ = "Linux desktop";
+    std::string appVersion_ = "0.0.0";
+    std::optional<std::tm> fixedTime_;
+    int vibrations_ = 0;
+    bool keepAwake_ = false;
+    std::vector<std::string> openedUrls_;
+    bool quitRequested_ = false;
+};
+
+}  // namespace zc

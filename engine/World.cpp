@@ -1,0 +1,484 @@
+#include "engine/World.h"
+
+#include <algorithm>
+
+#include "engine/Camera.h"
+#include "engine/Collider.h"
+#include "engine/ImageStore.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/ui/EventSystem.h"
+
+namespace zc {
+
+World::World(std::optional<std::uint64_t> seed)
+    : random_(seed ? *seed : Random::osSeed()),
+      platform_(std::make_unique<Platform>()),
+      images_(std::make_unique<ImageStore>(*this)) {}
+
+World::~World() {
+    // Tear down as a scene unload would, so components see onDisable/onDestroy.
+    for (GameObject* root : std::vector<GameObject*>(roots_)) destroyNow(root);
+    routines_.clear();
+    images_.reset();
+}
+
+// ---------------------------------------------------------------- objects
+
+GameObject* World::createObject(std::string name, GameObject* parent) {
+    auto object = std::make_unique<GameObject>(*this, std::move(name), nextId_++);
+    GameObject* raw = object.get();
+    objects_.emplace(raw->id(), std::move(object));
+    raw->parent_ = parent;
+    (parent ? parent->children_ : roots_).push_back(raw);
+    return raw;
+}
+
+GameObject* World::instantiate(const GameObject& original, GameObject* parent) {
+    GameObject* copy = createObject(original.name(), parent);
+    copy->tag = original.tag;
+    copy->transform_.localPosition = original.transform_.localPosition;
+    copy->transform_.localRotation = original.transform_.localRotation;
+    copy->transform_.localScale = original.transform_.localScale;
+    // Build inactive so every component is in place before any of them wakes.
+    copy->active_ = false;
+    for (const auto& c : original.components_) {
+        if (c->destroyed_) continue;
+        auto cloned = c->clone();
+        if (!cloned) {
+            log_.warn("instantiate: a component of " + original.name() + " cannot be cloned");
+            continue;
+        }
+        Component* raw = cloned.get();
+        raw->owner_ = copy;
+        copy->components_.push_back(std::move(cloned));
+        registerComponent(raw);
+    }
+    for (const GameObject* child : original.children_)
+        if (!child->destroyed_) instantiate(*child, copy);
+    copy->setActive(original.active_);
+    return copy;
+}
+
+void World::destroy(GameObject* object) {
+    if (!object || object->destroyed_) return;
+    if (!inFrame_ && !building_) {
+        destroyNow(object);
+        return;
+    }
+    pendingDestroy_.push_back(object->id());
+    // Mark the subtree now so lookups skip it for the rest of the frame.
+    std::function<void(GameObject*)> mark = [&](GameObject* o) {
+        o->destroyed_ = true;
+        for (GameObject* c : o->children_) mark(c);
+    };
+    mark(object);
+}
+
+void World::destroy(Component* component) {
+    if (!component || component->destroyed_) return;
+    if (!inFrame_ && !building_) {
+        callOnDisable(component);
+        component->destroyed_ = true;
+        if (component->awoken_) component->onDestroy();
+        cancelScheduled(component->id_, {});
+        stopRoutinesOf(component->id_);
+        return;
+    }
+    pendingComponentDestroy_.push_back(component);
+}
+
+void World::destroyNow(GameObject* object) {
+    // Children first, so a parent's onDestroy can still rely on nothing below it firing later.
+    for (GameObject* child : std::vector<GameObject*>(object->children_)) destroyNow(child);
+    for (auto& c : object->components_) {
+        callOnDisable(c.get());
+        if (!c->destroyed_) {
+            c->destroyed_ = true;
+            if (c->awoken_) c->onDestroy();
+        }
+        cancelScheduled(c->id_, {});
+        stopRoutinesOf(c->id_);
+        componentsById_.erase(c->id_);
+        auto it = std::find(components_.begin(), components_.end(), c.get());
+        if (it != components_.end()) *it = nullptr;
+    }
+    // Clear instances that pointed at these components.
+    for (auto it = instances_.begin(); it != instances_.end();) {
+        bool mine = false;
+        for (auto& c : object->components_) mine = mine || it->second == c.get();
+        it = mine ? instances_.erase(it) : std::next(it);
+    }
+    auto& list = object->parent_ ? object->parent_->children_ : roots_;
+    list.erase(std::remove(list.begin(), list.end(), object), list.end());
+    deferredAwake_.erase(std::remove_if(deferredAwake_.begin(), deferredAwake_.end(),
+                                        [&](Component* c) { return &c->gameObject() == object; }),
+                         deferredAwake_.end());
+    objects_.erase(object->id());
+}
+
+void World::flushDestroys() {
+    while (!pendingDestroy_.empty() || !pendingComponentDestroy_.empty()) {
+        auto components = std::move(pendingComponentDestroy_);
+        pendingComponentDestroy_.clear();
+        for (Component* c : components) {
+            if (c->destroyed_ || !componentsById_.count(c->id_)) continue;
+            callOnDisable(c);
+            c->destroyed_ = true;
+            if (c->awoken_) c->onDestroy();
+            cancelScheduled(c->id_, {});
+            stopRoutinesOf(c->id_);
+        }
+        auto objects = std::move(pendingDestroy_);
+        pendingDestroy_.clear();
+        for (std::uint64_t id : objects) {
+            // Already gone when a destroyed ancestor took it along.
+            auto alive = objects_.find(id);
+            if (alive != objects_.end()) destroyNow(alive->second.get());
+        }
+    }
+    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+}
+
+GameObject* World::findObject(std::string_view name) const {
+    std::function<GameObject*(GameObject*)> search = [&](GameObject* o) -> GameObject* {
+        if (o->destroyed_) return nullptr;
+        if (o->name() == name) return o;
+        for (GameObject* c : o->children_)
+            if (GameObject* f = search(c)) return f;
+        return nullptr;
+    };
+    for (GameObject* r : roots_)
+        if (GameObject* f = search(r)) return f;
+    return nullptr;
+}
+
+std::vector<GameObject*> World::findObjectsWithTag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    std::function<void(GameObject*)> walk = [&](GameObject* o) {
+        if (o->destroyed_) return;
+        if (o->tag == tag) out.push_back(o);
+        for (GameObject* c : o->children_) walk(c);
+    };
+    for (GameObject* r : roots_) walk(r);
+    return out;
+}
+
+void World::dontDestroyOnLoad(GameObject* object) {
+    if (!object) return;
+    if (object->parent_) object->setParent(nullptr, true);
+    object->persistent_ = true;
+}
+
+std::vector<Component*> World::allComponents() const {
+    std::vector<Component*> out;
+    for (Component* c : components_)
+        if (c && !c->destroyed_) out.push_back(c);
+    return out;
+}
+
+Component* World::componentById(std::uint64_t id) const {
+    auto it = componentsById_.find(id);
+    return it == componentsById_.end() ? nullptr : it->second;
+}
+
+void* World::instanceOf(std::type_index type) const {
+    auto it = instances_.find(type);
+    return it == instances_.end() ? nullptr : it->second;
+}
+
+// ---------------------------------------------------------------- component hooks
+
+void World::registerComponent(Component* c) {
+    c->id_ = nextId_++;
+    c->createdFrame_ = frame_;
+    components_.push_back(c);
+    componentsById_[c->id_] = c;
+}
+
+void World::awakeAndEnable(Component* c) {
+    if (c->awoken_ || c->destroyed_) return;
+    if (building_) {
+        if (std::find(deferredAwake_.begin(), deferredAwake_.end(), c) == deferredAwake_.end())
+            deferredAwake_.push_back(c);
+        return;
+    }
+    c->awoken_ = true;
+    c->awake();
+    if (c->enabled_ && !c->destroyed_ && c->gameObject().activeInHierarchy()) callOnEnable(c);
+}
+
+void World::callOnEnable(Component* c) {
+    if (c->enabledCalled_ || c->destroyed_ || !c->awoken_) return;
+    c->enabledCalled_ = true;
+    c->onEnable();
+}
+
+void World::callOnDisable(Component* c) {
+    if (!c->enabledCalled_) return;
+    c->enabledCalled_ = false;
+    c->onDisable();
+}
+
+// ---------------------------------------------------------------- scenes
+
+void World::registerScene(std::string name, SceneBuilder builder) { scenes_[std::move(name)] = std::move(builder); }
+
+bool World::hasScene(std::string_view name) const { return scenes_.find(name) != scenes_.end(); }
+
+void World::loadScene(std::string_view name) {
+    if (!hasScene(name)) {
+        log_.error("loadScene: no scene named " + std::string(name));
+        return;
+    }
+    if (inFrame_ || building_)
+        pendingScene_ = std::string(name);
+    else
+        doLoadScene(std::string(name));
+}
+
+void World::doLoadScene(const std::string& name) {
+    for (GameObject* root : std::vector<GameObject*>(roots_))
+        if (!root->persistent_) destroyNow(root);
+    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+    activeScene_ = name;
+    building_ = true;
+    scenes_.at(name)(*this);
+    building_ = false;
+    // Wake what the builder made, in creation order, now that every reference is set.
+    while (!deferredAwake_.empty()) {
+        auto batch = std::move(deferredAwake_);
+        deferredAwake_.clear();
+        for (Component* c : batch)
+            if (componentsById_.count(c->id_) && c->gameObject().activeInHierarchy()) awakeAndEnable(c);
+    }
+    if (!inFrame_) flushDestroys();
+}
+
+// ---------------------------------------------------------------- scheduled calls
+
+void World::schedule(Component* c, std::string name, float delay, float interval, std::function<void()> fn) {
+    scheduled_.push_back({time_ + std::max(0.0f, delay), scheduleSequence_++, c->id_, std::move(name), interval,
+                          std::move(fn)});
+}
+
+void World::cancelScheduled(std::uint64_t componentId, std::string_view name) {
+    std::erase_if(scheduled_, [&](const ScheduledCall& s) {
+        return s.componentId == componentId && (name.empty() || s.name == name);
+    });
+}
+
+bool World::isScheduled(std::uint64_t componentId, std::string_view name) const {
+    return std::any_of(scheduled_.begin(), scheduled_.end(), [&](const ScheduledCall& s) {
+        return s.componentId == componentId && (name.empty() || s.name == name);
+    });
+}
+
+void World::runScheduled() {
+    // Calls scheduled while these run wait for a later frame, even with no delay.
+    const std::uint64_t horizon = scheduleSequence_;
+    for (;;) {
+        auto best = scheduled_.end();
+        for (auto it = scheduled_.begin(); it != scheduled_.end(); ++it) {
+            if (it->due > time_ || it->sequence >= horizon) continue;
+            if (best == scheduled_.end() || it->due < best->due ||
+                (it->due == best->due && it->sequence < best->sequence))
+                best = it;
+        }
+        if (best == scheduled_.end()) return;
+        ScheduledCall call = std::move(*best);
+        scheduled_.erase(best);
+        Component* c = componentById(call.componentId);
+        if (!c || c->destroyed_) continue;
+        if (call.interval >= 0) {
+            scheduled_.push_back({call.due + call.interval, scheduleSequence_++, call.componentId, call.name,
+                                  call.interval, call.fn});
+        }
+        call.fn();
+    }
+}
+
+std::optional<double> World::nextTimedEvent() const {
+    std::optional<double> next;
+    for (const auto& s : scheduled_)
+        if (!next || s.due < *next) next = s.due;
+    for (const auto& r : routines_)
+        if (!r.routine.done() && r.resumeAt > 0 && (!next || r.resumeAt < *next)) next = r.resumeAt;
+    return next;
+}
+
+// ---------------------------------------------------------------- routines
+
+RoutineId World::startRoutine(Component* c, Routine routine) {
+    if (!routine) return 0;
+    if (!c->gameObject().activeInHierarchy()) {
+        log_.warn("startRoutine: object " + c->gameObject().name() + " is inactive");
+        return 0;
+    }
+    const RoutineId id = nextRoutineId_++;
+    routines_.push_back({id, c->id_, std::move(routine)});
+    // Run to the first wait now; push_back may move the vector, so step by id.
+    auto it = std::find_if(routines_.begin(), routines_.end(), [&](auto& r) { return r.id == id; });
+    step(*it);
+    return id;
+}
+
+void World::step(RunningRoutine& r) {
+    r.routine.resume();
+    if (!r.routine.done()) arm(r);
+}
+
+void World::arm(RunningRoutine& r) {
+    RoutineWait& w = r.routine.wait();
+    r.resumeAt = 0;
+    r.resumeFrame = 0;
+    if (w.kind == RoutineWait::Kind::Seconds) r.resumeAt = time_ + std::max(0.0f, w.seconds);
+    if (w.kind == RoutineWait::Kind::Frames) r.resumeFrame = frame_ + std::max(1, w.frames);
+    if (w.kind == RoutineWait::Kind::None) r.resumeFrame = frame_ + 1;
+}
+
+void World::stopRoutine(std::uint64_t componentId, RoutineId id) {
+    for (auto& r : routines_)
+        if (r.id == id && r.componentId == componentId) r.routine = Routine();
+}
+
+void World::stopRoutinesOf(std::uint64_t componentId) {
+    for (auto& r : routines_)
+        if (r.componentId == componentId) r.routine = Routine();
+}
+
+void World::runRoutines() {
+    // Index loop: a resumed routine may start others (appended) or stop any.
+    const std::size_t count = routines_.size();
+    for (std::size_t i = 0; i < count && i < routines_.size(); ++i) {
+        RunningRoutine& r = routines_[i];
+        if (r.routine.done()) continue;
+        const RoutineWait& w = r.routine.wait();
+        bool ready = false;
+        switch (w.kind) {
+            case RoutineWait::Kind::Seconds: ready = time_ >= r.resumeAt; break;
+            case RoutineWait::Kind::Frames:
+            case RoutineWait::Kind::None: ready = frame_ >= r.resumeFrame; break;
+            case RoutineWait::Kind::Until: ready = !w.until || w.until(); break;
+        }
+        if (!ready) continue;
+        Component* c = componentById(r.componentId);
+        if (!c || c->destroyed_) {
+            r.routine = Routine();
+            continue;
+        }
+        const RoutineId id = r.id;
+        r.routine.resume();
+        // The vector may have grown; find the routine again.
+        auto it = std::find_if(routines_.begin(), routines_.end(), [&](auto& x) { return x.id == id; });
+        if (it != routines_.end() && !it->routine.done()) arm(*it);
+    }
+    std::erase_if(routines_, [](const RunningRoutine& r) { return r.routine.done(); });
+}
+
+// ---------------------------------------------------------------- threads
+
+void World::post(std::function<void()> fn) {
+    std::lock_guard lock(postedMutex_);
+    posted_.push_back(std::move(fn));
+}
+
+void World::addFramePoller(std::string name, std::function<void()> poll) {
+    removeFramePoller(name);
+    pollers_.emplace_back(std::move(name), std::move(poll));
+}
+
+void World::removeFramePoller(std::string_view name) {
+    std::erase_if(pollers_, [&](auto& p) { return p.first == name; });
+}
+
+void World::runPosted() {
+    std::vector<std::function<void()>> batch;
+    {
+        std::lock_guard lock(postedMutex_);
+        batch.swap(posted_);
+    }
+    for (auto& fn : batch) fn();
+    auto pollers = pollers_;
+    for (auto& [name, poll] : pollers) poll();
+}
+
+// ---------------------------------------------------------------- the frame
+
+void World::runStarts() {
+    const std::size_t count = components_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = components_[i];
+        if (!c || c->started_ || c->createdFrame_ >= frame_ || !c->isActiveAndEnabled()) continue;
+        c->started_ = true;
+        c->start();
+    }
+}
+
+void World::tick(float dtSeconds) {
+    inFrame_ = true;
+    ++frame_;
+    deltaTime_ = std::max(0.0f, dtSeconds) * timeScale;
+    time_ += deltaTime_;
+
+    runPosted();
+    ui::dispatchPointer(*this);
+    runStarts();
+    runScheduled();
+
+    std::size_t count = components_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = components_[i];
+        if (c && c->started_ && c->isActiveAndEnabled()) c->update();
+    }
+    runRoutines();
+    count = components_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = components_[i];
+        if (c && c->started_ && c->isActiveAndEnabled()) c->lateUpdate();
+    }
+
+    flushDestroys();
+    inFrame_ = false;
+    if (pendingScene_) {
+        std::string name = std::move(*pendingScene_);
+        pendingScene_.reset();
+        doLoadScene(name);
+    }
+    input_.endFrame();
+}
+
+// ---------------------------------------------------------------- device
+
+Camera* World::mainCamera() const {
+    Camera* first = nullptr;
+    for (Component* c : components_) {
+        auto* cam = dynamic_cast<Camera*>(c);
+        if (!cam || !cam->isActiveAndEnabled()) continue;
+        if (cam->gameObject().tag == "MainCamera") return cam;
+        if (!first) first = cam;
+    }
+    return first;
+}
+
+GameObject* World::hitTest(Vec2 worldPoint) const {
+    GameObject* best = nullptr;
+    int bestOrder = 0;
+    // Hierarchy order is drawing order, so among equal sorting orders the last match wins.
+    std::function<void(GameObject*)> walk = [&](GameObject* o) {
+        if (o->destroyed_ || !o->activeSelf()) return;
+        if (auto* box = o->getComponent<BoxCollider2D>(); box && box->isActiveAndEnabled() &&
+                                                          box->containsWorldPoint(worldPoint)) {
+            auto* sprite = o->getComponent<SpriteRenderer>();
+            const int order = sprite ? sprite->sortingOrder : 0;
+            if (!best || order >= bestOrder) {
+                best = o;
+                bestOrder = order;
+            }
+        }
+        for (GameObject* c : o->children_) walk(c);
+    };
+    for (GameObject* r : roots_) walk(r);
+    return best;
+}
+
+}  // namespace zc
