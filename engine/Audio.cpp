@@ -10,7 +10,8 @@ AudioOutput& audioOutput(World& world) {
 }
 
 void AudioSource::play() {
-    if (!gameObject().activeInHierarchy()) return;
+    // Not isActiveAndEnabled: a scene builder may start a source before it has woken.
+    if (!enabled() || isDestroyed() || !gameObject().activeInHierarchy()) return;
     stop();
     AudioOutput& out = audioOutput(world());
     voice_ = out.play(clip, volume, pitch, loop);

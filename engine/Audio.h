@@ -2,7 +2,8 @@
 //
 // An AudioSource plays one named clip. Whether it is playing is kept by the source itself
 // from World time and the clip's length, so a headless device (no sound card) behaves exactly
-// like one with sound: a one-shot ends after its length, a loop plays until stopped. The
+// like one with sound: a one-shot ends after its length, a loop plays until stopped. A source
+// that is disabled, deactivated or destroyed stops, and does not start while so. The
 // AudioOutput only turns those requests into sound; the SDL backend provides a real one.
 #pragma once
 
@@ -41,6 +42,7 @@ public:
     bool isPlaying() const;
 
 protected:
+    void onDisable() override { stop(); }
     void onDestroy() override { stop(); }
 
 private:

@@ -16,6 +16,7 @@ void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
     if (!owner_ || !awoken_ || destroyed_ || !owner_->activeInHierarchy()) return;
+    World::HookScope scope(world());
     if (enabled)
         world().callOnEnable(this);
     else

@@ -12,11 +12,15 @@
 //   update     every frame while active and enabled; lateUpdate after every update and routine.
 //   onDisable  when the component or its object stops being active and enabled, and before
 //              onDestroy.
-//   onDestroy  once, when the destroy takes effect (at the end of the frame).
+//   onDestroy  once, when the destroy takes effect (at the end of the frame; see World.h for
+//              a destroy outside a frame). A component that never woke hears neither
+//              onDisable nor onDestroy.
 //
 // Scheduled calls are named: invoke("checkBots", 2.0f, [this] { checkBots(); }).
 // cancelInvoke("checkBots") cancels every pending call of that name on this component, and
-// a pending call of a destroyed component vanishes instead of firing.
+// a pending call of a destroyed component (or of one on a destroyed object) vanishes instead
+// of firing, from the moment of the destroy call. Calls keep firing while the component is
+// disabled or its object inactive; routines do not (see Routine.h).
 #pragma once
 
 #include <functional>
@@ -45,6 +49,7 @@ public:
     void setEnabled(bool enabled);
     // Enabled, awake and on an object that is active in the hierarchy.
     bool isActiveAndEnabled() const;
+    // True from the destroy call on (the component itself, not its object; see GameObject).
     bool isDestroyed() const { return destroyed_; }
 
     template <class T>
@@ -87,7 +92,8 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool enabledCalled_ = false;  // onEnable ran and onDisable has not yet
-    bool destroyed_ = false;
+    bool destroyed_ = false;      // marked: the destroy was asked for
+    bool tornDown_ = false;       // onDisable/onDestroy have run
     long long createdFrame_ = 0;
     std::uint64_t id_ = 0;
 };

@@ -21,28 +21,31 @@ void GameObject::setActive(bool active) {
     if (active_ == active) return;
     const bool parentActive = !parent_ || parent_->activeInHierarchy();
     active_ = active;
-    if (parentActive && !destroyed_) propagateActivation(active);
+    if (!parentActive || destroyed_) return;
+    World::HookScope scope(*world_);
+    propagateActivation(active);
 }
 
 void GameObject::propagateActivation(bool nowActive) {
-    if (nowActive) {
-        for (auto& c : components_) {
-            if (c->destroyed_) continue;
+    // By index, and re-checking as it goes: a hook may add components, destroy this object
+    // or flip its active flag back.
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        if (destroyed_ || activeInHierarchy() != nowActive) return;
+        Component* c = components_[i].get();
+        if (c->destroyed_) continue;
+        if (nowActive) {
             if (!c->awoken_)
-                world_->awakeAndEnable(c.get());
+                world_->awakeAndEnable(c);
             else if (c->enabled_)
-                world_->callOnEnable(c.get());
-        }
-    } else {
-        for (auto& c : components_) {
-            if (c->destroyed_) continue;
-            world_->callOnDisable(c.get());
+                world_->callOnEnable(c);
+        } else {
+            world_->callOnDisable(c);
             // A deactivated object's routines end, as they would with the object gone.
             world_->stopRoutinesOf(c->id_);
         }
     }
     for (GameObject* child : std::vector<GameObject*>(children_))
-        if (child->active_) child->propagateActivation(nowActive);
+        if (child->active_ && child->parent_ == this) child->propagateActivation(nowActive);
 }
 
 GameObject* GameObject::child(int index) const {
@@ -70,7 +73,10 @@ void GameObject::setParent(GameObject* newParent, bool keepWorldPlacement) {
         transform_.localScale = {ps.x != 0 ? worldScale.x / ps.x : 0, ps.y != 0 ? worldScale.y / ps.y : 0};
     }
     const bool nowActive = activeInHierarchy();
-    if (wasActive != nowActive && !destroyed_) propagateActivation(nowActive);
+    if (wasActive != nowActive && !destroyed_) {
+        World::HookScope scope(*world_);
+        propagateActivation(nowActive);
+    }
 }
 
 int GameObject::siblingIndex() const {
@@ -108,6 +114,7 @@ Component* GameObject::attach(std::unique_ptr<Component> component) {
     c->owner_ = this;
     components_.push_back(std::move(component));
     world_->registerComponent(c);
+    // awakeAndEnable holds off destroys until awake returns; c may be marked destroyed after.
     if (activeInHierarchy() && !destroyed_) world_->awakeAndEnable(c);
     return c;
 }

@@ -37,7 +37,8 @@ public:
     bool activeSelf() const { return active_; }
     bool activeInHierarchy() const;
     void setActive(bool active);
-    // Marked for destruction at the end of the frame.
+    // Marked for destruction: true from the destroy call (of this object or an ancestor) on;
+    // the object goes when the destroy takes effect (see World.h).
     bool isDestroyed() const { return destroyed_; }
 
     GameObject* parent() const { return parent_; }
@@ -53,6 +54,9 @@ public:
     // A descendant by name, or by a path of names separated by '/'.
     GameObject* find(std::string_view path) const;
 
+    // Wakes the component at once on an active object (see Component.h). Outside a frame, a
+    // component whose awake destroys its own object is gone when this returns: the answer is
+    // then not to be used (a duplicate single instance is the one case that does this).
     template <class T, class... Args>
     T* addComponent(Args&&... args);
     template <class T>
@@ -88,7 +92,10 @@ private:
 template <class T, class... Args>
 T* GameObject::addComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>);
-    return static_cast<T*>(attach(std::make_unique<T>(std::forward<Args>(args)...)));
+    auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+    T* raw = owned.get();  // typed now: awake may already have destroyed it when attach returns
+    attach(std::move(owned));
+    return raw;
 }
 
 template <class T>

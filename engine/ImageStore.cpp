@@ -36,17 +36,40 @@ Fetched fetchHttp(const std::string& url) {
     const std::size_t pathStart = url.find('/', schemeEnd + 3);
     const std::string origin = url.substr(0, pathStart);
     const std::string path = pathStart == std::string::npos ? "/" : url.substr(pathStart);
-    httplib::Client client(origin);
-    if (!client.is_valid()) return {false, {}, "bad address " + url};
-    client.set_connection_timeout(5, 0);
-    client.set_read_timeout(10, 0);
-    client.set_follow_location(true);
-    auto res = client.Get(path);
-    if (!res) return {false, {}, "download failed: " + httplib::to_string(res.error())};
-    if (res->status != 200) return {false, {}, "download failed: HTTP " + std::to_string(res->status)};
-    if (res->body.empty()) return {false, {}, "download failed: empty body"};
-    if (res->body.size() > ImageStore::kMaxBytes) return {false, {}, "picture too large"};
-    return {true, std::vector<std::uint8_t>(res->body.begin(), res->body.end()), {}};
+    std::vector<std::uint8_t> body;
+    int status = 0;
+    bool tooLarge = false;
+    try {
+        // The address comes from other players: httplib throws on some (a port past int range).
+        httplib::Client client(origin);
+        if (!client.is_valid()) return {false, {}, "bad address " + url};
+        client.set_connection_timeout(5, 0);
+        client.set_read_timeout(10, 0);
+        client.set_follow_location(true);
+        // Streamed with a cap, so a hostile server cannot make the device hold gigabytes.
+        auto res = client.Get(
+            path,
+            [&](const httplib::Response& response) {
+                status = response.status;
+                return status == 200;
+            },
+            [&](const char* data, std::size_t length) {
+                if (body.size() + length > ImageStore::kMaxBytes) {
+                    tooLarge = true;
+                    return false;
+                }
+                body.insert(body.end(), data, data + length);
+                return true;
+            });
+        if (tooLarge) return {false, {}, "picture too large: " + url};
+        if (status != 0 && status != 200)
+            return {false, {}, "download failed: HTTP " + std::to_string(status)};
+        if (!res) return {false, {}, "download failed: " + httplib::to_string(res.error())};
+    } catch (const std::exception& e) {
+        return {false, {}, "bad address " + url + " (" + e.what() + ")"};
+    }
+    if (body.empty()) return {false, {}, "download failed: empty body"};
+    return {true, std::move(body), {}};
 }
 
 }  // namespace
@@ -58,8 +81,8 @@ ImageStore::~ImageStore() {
         std::lock_guard lock(alive_->mutex);
         alive_->alive = false;
     }
-    for (auto& t : workers_)
-        if (t.joinable()) t.join();
+    for (auto& w : workers_)
+        if (w.thread.joinable()) w.thread.join();
 }
 
 std::string ImageStore::add(std::vector<std::uint8_t> encoded) {
@@ -90,13 +113,24 @@ void ImageStore::download(const std::string& url, std::function<void(const Image
         world_.post([deliver, fetched] { deliver(std::move(*fetched)); });
         return;
     }
-    auto alive = alive_;
-    World* world = &world_;
-    workers_.emplace_back([alive, world, url, deliver] {
-        auto fetched = std::make_shared<Fetched>(fetchHttp(url));
-        std::lock_guard lock(alive->mutex);
-        if (alive->alive) world->post([deliver, fetched] { deliver(std::move(*fetched)); });
+    // Join the workers that are done, so a long session does not pile up finished threads.
+    std::erase_if(workers_, [](Worker& w) {
+        if (!w.finished->load()) return false;
+        w.thread.join();
+        return true;
     });
+    auto alive = alive_;
+    auto finished = std::make_shared<std::atomic<bool>>(false);
+    World* world = &world_;
+    std::thread thread([alive, finished, world, url, deliver] {
+        auto fetched = std::make_shared<Fetched>(fetchHttp(url));
+        {
+            std::lock_guard lock(alive->mutex);
+            if (alive->alive) world->post([deliver, fetched] { deliver(std::move(*fetched)); });
+        }
+        finished->store(true);
+    });
+    workers_.push_back({std::move(thread), std::move(finished)});
 }
 
 }  // namespace zc

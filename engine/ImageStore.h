@@ -6,6 +6,7 @@
 // renderer decodes it when it is first drawn.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -36,14 +37,19 @@ public:
     // Encoded bytes of a sprite name made by add(), or null.
     const std::vector<std::uint8_t>* bytes(const std::string& sprite) const;
 
-    // Largest picture accepted; anything larger is refused rather than kept.
+    // Largest picture accepted; anything larger is refused rather than kept (a download is cut
+    // off as soon as it passes this).
     static constexpr std::size_t kMaxBytes = 8u << 20;
 
 private:
     World& world_;
     std::map<std::string, std::vector<std::uint8_t>> images_;
     int next_ = 1;
-    std::vector<std::thread> workers_;
+    struct Worker {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> finished;
+    };
+    std::vector<Worker> workers_;
     // Shared with worker threads so a late answer after the store is gone is dropped safely.
     struct Alive {
         std::mutex mutex;

@@ -1,8 +1,9 @@
 // Routines: functions that run over several frames.
 //
 // A routine is a C++20 coroutine returning `Routine`. It starts running at once when a
-// component starts it and runs up to its first wait; it then resumes each frame after the
-// per-frame updates once its wait is over:
+// component starts it and runs up to its first wait; it then resumes after the per-frame
+// updates of the first frame in which its wait is over. A wait never ends in the frame in
+// which it began, so a zero wait (or a condition already true) always gives up the frame:
 //
 //     Routine Dealer::deal() {
 //         for (int i = 0; i < 7; ++i) {
@@ -15,8 +16,10 @@
 //
 // A routine belongs to the component that started it: it is dropped (its frame destroyed,
 // never resumed) when that component is destroyed, when the component's object is
-// deactivated, or by stopRoutine / stopAllRoutines. Write routines as member functions
-// (not capturing lambdas) so everything they touch lives as long as they do.
+// deactivated, or by stopRoutine / stopAllRoutines. A routine dropped while it is itself
+// running (it hides its own object, say) carries on to its next wait and ends there. Write
+// routines as member functions (not capturing lambdas) so everything they touch lives as
+// long as they do.
 #pragma once
 
 #include <coroutine>

@@ -16,8 +16,12 @@ World::World(std::optional<std::uint64_t> seed)
       images_(std::make_unique<ImageStore>(*this)) {}
 
 World::~World() {
-    // Tear down as a scene unload would, so components see onDisable/onDestroy.
-    for (GameObject* root : std::vector<GameObject*>(roots_)) destroyNow(root);
+    // Tear down as a scene unload would, so components see onDisable/onDestroy. The depth is
+    // never given back: whatever those hooks destroy joins this flush, and nothing loads.
+    ++hookDepth_;
+    for (GameObject* root : std::vector<GameObject*>(roots_)) destroy(root);
+    flushDestroys();
+    pendingScene_.reset();
     routines_.clear();
     images_.reset();
 }
@@ -34,6 +38,8 @@ GameObject* World::createObject(std::string name, GameObject* parent) {
 }
 
 GameObject* World::instantiate(const GameObject& original, GameObject* parent) {
+    // Taken first: the copy may be placed under the original itself.
+    const std::vector<GameObject*> children = original.children_;
     GameObject* copy = createObject(original.name(), parent);
     copy->tag = original.tag;
     copy->transform_.localPosition = original.transform_.localPosition;
@@ -53,7 +59,7 @@ GameObject* World::instantiate(const GameObject& original, GameObject* parent) {
         copy->components_.push_back(std::move(cloned));
         registerComponent(raw);
     }
-    for (const GameObject* child : original.children_)
+    for (const GameObject* child : children)
         if (!child->destroyed_) instantiate(*child, copy);
     copy->setActive(original.active_);
     return copy;
@@ -61,52 +67,61 @@ GameObject* World::instantiate(const GameObject& original, GameObject* parent) {
 
 void World::destroy(GameObject* object) {
     if (!object || object->destroyed_) return;
-    if (!inFrame_ && !building_) {
-        destroyNow(object);
-        return;
-    }
-    pendingDestroy_.push_back(object->id());
-    // Mark the subtree now so lookups skip it for the rest of the frame.
+    // Mark the subtree now so lookups, updates, calls and routines skip it from here on.
     std::function<void(GameObject*)> mark = [&](GameObject* o) {
         o->destroyed_ = true;
         for (GameObject* c : o->children_) mark(c);
     };
     mark(object);
+    pendingDestroy_.push_back(object->id());
+    settle();
 }
 
 void World::destroy(Component* component) {
     if (!component || component->destroyed_) return;
-    if (!inFrame_ && !building_) {
-        callOnDisable(component);
-        component->destroyed_ = true;
-        if (component->awoken_) component->onDestroy();
-        cancelScheduled(component->id_, {});
-        stopRoutinesOf(component->id_);
-        return;
+    component->destroyed_ = true;
+    pendingComponentDestroy_.push_back(component->id_);
+    settle();
+}
+
+bool World::isGone(const Component* c) {
+    return c->destroyed_ || !c->owner_ || c->owner_->destroyed_;
+}
+
+void World::tearDown(Component* c) {
+    if (c->tornDown_) return;
+    c->tornDown_ = true;
+    c->destroyed_ = true;
+    callOnDisable(c);
+    if (c->awoken_) c->onDestroy();
+    cancelScheduled(c->id_, {});
+    stopRoutinesOf(c->id_);
+    std::erase_if(instances_, [c](const auto& entry) { return entry.second.owner == c; });
+}
+
+void World::settle() {
+    if (deferring()) return;
+    // Hooks run by the flush defer what they destroy into this same flush.
+    ++hookDepth_;
+    flushDestroys();
+    --hookDepth_;
+    if (pendingScene_) {
+        std::string name = std::move(*pendingScene_);
+        pendingScene_.reset();
+        doLoadScene(name);
     }
-    pendingComponentDestroy_.push_back(component);
 }
 
 void World::destroyNow(GameObject* object) {
+    object->destroyed_ = true;
     // Children first, so a parent's onDestroy can still rely on nothing below it firing later.
     for (GameObject* child : std::vector<GameObject*>(object->children_)) destroyNow(child);
+    // By index: an onDestroy may add a component, which is then torn down too.
+    for (std::size_t i = 0; i < object->components_.size(); ++i) tearDown(object->components_[i].get());
     for (auto& c : object->components_) {
-        callOnDisable(c.get());
-        if (!c->destroyed_) {
-            c->destroyed_ = true;
-            if (c->awoken_) c->onDestroy();
-        }
-        cancelScheduled(c->id_, {});
-        stopRoutinesOf(c->id_);
         componentsById_.erase(c->id_);
         auto it = std::find(components_.begin(), components_.end(), c.get());
         if (it != components_.end()) *it = nullptr;
-    }
-    // Clear instances that pointed at these components.
-    for (auto it = instances_.begin(); it != instances_.end();) {
-        bool mine = false;
-        for (auto& c : object->components_) mine = mine || it->second == c.get();
-        it = mine ? instances_.erase(it) : std::next(it);
     }
     auto& list = object->parent_ ? object->parent_->children_ : roots_;
     list.erase(std::remove(list.begin(), list.end(), object), list.end());
@@ -117,19 +132,12 @@ void World::destroyNow(GameObject* object) {
 }
 
 void World::flushDestroys() {
+    // Ids, not pointers: an earlier destroy in the same flush may already have freed one.
     while (!pendingDestroy_.empty() || !pendingComponentDestroy_.empty()) {
-        auto components = std::move(pendingComponentDestroy_);
-        pendingComponentDestroy_.clear();
-        for (Component* c : components) {
-            if (c->destroyed_ || !componentsById_.count(c->id_)) continue;
-            callOnDisable(c);
-            c->destroyed_ = true;
-            if (c->awoken_) c->onDestroy();
-            cancelScheduled(c->id_, {});
-            stopRoutinesOf(c->id_);
-        }
-        auto objects = std::move(pendingDestroy_);
-        pendingDestroy_.clear();
+        const auto components = std::exchange(pendingComponentDestroy_, {});
+        for (std::uint64_t id : components)
+            if (Component* c = componentById(id)) tearDown(c);
+        const auto objects = std::exchange(pendingDestroy_, {});
         for (std::uint64_t id : objects) {
             // Already gone when a destroyed ancestor took it along.
             auto alive = objects_.find(id);
@@ -183,7 +191,7 @@ Component* World::componentById(std::uint64_t id) const {
 
 void* World::instanceOf(std::type_index type) const {
     auto it = instances_.find(type);
-    return it == instances_.end() ? nullptr : it->second;
+    return it == instances_.end() ? nullptr : it->second.object;
 }
 
 // ---------------------------------------------------------------- component hooks
@@ -196,19 +204,21 @@ void World::registerComponent(Component* c) {
 }
 
 void World::awakeAndEnable(Component* c) {
-    if (c->awoken_ || c->destroyed_) return;
+    if (c->awoken_ || isGone(c)) return;
     if (building_) {
         if (std::find(deferredAwake_.begin(), deferredAwake_.end(), c) == deferredAwake_.end())
             deferredAwake_.push_back(c);
         return;
     }
+    HookScope scope(*this);
     c->awoken_ = true;
     c->awake();
-    if (c->enabled_ && !c->destroyed_ && c->gameObject().activeInHierarchy()) callOnEnable(c);
+    // awake may have destroyed or hidden its own object (a duplicate single instance does).
+    if (c->enabled_ && !isGone(c) && c->gameObject().activeInHierarchy()) callOnEnable(c);
 }
 
 void World::callOnEnable(Component* c) {
-    if (c->enabledCalled_ || c->destroyed_ || !c->awoken_) return;
+    if (c->enabledCalled_ || isGone(c) || !c->awoken_) return;
     c->enabledCalled_ = true;
     c->onEnable();
 }
@@ -230,16 +240,18 @@ void World::loadScene(std::string_view name) {
         log_.error("loadScene: no scene named " + std::string(name));
         return;
     }
-    if (inFrame_ || building_)
+    if (deferring())
         pendingScene_ = std::string(name);
     else
         doLoadScene(std::string(name));
 }
 
 void World::doLoadScene(const std::string& name) {
+    // Held to the end, so what the new scene's awake destroys or loads waits for the wake-up.
+    HookScope scope(*this);
     for (GameObject* root : std::vector<GameObject*>(roots_))
-        if (!root->persistent_) destroyNow(root);
-    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+        if (!root->persistent_) destroy(root);
+    flushDestroys();
     activeScene_ = name;
     building_ = true;
     scenes_.at(name)(*this);
@@ -251,7 +263,6 @@ void World::doLoadScene(const std::string& name) {
         for (Component* c : batch)
             if (componentsById_.count(c->id_) && c->gameObject().activeInHierarchy()) awakeAndEnable(c);
     }
-    if (!inFrame_) flushDestroys();
 }
 
 // ---------------------------------------------------------------- scheduled calls
@@ -288,7 +299,7 @@ void World::runScheduled() {
         ScheduledCall call = std::move(*best);
         scheduled_.erase(best);
         Component* c = componentById(call.componentId);
-        if (!c || c->destroyed_) continue;
+        if (!c || isGone(c)) continue;
         if (call.interval >= 0) {
             scheduled_.push_back({call.due + call.interval, scheduleSequence_++, call.componentId, call.name,
                                   call.interval, call.fn});
@@ -301,78 +312,97 @@ std::optional<double> World::nextTimedEvent() const {
     std::optional<double> next;
     for (const auto& s : scheduled_)
         if (!next || s.due < *next) next = s.due;
-    for (const auto& r : routines_)
-        if (!r.routine.done() && r.resumeAt > 0 && (!next || r.resumeAt < *next)) next = r.resumeAt;
+    for (const auto& r : routines_) {
+        if (r->routine.done() || r->stopped || r->routine.wait().kind != RoutineWait::Kind::Seconds) continue;
+        if (!next || r->resumeAt < *next) next = r->resumeAt;
+    }
     return next;
 }
 
 // ---------------------------------------------------------------- routines
 
 RoutineId World::startRoutine(Component* c, Routine routine) {
-    if (!routine) return 0;
+    if (!routine || isGone(c)) return 0;
     if (!c->gameObject().activeInHierarchy()) {
         log_.warn("startRoutine: object " + c->gameObject().name() + " is inactive");
         return 0;
     }
+    HookScope scope(*this);
     const RoutineId id = nextRoutineId_++;
-    routines_.push_back({id, c->id_, std::move(routine)});
-    // Run to the first wait now; push_back may move the vector, so step by id.
-    auto it = std::find_if(routines_.begin(), routines_.end(), [&](auto& r) { return r.id == id; });
-    step(*it);
+    routines_.push_back(std::make_unique<RunningRoutine>(RunningRoutine{id, c->id_, std::move(routine)}));
+    step(*routines_.back());  // runs to the first wait now
     return id;
 }
 
 void World::step(RunningRoutine& r) {
+    runningRoutines_.push_back(r.id);
     r.routine.resume();
-    if (!r.routine.done()) arm(r);
+    runningRoutines_.pop_back();
+    if (r.stopped)
+        r.routine = Routine();
+    else if (!r.routine.done())
+        arm(r);
 }
 
 void World::arm(RunningRoutine& r) {
     RoutineWait& w = r.routine.wait();
     r.resumeAt = 0;
     r.resumeFrame = 0;
+    r.armedFrame = frame_;
     if (w.kind == RoutineWait::Kind::Seconds) r.resumeAt = time_ + std::max(0.0f, w.seconds);
     if (w.kind == RoutineWait::Kind::Frames) r.resumeFrame = frame_ + std::max(1, w.frames);
     if (w.kind == RoutineWait::Kind::None) r.resumeFrame = frame_ + 1;
 }
 
+void World::drop(RunningRoutine& r) {
+    // Destroying the frame of a coroutine that is still executing would pull its stack away.
+    if (std::find(runningRoutines_.begin(), runningRoutines_.end(), r.id) != runningRoutines_.end())
+        r.stopped = true;
+    else
+        r.routine = Routine();
+}
+
 void World::stopRoutine(std::uint64_t componentId, RoutineId id) {
     for (auto& r : routines_)
-        if (r.id == id && r.componentId == componentId) r.routine = Routine();
+        if (r->id == id && r->componentId == componentId) drop(*r);
 }
 
 void World::stopRoutinesOf(std::uint64_t componentId) {
     for (auto& r : routines_)
-        if (r.componentId == componentId) r.routine = Routine();
+        if (r->componentId == componentId) drop(*r);
 }
 
 void World::runRoutines() {
-    // Index loop: a resumed routine may start others (appended) or stop any.
+    // Index loop over the routines there were at the start: those started now wait a frame.
     const std::size_t count = routines_.size();
-    for (std::size_t i = 0; i < count && i < routines_.size(); ++i) {
-        RunningRoutine& r = routines_[i];
-        if (r.routine.done()) continue;
+    for (std::size_t i = 0; i < count; ++i) {
+        RunningRoutine& r = *routines_[i];
+        if (r.routine.done() || r.stopped || frame_ <= r.armedFrame) continue;
+        Component* c = componentById(r.componentId);
+        if (!c || isGone(c)) {
+            r.routine = Routine();
+            continue;
+        }
         const RoutineWait& w = r.routine.wait();
         bool ready = false;
         switch (w.kind) {
             case RoutineWait::Kind::Seconds: ready = time_ >= r.resumeAt; break;
             case RoutineWait::Kind::Frames:
             case RoutineWait::Kind::None: ready = frame_ >= r.resumeFrame; break;
-            case RoutineWait::Kind::Until: ready = !w.until || w.until(); break;
+            case RoutineWait::Kind::Until:
+                // The condition is the routine's own code: it may stop the routine too.
+                runningRoutines_.push_back(r.id);
+                ready = !w.until || w.until();
+                runningRoutines_.pop_back();
+                if (r.stopped) {
+                    r.routine = Routine();
+                    continue;
+                }
+                break;
         }
-        if (!ready) continue;
-        Component* c = componentById(r.componentId);
-        if (!c || c->destroyed_) {
-            r.routine = Routine();
-            continue;
-        }
-        const RoutineId id = r.id;
-        r.routine.resume();
-        // The vector may have grown; find the routine again.
-        auto it = std::find_if(routines_.begin(), routines_.end(), [&](auto& x) { return x.id == id; });
-        if (it != routines_.end() && !it->routine.done()) arm(*it);
+        if (ready) step(r);
     }
-    std::erase_if(routines_, [](const RunningRoutine& r) { return r.routine.done(); });
+    std::erase_if(routines_, [](const auto& r) { return r->routine.done(); });
 }
 
 // ---------------------------------------------------------------- threads
@@ -439,11 +469,7 @@ void World::tick(float dtSeconds) {
 
     flushDestroys();
     inFrame_ = false;
-    if (pendingScene_) {
-        std::string name = std::move(*pendingScene_);
-        pendingScene_.reset();
-        doLoadScene(name);
-    }
+    settle();  // the scene load asked for during the frame
     input_.endFrame();
 }
 

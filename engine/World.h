@@ -14,6 +14,14 @@
 //   7. routines whose wait is over
 //   8. lateUpdate()
 //   9. destroys take effect; a requested scene load happens; input flags clear
+//
+// Destroys and scene loads never pull an object out from under running code. Inside a frame
+// they wait for its end (step 9). Outside a frame they happen at once, except when asked for
+// from inside a hook the World is running (awake of a component being added, onEnable of an
+// object being activated, a routine's first steps, a scene builder, onDestroy during a
+// teardown, ...): then they wait until that outermost hook has returned. A destroyed object or
+// component is marked at once (isDestroyed) and skipped by lookups, updates, scheduled calls
+// and routines from then on; its components hear onDisable and onDestroy when it takes effect.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +32,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -54,7 +63,8 @@ public:
     GameObject* createObject(std::string name, GameObject* parent = nullptr);
     // A copy of original and its descendants, with every cloneable component.
     GameObject* instantiate(const GameObject& original, GameObject* parent = nullptr);
-    // Takes effect at the end of the frame (at once when called outside a frame).
+    // Marks the object and its descendants at once; takes effect at the end of the frame (see
+    // the top of this file for outside a frame). Destroying twice is harmless.
     void destroy(GameObject* object);
     void destroy(Component* component);
     const std::vector<GameObject*>& roots() const { return roots_; }
@@ -69,7 +79,8 @@ public:
     // ---- scenes ----
     void registerScene(std::string name, SceneBuilder builder);
     bool hasScene(std::string_view name) const;
-    // Inside a frame the load happens at its end; outside, at once. Unknown names are logged.
+    // Inside a frame (or a hook) the load happens at its end; outside, at once. Unknown names
+    // are logged and change nothing.
     void loadScene(std::string_view name);
     const std::string& activeScene() const { return activeScene_; }
 
@@ -122,14 +133,19 @@ public:
     }
 
     // The live single instance of a persistent class, per World.
+    // A component instance is cleared by itself when that component is destroyed.
     template <class T>
     T* instance() const { return static_cast<T*>(instanceOf(std::type_index(typeid(T)))); }
     template <class T>
-    void setInstance(T* object) { instances_[std::type_index(typeid(T))] = object; }
+    void setInstance(T* object) {
+        const Component* owner = nullptr;
+        if constexpr (std::is_base_of_v<Component, T>) owner = object;
+        instances_[std::type_index(typeid(T))] = {object, owner};
+    }
     template <class T>
     void clearInstance(T* object) {
         auto it = instances_.find(std::type_index(typeid(T)));
-        if (it != instances_.end() && it->second == object) instances_.erase(it);
+        if (it != instances_.end() && it->second.object == object) instances_.erase(it);
     }
 
     // Every component, in creation order (destroyed ones excluded).
@@ -151,11 +167,38 @@ private:
         RoutineId id;
         std::uint64_t componentId;
         Routine routine;
-        double resumeAt = 0;      // Seconds waits
+        double resumeAt = 0;        // Seconds waits
         long long resumeFrame = 0;  // Frames waits
-        bool justStarted = true;
+        long long armedFrame = 0;   // the frame of the wait: it never ends in that same frame
+        bool stopped = false;       // stopped while running: its frame goes when it next waits
+    };
+    struct InstanceEntry {
+        void* object;
+        const Component* owner;  // the component behind object, if it is one
     };
 
+    // Held while the World runs a hook outside a frame; destroys and scene loads asked for
+    // meanwhile wait until the outermost one ends.
+    class HookScope {
+    public:
+        explicit HookScope(World& world) : world_(world) { ++world_.hookDepth_; }
+        ~HookScope() {
+            if (--world_.hookDepth_ == 0) world_.settle();
+        }
+        HookScope(const HookScope&) = delete;
+        HookScope& operator=(const HookScope&) = delete;
+
+    private:
+        World& world_;
+    };
+
+    bool deferring() const { return inFrame_ || hookDepth_ > 0; }
+    // Outside any frame and hook: carries out waiting destroys, then a waiting scene load.
+    void settle();
+    // Destroyed, or on an object that is: such a component runs nothing any more.
+    static bool isGone(const Component* c);
+    // onDisable, onDestroy, and the end of its calls, routines and instance.
+    void tearDown(Component* c);
     void registerComponent(Component* c);
     void awakeAndEnable(Component* c);
     void callOnEnable(Component* c);
@@ -169,6 +212,8 @@ private:
     // Resumes a routine until its next wait and records when it is due again.
     void step(RunningRoutine& r);
     void arm(RunningRoutine& r);
+    // Drops a routine's frame, or flags it when that routine is running right now.
+    void drop(RunningRoutine& r);
     void runPosted();
     void runStarts();
     void runScheduled();
@@ -190,8 +235,8 @@ private:
     std::vector<GameObject*> roots_;
     std::vector<Component*> components_;  // creation order; null after destroy until compaction
     std::unordered_map<std::uint64_t, Component*> componentsById_;
-    std::vector<std::uint64_t> pendingDestroy_;
-    std::vector<Component*> pendingComponentDestroy_;
+    std::vector<std::uint64_t> pendingDestroy_;           // object ids
+    std::vector<std::uint64_t> pendingComponentDestroy_;  // component ids
     std::vector<Component*> deferredAwake_;  // while a scene builder runs
     std::uint64_t nextId_ = 1;
 
@@ -199,10 +244,13 @@ private:
     std::string activeScene_;
     std::optional<std::string> pendingScene_;
     bool building_ = false;
+    int hookDepth_ = 0;
 
     std::vector<ScheduledCall> scheduled_;
     std::uint64_t scheduleSequence_ = 0;
-    std::vector<RunningRoutine> routines_;
+    // Boxed so a routine stays put while the ones it starts are appended.
+    std::vector<std::unique_ptr<RunningRoutine>> routines_;
+    std::vector<RoutineId> runningRoutines_;  // resumed and not yet suspended, innermost last
     RoutineId nextRoutineId_ = 1;
 
     double time_ = 0;
@@ -216,13 +264,13 @@ private:
 
     std::unordered_map<std::type_index, void*> services_;
     std::vector<std::shared_ptr<void>> ownedServices_;
-    std::unordered_map<std::type_index, void*> instances_;
+    std::unordered_map<std::type_index, InstanceEntry> instances_;
 };
 
 template <class T>
 T* World::findComponent(bool includeInactive) const {
     for (auto* c : components_)
-        if (c && !c->isDestroyed())
+        if (c && !isGone(c))
             if (auto* t = dynamic_cast<T*>(c))
                 if (includeInactive || c->gameObject().activeInHierarchy()) return t;
     return nullptr;

@@ -11,17 +11,11 @@
 namespace zc {
 
 // Switches the copy off at once (so nothing else on its object wakes or starts) and destroys
-// its object. Outside a frame the World destroys immediately, which would free the component
-// while its own awake is still on the stack, so there the destroy waits for the next frame.
+// its object; the World holds the destroy back until the hook that called this has returned.
 inline void retireDuplicate(Component& self) {
     GameObject& object = self.gameObject();
     object.setActive(false);
-    World& world = self.world();
-    if (world.inFrame()) {
-        world.destroy(&object);
-        return;
-    }
-    self.invoke("retireDuplicate", 0.0f, [&self] { self.world().destroy(&self.gameObject()); });
+    self.world().destroy(&object);
 }
 
 // Called from awake(). True when self is now the World's instance; false when another copy is

@@ -72,10 +72,7 @@ GameObject* EventSystem::raycast(Vec2 p) const {
         std::function<void(GameObject*)> walk = [&](GameObject* o) {
             if (!o->activeSelf() || o->isDestroyed()) return;
             // Scroll views clip what is inside them, for the pointer as for drawing.
-            if (o->getComponent<ScrollView>() && !canvasRectOf(*o).contains(p)) {
-                if (takesPointer(*o) && canvasRectOf(*o).contains(p)) hit = o;
-                return;
-            }
+            if (o->getComponent<ScrollView>() && !canvasRectOf(*o).contains(p)) return;
             if (o != canvas && takesPointer(*o) && canvasRectOf(*o).contains(p)) hit = o;
             for (GameObject* c : o->children()) walk(c);
         };
@@ -94,7 +91,8 @@ GameObject* EventSystem::raycast(Vec2 p) const {
 
 InputField* EventSystem::focusedField() const {
     GameObject* o = byId(world_, focusedObject_);
-    return o ? o->getComponent<InputField>() : nullptr;
+    InputField* field = o ? o->getComponent<InputField>() : nullptr;
+    return field && field->focused() ? field : nullptr;
 }
 
 void EventSystem::dispatch() {

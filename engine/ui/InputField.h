@@ -1,6 +1,7 @@
 // A one-line text field. A click focuses it; typed text goes into it (up to characterLimit
-// characters, 0 = no limit; digits only for IntegerNumber); Enter or a click elsewhere ends the
-// edit and calls onEndEdit.
+// characters, 0 = no limit; ASCII digits only for IntegerNumber; control characters and broken
+// UTF-8 never); Enter or a click elsewhere ends the edit and calls onEndEdit. A field that is
+// disabled or hidden while focused just loses the focus, without onEndEdit.
 #pragma once
 
 #include <functional>
@@ -33,6 +34,9 @@ public:
     // Applies typed text as the keyboard would: limit and content type enforced.
     void type(const std::string& utf8);
     void backspace();
+
+protected:
+    void onDisable() override { focused_ = false; }
 
 private:
     bool focused_ = false;

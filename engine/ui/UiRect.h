@@ -5,8 +5,8 @@
 // size (sizeDelta) placed at anchoredPosition from the anchor point, with the pivot (a fraction
 // of the object's own size) on that point. With anchors apart the object stretches and
 // sizeDelta is added to the anchored span. The object's transform scale scales the rectangle
-// about its pivot (pop-up animations use it). An object under a Canvas without a UiRect fills
-// its parent.
+// about its pivot, with everything inside it (pop-up animations use it). An object under a
+// Canvas without a UiRect fills its parent.
 #pragma once
 
 #include "engine/Component.h"
@@ -43,5 +43,7 @@ public:
 
 // The rectangle of any object under a canvas (the canvas itself: the design area).
 Rect canvasRectOf(const GameObject& object);
+// The scale an object is drawn at on its canvas: its own and every parent's below the canvas.
+Vec2 canvasScaleOf(const GameObject& object);
 
 }  // namespace zc::ui

@@ -33,6 +33,32 @@ namespace {
 std::size_t codePoints(const std::string& s) {
     return std::size_t(std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; }));
 }
+
+// The length of the well-formed UTF-8 sequence at s[i], or 0. A field's text is sent to other
+// players and drawn by the font code, so broken bytes never enter it.
+std::size_t sequenceLength(const std::string& s, std::size_t i) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned char lead = byte(i);
+    std::size_t len = 0;
+    unsigned char lo = 0x80, hi = 0xBF;  // allowed range of the second byte
+    if (lead < 0x80) return 1;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        len = 2;
+    else if (lead >= 0xE0 && lead <= 0xEF)
+        len = 3;
+    else if (lead >= 0xF0 && lead <= 0xF4)
+        len = 4;
+    else
+        return 0;
+    if (lead == 0xE0) lo = 0xA0;  // overlong
+    if (lead == 0xED) hi = 0x9F;  // surrogates
+    if (lead == 0xF0) lo = 0x90;  // overlong
+    if (lead == 0xF4) hi = 0x8F;  // beyond U+10FFFF
+    if (i + len > s.size() || byte(i + 1) < lo || byte(i + 1) > hi) return 0;
+    for (std::size_t k = 2; k < len; ++k)
+        if ((byte(i + k) & 0xC0) != 0x80) return 0;
+    return len;
+}
 }  // namespace
 
 void InputField::type(const std::string& utf8) {
@@ -40,12 +66,12 @@ void InputField::type(const std::string& utf8) {
     std::string changed = text;
     std::size_t i = 0;
     while (i < utf8.size()) {
-        std::size_t len = 1;
         const unsigned char lead = static_cast<unsigned char>(utf8[i]);
-        if (lead >= 0xF0) len = 4;
-        else if (lead >= 0xE0) len = 3;
-        else if (lead >= 0xC0) len = 2;
-        if (i + len > utf8.size()) break;  // a cut-off sequence is not text
+        const std::size_t len = sequenceLength(utf8, i);
+        if (len == 0) {
+            ++i;  // skip one broken byte and try again from the next
+            continue;
+        }
         const std::string ch = utf8.substr(i, len);
         i += len;
         if (lead < 0x20 || lead == 0x7F) continue;  // control characters never enter a field
