@@ -1,0 +1,116 @@
+#include "engine/sdl/SpriteLibrary.h"
+
+#include "engine/ImageStore.h"
+#include "engine/Log.h"
+#include "engine/sdl/FontLibrary.h"
+#include "engine/sdl/PictureDecoder.h"
+#include "engine/sdl/art/ArtSurface.h"
+#include "engine/sdl/art/ProceduralArt.h"
+#include "engine/sdl/art/UiArt.h"
+
+namespace zc::sdl {
+
+namespace {
+
+// Names can come from far away (a picture named by another player); keep log lines short and
+// on one line whatever a name holds.
+std::string printable(const std::string& name) {
+    std::string out;
+    for (char c : name.substr(0, 80)) out += (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) ? '?' : c;
+    return name.size() > 80 ? out + "..." : out;
+}
+
+// Beyond this many different unknown names, further ones are not remembered or reported.
+constexpr std::size_t kMaxReported = 512;
+
+}  // namespace
+
+SpriteLibrary::SpriteLibrary(SDL_Renderer* renderer, FontLibrary& fonts, Log& log)
+    : renderer_(renderer), fonts_(fonts), log_(log) {}
+
+SpriteLibrary::~SpriteLibrary() {
+    for (auto& [name, sprite] : painted_) SDL_DestroyTexture(sprite.texture);
+    for (auto& [key, picture] : pictures_)
+        if (picture.sprite.texture) SDL_DestroyTexture(picture.sprite.texture);
+    if (dot_.texture) SDL_DestroyTexture(dot_.texture);
+}
+
+bool SpriteLibrary::upload(SDL_Surface* surface, Sprite& out) {
+    if (!surface) return false;
+    out.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    out.width = surface->w;
+    out.height = surface->h;
+    SDL_FreeSurface(surface);
+    if (!out.texture) return false;
+    SDL_SetTextureBlendMode(out.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(out.texture, SDL_ScaleModeLinear);
+    return true;
+}
+
+void SpriteLibrary::warnOnce(const std::string& key, const std::string& message) {
+    if (warned_.size() < kMaxReported && warned_.insert(key).second) log_.warn(message);
+}
+
+const Sprite* SpriteLibrary::find(const std::string& name, const ImageStore* images) {
+    if (name.rfind("image/", 0) == 0) {
+        if (images) return picture(name, *images);
+        warnOnce(name, "no picture store for sprite " + printable(name));
+        return procedural("avatar/default");
+    }
+    return procedural(name);
+}
+
+const Sprite* SpriteLibrary::procedural(const std::string& name) {
+    if (auto it = painted_.find(name); it != painted_.end()) return &it->second;
+    if (unknown_.count(name)) return nullptr;
+    std::optional<art::Artwork> art = art::paintSprite(name, fonts_);
+    if (!art) {
+        if (unknown_.size() < kMaxReported) {
+            unknown_.insert(name);
+            log_.warn("unknown sprite \"" + printable(name) + "\": drawn as nothing");
+        }
+        return nullptr;
+    }
+    Sprite sprite;
+    sprite.sliceBorder = art->sliceBorder;
+    sprite.sliceScale = art->sliceScale;
+    if (!upload(art::toSurface(art->pixels), sprite)) {
+        unknown_.insert(name);
+        log_.error("cannot make a texture for sprite " + printable(name) + ": " + SDL_GetError());
+        return nullptr;
+    }
+    return &(painted_[name] = sprite);
+}
+
+const Sprite* SpriteLibrary::picture(const std::string& name, const ImageStore& images) {
+    const std::vector<std::uint8_t>* bytes = images.bytes(name);
+    if (!bytes) {
+        warnOnce(name, "no picture named " + printable(name) + ": drawn as avatar/default");
+        return procedural("avatar/default");
+    }
+    Picture& entry = pictures_[{&images, name}];
+    if (entry.bytes != bytes->data() || entry.size != bytes->size()) {
+        // New, or the store now holds different bytes under the name.
+        if (entry.sprite.texture) SDL_DestroyTexture(entry.sprite.texture);
+        entry = Picture{bytes->data(), bytes->size(), {}};
+        std::string error;
+        SDL_Surface* decoded = decodePicture(*bytes, &error);
+        if (!decoded)
+            log_.warn("picture " + printable(name) + " not shown (" + error + "): drawn as avatar/default");
+        else if (!upload(decoded, entry.sprite))
+            log_.warn("picture " + printable(name) + " not shown (" + SDL_GetError() +
+                      "): drawn as avatar/default");
+    }
+    return entry.sprite.texture ? &entry.sprite : procedural("avatar/default");
+}
+
+const Sprite* SpriteLibrary::softDot() {
+    if (!dot_.texture) upload(art::toSurface(art::paintSoftDot().pixels), dot_);
+    return dot_.texture ? &dot_ : nullptr;
+}
+
+void SpriteLibrary::warmUp() {
+    for (const std::string& name : art::builtInSpriteNames()) procedural(name);
+}
+
+}  // namespace zc::sdl
