@@ -1,0 +1,83 @@
+#include "apps/zento-corvels/Options.h"
+
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+#include <regex>
+
+#include "progression/GameSettings.h"
+
+namespace zc::app {
+
+namespace {
+
+bool parseWindow(const std::string& text, int& w, int& h) {
+    static const std::regex pattern(R"((\d{2,5})x(\d{2,5}))");
+    std::smatch m;
+    if (!std::regex_match(text, m, pattern)) return false;
+    w = std::stoi(m[1]);
+    h = std::stoi(m[2]);
+    return w >= 160 && h >= 160 && w <= 16384 && h <= 16384;
+}
+
+bool validServer(const std::string& text) {
+    static const std::regex pattern(R"(([A-Za-z0-9.\-]+|\[[0-9A-Fa-f:]+\]):(\d{1,5}))");
+    std::smatch m;
+    if (!std::regex_match(text, m, pattern)) return false;
+    const int port = std::stoi(m[2]);
+    return port >= 1 && port <= 65535;
+}
+
+}  // namespace
+
+std::optional<int> parseOptions(int argc, char** argv, Options& o) {
+    CLI::App cli{"Zento Corvels: an online shedding card game and an offline trick game", "zento-corvels"};
+    cli.set_version_flag("--version", std::string("zento-corvels ") + ZC_VERSION);
+
+    std::string window;
+    std::string mode;
+    cli.add_option("--server", o.server, "room server HOST:PORT (default 127.0.0.1:47700, started in-process if "
+                                         "nothing answers)");
+    cli.add_option("--data-dir", o.dataDir, "folder for preferences and logs (default "
+                                            "$XDG_DATA_HOME/zento-corvels)");
+    cli.add_option("--scene", o.scene, "scene to start in")->check(CLI::IsMember({"menu", "multiplayer", "offline"}));
+    cli.add_option("--mode", mode, "play settings: game mode")
+        ->check(CLI::IsMember({"MULTIPLAYER", "JOIN_ROOM", "CREATE_ROOM", "HELP_MODE", "OFFLINE_MODE"}));
+    cli.add_option("--bet", o.bet, "play settings: stake in coins")->check(CLI::IsMember({0, 250, 500, 1000, 2500}));
+    cli.add_option("--room", o.room, "play settings: private match code (1000-9999)")
+        ->check(CLI::Validator(
+            [](std::string& v) {
+                return std::regex_match(v, std::regex("[1-9][0-9]{3}")) ? std::string()
+                                                                         : std::string("a code is 1000 to 9999");
+            },
+            "CODE"));
+    cli.add_option("--window", window, "window size WxH (default 540x960)");
+    cli.add_flag("--fullscreen", o.fullscreen, "start in full screen");
+    cli.add_flag("--mute", o.mute, "no sound at all (no audio device is opened)");
+    cli.add_flag("--headless", o.headless, "no window: virtual time, software rendering into memory");
+    cli.add_option("--frames", o.frames, "run this many frames of 1/60 s, then exit")->check(CLI::PositiveNumber);
+    cli.add_option("--time-scale", o.timeScale, "speed of the game clock (1 = real time)")
+        ->check(CLI::Range(0.01f, 1000.0f));
+    cli.add_option("--screenshot", o.screenshot, "write the last frame as PNG to this file");
+    cli.add_flag("--autoplay", o.autoplay, "an auto-player acts for the local player");
+    cli.add_option("--seed", o.seed, "fix the random generator");
+
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return cli.exit(e);
+    }
+    if (!window.empty() && !parseWindow(window, o.windowWidth, o.windowHeight)) {
+        std::cerr << "--window: expected WxH, e.g. 540x960 (160 to 16384 pixels each), got \"" << window << "\"\n";
+        return 2;
+    }
+    if (o.server && !validServer(*o.server)) {
+        std::cerr << "--server: expected HOST:PORT, e.g. 127.0.0.1:47700, got \"" << *o.server << "\"\n";
+        return 2;
+    }
+    if (!mode.empty()) o.mode = mode;
+    if (o.mode && !parseGameMode(*o.mode)) return 2;  // IsMember already refused it
+    return std::nullopt;
+}
+
+}  // namespace zc::app

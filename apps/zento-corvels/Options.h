@@ -1,0 +1,33 @@
+// The flags of zento-corvels, parsed and checked.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace zc::app {
+
+struct Options {
+    std::optional<std::string> server;  // HOST:PORT of the room server
+    std::optional<std::string> dataDir;
+    std::string scene = "menu";
+    std::optional<std::string> mode;  // a GameMode name
+    std::optional<int> bet;
+    std::optional<std::string> room;  // four-digit private match code
+    int windowWidth = 540;
+    int windowHeight = 960;
+    bool fullscreen = false;
+    bool mute = false;
+    bool headless = false;
+    std::optional<long long> frames;
+    float timeScale = 1.0f;
+    std::optional<std::string> screenshot;
+    bool autoplay = false;
+    std::optional<std::uint64_t> seed;
+};
+
+// Answers the exit code when the program should stop now (help, version, a bad flag, with
+// the message already printed), or nothing to go on.
+std::optional<int> parseOptions(int argc, char** argv, Options& out);
+
+}  // namespace zc::app

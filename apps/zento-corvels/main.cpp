@@ -1,0 +1,101 @@
+// zento-corvels: the game. Parses the flags, opens the player's data, starts the window (or
+// the headless renderer) and runs the frame loop.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+
+#include "apps/zento-corvels/Options.h"
+#include "engine/World.h"
+#include "engine/sdl/Backend.h"
+#include "progression/GameSettings.h"
+#include "progression/LevelManager.h"
+#include "scenes/GameScenes.h"
+#include "services/prefs/FilePreferenceStore.h"
+#include "services/prefs/UserDataDir.h"
+
+namespace {
+
+constexpr float kFrameSeconds = 1.0f / 60.0f;
+// A stalled window (dragged, suspended) must not make the game clock leap.
+constexpr float kLongestFrame = 0.1f;
+
+void applyPlaySettings(zc::World& world, const zc::app::Options& options) {
+    auto* settings = zc::LevelManager::getInstance(world);
+    if (!settings) return;
+    if (options.mode) settings->setGameMode(*zc::parseGameMode(*options.mode));
+    if (options.bet) settings->setGameBet(*options.bet);
+    if (options.room) settings->roomName = *options.room;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    zc::app::Options options;
+    if (auto exitCode = zc::app::parseOptions(argc, argv, options)) return *exitCode;
+
+    zc::World world(options.seed);
+    world.timeScale = options.timeScale;
+
+    // Diagnostics: warnings and errors on stderr, everything in the log file.
+    const std::filesystem::path dataDir =
+        zc::userDataDir(options.dataDir ? std::optional<std::filesystem::path>(*options.dataDir) : std::nullopt);
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    auto logFile = std::make_shared<std::ofstream>(dataDir / "zento-corvels.log", std::ios::app);
+    world.log().setSink([logFile](zc::LogLevel level, std::string_view text) {
+        if (level <= zc::LogLevel::Warn) std::cerr << zc::logLevelName(level) << ": " << text << '\n';
+        if (*logFile) *logFile << zc::logLevelName(level) << ": " << text << '\n' << std::flush;
+    });
+    if (ec) world.log().warn("cannot create the data folder " + dataDir.string() + ": " + ec.message());
+
+    auto prefs = zc::FilePreferenceStore::open(dataDir / zc::kPreferenceFileName, world.log());
+    world.provide<zc::PreferenceStore>(prefs.get());
+
+    zc::sdl::VideoOptions video;
+    video.headless = options.headless;
+    video.width = options.windowWidth;
+    video.height = options.windowHeight;
+    video.fullscreen = options.fullscreen;
+    video.mute = options.mute || options.headless;
+    std::string error;
+    auto backend = zc::sdl::Backend::create(video, world.log(), &error);
+    if (!backend) {
+        std::cerr << "zento-corvels: " << error << '\n';
+        return 1;
+    }
+    backend->attach(world);
+    world.platform().setAppVersion(ZC_VERSION);
+
+    zc::scenes::registerGameScenes(world);
+    zc::scenes::createPersistentObjects(world);
+    applyPlaySettings(world, options);
+    world.loadScene(options.scene);
+
+    long long frame = 0;
+    double lastWall = backend->wallSeconds();
+    for (;;) {
+        if (!backend->pollEvents(world)) break;
+        float dt = kFrameSeconds;
+        if (!options.headless) {
+            const double now = backend->wallSeconds();
+            dt = std::min(float(now - lastWall), kLongestFrame);
+            lastWall = now;
+        }
+        world.tick(dt);
+        ++frame;
+        const bool last = options.frames && frame >= *options.frames;
+        // Headless runs draw only the frame they keep; a window draws every frame.
+        if (!options.headless || (last && options.screenshot)) backend->render(world);
+        if (last || world.platform().quitRequested()) break;
+    }
+
+    if (options.screenshot) {
+        if (!backend->saveScreenshot(*options.screenshot, &error)) {
+            std::cerr << "zento-corvels: cannot write the screenshot: " << error << '\n';
+            return 1;
+        }
+    }
+    return 0;
+}

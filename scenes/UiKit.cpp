@@ -1,0 +1,76 @@
+#include "scenes/UiKit.h"
+
+#include "engine/GameObject.h"
+#include "engine/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiRect.h"
+
+namespace zc::scenes {
+
+GameObject* makeCanvas(World& world, const std::string& name, int sortingOrder) {
+    GameObject* canvas = world.createObject(name);
+    canvas->addComponent<ui::Canvas>()->sortingOrder = sortingOrder;
+    return canvas;
+}
+
+GameObject* makeRect(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 center, Vec2 size) {
+    GameObject* o = parent->world().createObject(name, parent);
+    o->addComponent<ui::UiRect>()->place(anchor, center, size);
+    return o;
+}
+
+GameObject* makeFill(GameObject* parent, const std::string& name, float margin) {
+    GameObject* o = parent->world().createObject(name, parent);
+    o->addComponent<ui::UiRect>()->fill(margin);
+    return o;
+}
+
+ui::Image* addImage(GameObject* object, const std::string& sprite, Color color, float cornerRadius) {
+    auto* image = object->addComponent<ui::Image>();
+    image->sprite = sprite;
+    image->color = color;
+    image->cornerRadius = cornerRadius;
+    return image;
+}
+
+ui::Text* makeText(GameObject* parent, const std::string& name, const std::string& text, Vec2 anchor, Vec2 center,
+                   Vec2 size, float fontSize, Color color, bool bold) {
+    GameObject* o = makeRect(parent, name, anchor, center, size);
+    auto* t = o->addComponent<ui::Text>();
+    t->text = text;
+    t->fontSize = fontSize;
+    t->color = color;
+    t->bold = bold;
+    return t;
+}
+
+ui::Button* makeButton(GameObject* parent, const std::string& name, const std::string& label, Vec2 anchor,
+                       Vec2 center, Vec2 size, Color color, std::function<void()> onClick) {
+    GameObject* o = makeRect(parent, name, anchor, center, size);
+    addImage(o, "ui/button", color);
+    auto* button = o->addComponent<ui::Button>();
+    if (onClick) button->addListener(std::move(onClick));
+    GameObject* labelObject = makeFill(o, "Label", 8);
+    auto* text = labelObject->addComponent<ui::Text>();
+    text->text = label;
+    text->fontSize = size.y * 0.42f;
+    text->bold = true;
+    text->shadow = true;
+    return button;
+}
+
+ui::InputField* makeInputField(GameObject* parent, const std::string& name, const std::string& placeholder,
+                               Vec2 anchor, Vec2 center, Vec2 size) {
+    GameObject* o = makeRect(parent, name, anchor, center, size);
+    addImage(o, "", Color::rgb(0xF4F1E8), 14);
+    auto* field = o->addComponent<ui::InputField>();
+    field->placeholder = placeholder;
+    field->fontSize = size.y * 0.45f;
+    return field;
+}
+
+}  // namespace zc::scenes
