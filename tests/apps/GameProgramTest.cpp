@@ -1,0 +1,133 @@
+// zento-corvels as a user starts it: flags, bad input, and a headless frame of the launcher.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "tests/support/Subprocess.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using zc::testing::runProcess;
+
+const std::map<std::string, std::string> kHeadlessEnv = {
+    {"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}, {"SDL_RENDER_DRIVER", "software"}};
+
+class GameProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("zc-game-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::vector<std::string> game(std::vector<std::string> args) {
+        args.insert(args.begin(), {ZC_GAME_BINARY, "--data-dir", (dir / "data").string()});
+        return args;
+    }
+    fs::path dir;
+};
+
+TEST_F(GameProgramTest, HelpAndVersionAnswerAndExit) {
+    auto help = runProcess(game({"--help"}), kHeadlessEnv);
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.out.find("--headless"), std::string::npos);
+    EXPECT_NE(help.out.find("--screenshot"), std::string::npos);
+    auto version = runProcess(game({"--version"}), kHeadlessEnv);
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_NE(version.out.find("zento-corvels"), std::string::npos);
+}
+
+TEST_F(GameProgramTest, BadFlagsAreRefusedWithAMessage) {
+    const std::vector<std::vector<std::string>> bad = {
+        {"--no-such-flag"},         {"--window", "10x"},       {"--window", "99999x100"},
+        {"--bet", "300"},           {"--bet", "lots"},         {"--room", "0999"},
+        {"--room", "12345"},        {"--mode", "SOLITAIRE"},   {"--scene", "casino"},
+        {"--frames", "-1"},         {"--time-scale", "0"},     {"--server", "no-port"},
+        {"--server", "host:70000"}, {"--seed", "minus-one"},
+    };
+    for (const auto& args : bad) {
+        auto r = runProcess(game(args), kHeadlessEnv);
+        EXPECT_TRUE(r.exited) << args[0] << " crashed";
+        EXPECT_NE(r.exitCode, 0) << args[0] << " " << (args.size() > 1 ? args[1] : "");
+        EXPECT_FALSE(r.err.empty() && r.out.empty()) << args[0];
+    }
+}
+
+TEST_F(GameProgramTest, NoDisplayWithoutHeadlessIsAClearError) {
+    auto env = kHeadlessEnv;
+    env["SDL_VIDEODRIVER"] = "no-such-driver";
+    auto r = runProcess(game({"--frames", "2", "--mute"}), env);
+    EXPECT_TRUE(r.exited);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("--headless"), std::string::npos) << r.err;
+}
+
+// Counts pixels of a colour within a tolerance in a rectangle of the image.
+int countNear(SDL_Surface* s, SDL_Rect area, SDL_Color want, int tolerance) {
+    int n = 0;
+    for (int y = area.y; y < area.y + area.h && y < s->h; ++y)
+        for (int x = area.x; x < area.x + area.w && x < s->w; ++x) {
+            Uint32 px = 0;
+            std::memcpy(&px, static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 4, 4);
+            Uint8 r, g, b, a;
+            SDL_GetRGBA(px, s->format, &r, &g, &b, &a);
+            if (std::abs(r - want.r) <= tolerance && std::abs(g - want.g) <= tolerance &&
+                std::abs(b - want.b) <= tolerance)
+                ++n;
+        }
+    return n;
+}
+
+TEST_F(GameProgramTest, HeadlessLauncherFrameShowsTitleAndButtons) {
+    const fs::path shot = dir / "menu.png";
+    auto r = runProcess(game({"--headless", "--frames", "30", "--screenshot", shot.string(), "--seed", "3"}),
+                        kHeadlessEnv);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_TRUE(fs::exists(shot));
+
+    SDL_Surface* loaded = IMG_Load(shot.string().c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    SDL_Surface* img = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_EQ(img->w, 540);
+    ASSERT_EQ(img->h, 960);
+    // The design area is 720x1280 drawn at 0.75: the title sits around y = 440 * 0.75.
+    const SDL_Rect titleBand{20, 290, 500, 80};
+    EXPECT_GT(countNear(img, titleBand, {0xFF, 0xD8, 0x39, 255}, 40), 800) << "title text pixels";
+    const SDL_Rect belowTitle{20, 372, 500, 10};
+    EXPECT_LT(countNear(img, belowTitle, {0xFF, 0xD8, 0x39, 255}, 40), 200);
+    // The first button (random match, green) is centred at y = 640 * 0.75.
+    const SDL_Rect firstButton{200, 470, 140, 20};
+    EXPECT_GT(countNear(img, firstButton, {0x2E, 0x9B, 0x5F, 255}, 60), 400) << "button pixels";
+    SDL_FreeSurface(img);
+}
+
+TEST_F(GameProgramTest, GarbagePreferenceFileIsKeptAsideAndTheGameStarts) {
+    fs::create_directories(dir / "data");
+    std::ofstream(dir / "data" / "prefs.json") << "\x01\x02 not json {{{";
+    auto r = runProcess(game({"--headless", "--frames", "3"}), kHeadlessEnv);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    int aside = 0;
+    for (const auto& e : fs::directory_iterator(dir / "data"))
+        aside += e.path().filename().string().starts_with("prefs.json.corrupt");
+    EXPECT_EQ(aside, 1);
+}
+
+TEST_F(GameProgramTest, StartsStraightInAScene) {
+    for (const char* scene : {"multiplayer", "offline"}) {
+        auto r = runProcess(game({"--headless", "--frames", "5", "--scene", scene, "--mode", "OFFLINE_MODE"}),
+                            kHeadlessEnv);
+        EXPECT_EQ(r.exitCode, 0) << scene << ": " << r.err;
+    }
+}
+
+}  // namespace
