@@ -9,6 +9,13 @@
 // u16 count + i32 items, and a payload as u8 PayloadKind + its value. Every length is bounded
 // (the limits below) and a message must be consumed exactly: anything truncated, oversized,
 // of an unknown kind or version, or with bytes left over fails to decode.
+//
+// The kind is the message's position in ClientMessage or ServerMessage; bodies hold the
+// fields in declaration order. Further encodings: bool as u8 0 or 1 (anything else fails),
+// an optional flag (SetRoomFlags) as u8 0, 1 or 2 for "leave as it is", lists of players and
+// of properties as u16 count + items, a player as actor i32 + nickname + properties (key,
+// value strings), a room as name + maxPlayers i32 + isOpen + isVisible, Failure as its u8.
+// Protocol.cpp spells out every body.
 #pragma once
 
 #include <cstddef>
@@ -170,6 +177,8 @@ using ServerMessage = std::variant<server::Welcome, server::Refused, server::Joi
                                    server::PlayerEntered, server::PlayerLeft, server::MasterChanged,
                                    server::PlayerUpdated, server::RoomUpdated, server::LeftRoom, server::Event>;
 
+// Empty when the message is beyond the limits (a text too long or not UTF-8, too many items,
+// more than kMaxMessageBytes in all): such a message could not be decoded, so it is not sent.
 std::vector<std::uint8_t> encode(const ClientMessage& message);
 std::vector<std::uint8_t> encode(const ServerMessage& message);
 // Nothing when the bytes are not exactly one well-formed message within the limits.

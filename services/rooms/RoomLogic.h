@@ -32,6 +32,16 @@ struct RoomLimits {
     double messagesPerSecond = 100;
     double messageBurst = 200;
     int floodStrikesBeforeClose = 50;  // refused messages before the session is closed
+    // Across every version: empty rooms that wait out their time to live cost memory too.
+    int maxRooms = 100000;
+};
+
+// What the logic refused or dropped, for the server's statistics and for tests.
+struct RoomLogicStats {
+    std::uint64_t floodDropped = 0;     // messages beyond a session's rate
+    std::uint64_t malformed = 0;        // messages that did not decode
+    std::uint64_t refusedRequests = 0;  // requests refused with no change (logged, rate-limited)
+    std::uint64_t sessionsClosed = 0;   // sessions the logic closed (Refused + Close)
 };
 
 class RoomLogic {
@@ -45,6 +55,18 @@ public:
     RoomLogic& operator=(const RoomLogic&) = delete;
 
     // A transport connection opened / a message arrived on it / it closed or was lost.
+    //
+    // The first message of a session must be Hello; anything else first gets Refused and the
+    // session closed. A session that asks to enter a room while it is in one is refused with the
+    // matching JoinFailure and stays where it is: the game leaves a room before entering the
+    // next, and a failed request must not cost it the room it has. When the logic closes a
+    // session (Refused, then Close) it forgets it at once, telling its room as for a
+    // disconnect; a later disconnected() for it changes nothing.
+    //
+    // Bounds beyond the codec's: a room holds at most limits::kPlayersPerRoomMessage players
+    // (also one "without a limit"), an empty room lives at most ten minutes whatever its time
+    // to live says, and a player's nickname and properties together stay small enough that a
+    // full room still fits in one JoinedRoom; requests past them are refused and logged.
     void connected(SessionId session, std::int64_t nowMs);
     void received(SessionId session, const ClientMessage& message, std::int64_t nowMs);
     void disconnected(SessionId session, std::int64_t nowMs);
@@ -55,6 +77,7 @@ public:
 
     std::size_t roomCount() const;
     std::size_t sessionCount() const;
+    const RoomLogicStats& stats() const;
 
 private:
     struct State;

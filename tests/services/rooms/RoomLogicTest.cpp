@@ -1,0 +1,212 @@
+// The room rules at the session level, with no transport: greeting, refusals, floods and the
+// log they leave. Rooms themselves are exercised through the hub in the Hub*Test files.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/Log.h"
+#include "services/rooms/RoomLogic.h"
+
+namespace zc::rooms {
+namespace {
+
+class LogicFixture : public ::testing::Test {
+protected:
+    explicit LogicFixture(RoomLimits limits = {})
+        : logic(
+              [this](SessionId s, const ServerMessage& m) {
+                  sent.push_back({s, m});
+              },
+              [this](SessionId s, const std::string& reason) {
+                  closed.push_back(s);
+                  // A transport may report the close back at once; that must change nothing.
+                  logic.disconnected(s, now);
+                  (void)reason;
+              },
+              log, limits) {}
+
+    void greet(SessionId s, const std::string& user = "u") {
+        logic.connected(s, now);
+        logic.received(s, client::Hello{"v1", user + std::to_string(s), "nick"}, now);
+    }
+    template <class T>
+    int countSent(SessionId s) const {
+        int n = 0;
+        for (const auto& [to, m] : sent) n += to == s && std::holds_alternative<T>(m);
+        return n;
+    }
+    bool wasClosed(SessionId s) const { return std::find(closed.begin(), closed.end(), s) != closed.end(); }
+    int logLines(std::string_view fragment) const {
+        int n = 0;
+        for (const auto& line : log.lines()) n += line.text.find(fragment) != std::string::npos;
+        return n;
+    }
+
+    std::int64_t now = 1000;
+    Log log;
+    std::vector<std::pair<SessionId, ServerMessage>> sent;
+    std::vector<SessionId> closed;
+    RoomLogic logic;
+};
+
+using RoomLogicGreeting = LogicFixture;
+
+TEST_F(RoomLogicGreeting, AGoodHelloIsWelcomedAndAnythingBeforeHelloClosesTheSession) {
+    greet(1);
+    EXPECT_EQ(countSent<server::Welcome>(1), 1);
+
+    logic.connected(2, now);
+    logic.received(2, client::JoinRandom{4}, now);
+    EXPECT_EQ(countSent<server::Refused>(2), 1);
+    EXPECT_TRUE(wasClosed(2));
+
+    logic.connected(3, now);
+    logic.malformed(3, now);
+    EXPECT_TRUE(wasClosed(3));
+    EXPECT_EQ(logic.sessionCount(), 1u);
+}
+
+TEST_F(RoomLogicGreeting, HellosWithoutAVersionOrUserOrWithOverlongFieldsAreRefused) {
+    const client::Hello bad[] = {
+        {"", "user", "n"},
+        {std::string(limits::kVersionBytes + 1, 'v'), "user", "n"},
+        {"v1", "", "n"},
+        {"v1", std::string(limits::kUserIdBytes + 1, 'u'), "n"},
+        {"v1", "user", std::string(limits::kNicknameBytes + 1, 'n')},
+    };
+    SessionId id = 10;
+    for (const auto& hello : bad) {
+        logic.connected(id, now);
+        logic.received(id, hello, now);
+        EXPECT_EQ(countSent<server::Welcome>(id), 0) << "session " << id;
+        EXPECT_EQ(countSent<server::Refused>(id), 1) << "session " << id;
+        EXPECT_TRUE(wasClosed(id));
+        ++id;
+    }
+    EXPECT_EQ(logic.sessionCount(), 0u);
+    EXPECT_EQ(logic.stats().sessionsClosed, std::size(bad));
+}
+
+TEST_F(RoomLogicGreeting, ASecondHelloChangesNothing) {
+    greet(1);
+    logic.received(1, client::Hello{"v2", "someone else", "x"}, now);
+    EXPECT_EQ(countSent<server::Welcome>(1), 1);
+    EXPECT_FALSE(wasClosed(1));
+    EXPECT_EQ(logic.stats().refusedRequests, 1u);
+}
+
+class RoomLogicSmallServer : public LogicFixture {
+protected:
+    RoomLogicSmallServer() : LogicFixture(RoomLimits{.maxSessions = 2}) {}
+};
+
+TEST_F(RoomLogicSmallServer, ConnectionsBeyondTheLimitAreRefusedAndClosed) {
+    greet(1);
+    greet(2);
+    logic.connected(3, now);
+    EXPECT_EQ(countSent<server::Refused>(3), 1);
+    EXPECT_TRUE(wasClosed(3));
+    EXPECT_EQ(logic.sessionCount(), 2u);
+
+    logic.disconnected(1, now);
+    greet(4);
+    EXPECT_EQ(countSent<server::Welcome>(4), 1);
+}
+
+class RoomLogicFlood : public LogicFixture {
+protected:
+    RoomLogicFlood()
+        : LogicFixture(RoomLimits{.messagesPerSecond = 10, .messageBurst = 5, .floodStrikesBeforeClose = 3}) {
+    }
+};
+
+TEST_F(RoomLogicFlood, MessagesBeyondTheBurstAreDroppedThenTheSessionIsClosed) {
+    greet(1);  // Hello and CreateRoom take two tokens: three left
+    greet(2);
+    logic.received(1, client::CreateRoom{4}, now);
+    const std::string room = std::get<server::JoinedRoom>(sent.back().second).room.name;
+    logic.received(2, client::JoinRoom{room}, now);
+    sent.clear();
+
+    for (int i = 0; i < 3; ++i) logic.received(1, client::RaiseEvent{1, std::int32_t{i}}, now);
+    EXPECT_EQ(countSent<server::Event>(2), 3);
+    logic.received(1, client::RaiseEvent{1, std::int32_t{3}}, now);  // strike 1
+    logic.received(1, client::RaiseEvent{1, std::int32_t{4}}, now);  // strike 2
+    EXPECT_EQ(countSent<server::Event>(2), 3);
+    EXPECT_EQ(logic.stats().floodDropped, 2u);
+    EXPECT_FALSE(wasClosed(1));
+
+    // Time refills the bucket; the strikes stay.
+    now += 500;
+    logic.received(1, client::RaiseEvent{1, std::int32_t{5}}, now);
+    EXPECT_EQ(countSent<server::Event>(2), 4);
+    for (int i = 0; i < 10 && !wasClosed(1); ++i)
+        logic.received(1, client::RaiseEvent{1, std::int32_t{6}}, now);
+    EXPECT_TRUE(wasClosed(1));
+    EXPECT_EQ(countSent<server::Refused>(1), 1);
+    // The room hears of the closed session as of a departure.
+    EXPECT_EQ(countSent<server::MasterChanged>(2), 1);
+    EXPECT_EQ(countSent<server::PlayerLeft>(2), 1);
+}
+
+TEST_F(RoomLogicFlood, MalformedMessagesAreStrikesToo) {
+    greet(1);
+    logic.malformed(1, now);
+    logic.malformed(1, now);
+    EXPECT_FALSE(wasClosed(1));
+    logic.malformed(1, now);
+    EXPECT_TRUE(wasClosed(1));
+    EXPECT_EQ(logic.stats().malformed, 3u);
+}
+
+TEST_F(LogicFixture, RefusalsAreLoggedAFewTimesASecondWithASummaryOfTheRest) {
+    greet(1);
+    for (int i = 0; i < 100; ++i) logic.received(1, client::RaiseEvent{1, NoPayload{}}, now + i);
+    EXPECT_EQ(logic.stats().refusedRequests, 100u);
+    const int written = logLines("outside a room");
+    EXPECT_GE(written, 1);
+    EXPECT_LE(written, 5);
+
+    now += 1000;
+    logic.received(1, client::RaiseEvent{1, NoPayload{}}, now + 100);
+    EXPECT_EQ(logLines("refused: suppressed " + std::to_string(100 - written) + " lines"), 1);
+}
+
+// Players that fill every field to its limit must still fit, all together, in the one message
+// that shows a newcomer the room.
+TEST_F(LogicFixture, AFullRoomOfTheHeaviestPlayersStillFitsInOneMessage) {
+    const auto players = static_cast<SessionId>(limits::kPlayersPerRoomMessage);
+    for (SessionId s = 1; s <= players + 1; ++s) {
+        logic.connected(s, now);
+        logic.received(
+            s, client::Hello{"v1", "u" + std::to_string(s), std::string(limits::kNicknameBytes, 'n')}, now);
+        for (std::size_t k = 0; k < limits::kPropertiesPerPlayer; ++k)
+            logic.received(
+                s,
+                client::SetProperty{"key" + std::to_string(k), std::string(limits::kPropertyValueBytes, 'v')},
+                now);
+        logic.received(s, client::JoinOrCreate{"4821", false, true, 0, 0}, now);
+    }
+    int joined = 0;
+    for (const auto& [to, m] : sent) {
+        if (!std::holds_alternative<server::JoinedRoom>(m)) continue;
+        ++joined;
+        EXPECT_FALSE(encode(m).empty()) << "the JoinedRoom of session " << to;
+    }
+    EXPECT_EQ(joined, static_cast<int>(players));
+    EXPECT_EQ(countSent<server::JoinFailure>(players + 1), 1);  // no limit of its own, but not endless
+    EXPECT_GT(logic.stats().refusedRequests, 0u);
+}
+
+TEST_F(LogicFixture, MessagesForUnknownSessionsAreIgnored) {
+    logic.received(99, client::JoinRandom{4}, now);
+    logic.malformed(99, now);
+    logic.disconnected(99, now);
+    EXPECT_TRUE(sent.empty());
+    EXPECT_TRUE(closed.empty());
+}
+
+}  // namespace
+}  // namespace zc::rooms
