@@ -1,0 +1,60 @@
+#include "apps/zento-roomd/RoomdOptions.h"
+
+#include <arpa/inet.h>
+
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+#include <map>
+
+namespace zc::roomd {
+
+namespace {
+
+bool isIpv4(const std::string& text) {
+    in_addr parsed{};
+    return inet_pton(AF_INET, text.c_str(), &parsed) == 1;
+}
+
+}  // namespace
+
+std::optional<int> parseRoomdOptions(int argc, char** argv, RoomdOptions& o) {
+    CLI::App cli{"zento-roomd: the realtime room server of Zento Corvels", "zento-roomd"};
+    cli.set_version_flag("--version", std::string("zento-roomd ") + ZC_VERSION);
+
+    const std::map<std::string, LogLevel> levels = {{"error", LogLevel::Error},
+                                                    {"warn", LogLevel::Warn},
+                                                    {"info", LogLevel::Info},
+                                                    {"debug", LogLevel::Debug}};
+    int port = o.server.port;
+    std::string level = "info";
+    cli.add_option("--bind", o.server.bindAddress,
+                   "IPv4 address to listen on; 0.0.0.0 serves every interface")
+        ->capture_default_str();
+    cli.add_option("--port", port, "UDP port to listen on; 0 picks a free one (the log says which)")
+        ->capture_default_str()
+        ->check(CLI::Range(0, 65535));
+    cli.add_option("--max-clients", o.server.maxClients, "most connections at a time")
+        ->capture_default_str()
+        ->check(CLI::Range(1, rooms::kMaxEnetPeers));
+    cli.add_option("--log-level", level, "error|warn|info|debug")
+        ->capture_default_str()
+        ->check(CLI::IsMember({"error", "warn", "info", "debug"}));
+
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        const int code = cli.exit(e);
+        return code == 0 ? 0 : 2;
+    }
+    if (!isIpv4(o.server.bindAddress)) {
+        std::cerr << "--bind: expected an IPv4 address such as 127.0.0.1 or 0.0.0.0, got \""
+                  << o.server.bindAddress << "\"\n";
+        return 2;
+    }
+    o.server.port = std::uint16_t(port);
+    o.logLevel = levels.at(level);
+    return std::nullopt;
+}
+
+}  // namespace zc::roomd

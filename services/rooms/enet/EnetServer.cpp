@@ -1,0 +1,278 @@
+#include "services/rooms/enet/EnetServer.h"
+
+#include <enet/enet.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <vector>
+
+#include "engine/Log.h"
+
+namespace zc::rooms {
+
+namespace {
+
+// A peer asked to leave gets this long to take its last messages and acknowledge the
+// goodbye; a hostile one that ignores it is cut off.
+constexpr std::int64_t kCloseGraceMs = 3000;
+// One poll handles at most this many ENet events, so that however fast clients send, the
+// logic's clock and the overdue closes still get their turn.
+constexpr int kMaxEventsPerPoll = 50000;
+constexpr int kRefusalLinesPerSecond = 10;
+constexpr int kSocketBufferBytes = 4 * 1024 * 1024;
+
+SessionId sessionOf(const ENetPeer* peer) {
+    return SessionId(reinterpret_cast<std::uintptr_t>(peer->data));
+}
+void setSession(ENetPeer* peer, SessionId id) {
+    peer->data = reinterpret_cast<void*>(std::uintptr_t(id));
+}
+
+std::int64_t steadyNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+}  // namespace
+
+std::unique_ptr<EnetServer> EnetServer::start(const EnetServerConfig& config, Log& log, std::string* error) {
+    auto fail = [&](std::string why) {
+        if (error) *error = std::move(why);
+        return std::unique_ptr<EnetServer>();
+    };
+    const std::string where = config.bindAddress + ":" + std::to_string(config.port);
+    if (config.maxClients < 1 || config.maxClients > kMaxEnetPeers)
+        return fail("max clients must be 1 to " + std::to_string(kMaxEnetPeers));
+
+    std::unique_ptr<EnetServer> server(new EnetServer(config, log));
+    if (!server->library_.ok()) return fail("ENet could not be initialised");
+    ENetAddress address{};
+    if (enet_address_set_host_ip(&address, config.bindAddress.c_str()) != 0)
+        return fail(config.bindAddress + " is not an IPv4 address");
+    address.port = config.port;
+    errno = 0;
+    server->host_ = enet_host_create(&address, std::size_t(config.maxClients), kEnetChannelCount, 0, 0);
+    if (!server->host_) {
+        // ENet closes the socket after a failed bind, which leaves bind's errno in place.
+        const int err = errno;
+        return fail(where + ": " +
+                    (err == EADDRINUSE ? std::string("the port is already in use")
+                     : err             ? std::string(std::strerror(err))
+                                       : std::string("cannot open the socket")));
+    }
+    configureRoomHost(server->host_);
+    // Thousands of peers answering at once overflow ENet's 256 KiB socket buffers, and every
+    // datagram lost there costs its sender a retransmission time-out. The kernel may grant less.
+    enet_socket_set_option(server->host_->socket, ENET_SOCKOPT_RCVBUF, kSocketBufferBytes);
+    enet_socket_set_option(server->host_->socket, ENET_SOCKOPT_SNDBUF, kSocketBufferBytes);
+    log.info("room server listening on " + config.bindAddress + ":" + std::to_string(server->port()));
+    return server;
+}
+
+EnetServer::EnetServer(const EnetServerConfig& config, Log& log)
+    : config_(config), log_(log), refusals_(log, kRefusalLinesPerSecond), startNs_(steadyNs()) {
+    RoomLimits limits = config.roomLimits;
+    limits.maxSessions = std::min(limits.maxSessions, config.maxClients);
+    logic_ = std::make_unique<RoomLogic>([this](SessionId s, const ServerMessage& m) { send(s, m); },
+                                         [this](SessionId s, const std::string& why) { close(s, why); }, log,
+                                         limits);
+}
+
+EnetServer::~EnetServer() {
+    if (!host_) return;
+    for (auto& [id, c] : connections_) enet_peer_disconnect_now(c.peer, 0);
+    enet_host_flush(host_);
+    enet_host_destroy(host_);
+}
+
+std::uint16_t EnetServer::port() const {
+    return host_ ? host_->address.port : config_.port;
+}
+
+std::int64_t EnetServer::nowMs() const {
+    return (steadyNs() - startNs_) / 1000000;
+}
+
+void EnetServer::poll(int timeoutMs) {
+    ENetEvent event;
+    int wait = std::max(timeoutMs, 0);
+    for (int handled = 0; handled < kMaxEventsPerPoll; ++handled) {
+        const int got = enet_host_service(host_, &event, enet_uint32(wait));
+        if (got == 0) {
+            // A call that finds no event has been through the socket, sending all that was queued.
+            unflushed_ = false;
+            break;
+        }
+        if (got < 0) {
+            refusals_.write(nowMs(), LogLevel::Error, "socket",
+                            "room server: the socket failed while polling");
+            break;
+        }
+        wait = 0;
+        handle(event);
+    }
+    if (closing_ > 0) forceOverdueCloses();
+    logic_->advance(nowMs());
+    // What is still queued goes out now rather than at the next poll. A flush visits every
+    // peer, so with thousands connected it is not done for nothing.
+    if (unflushed_) enet_host_flush(host_);
+    unflushed_ = false;
+}
+
+void EnetServer::handle(const ENetEvent& event) {
+    switch (event.type) {
+        case ENET_EVENT_TYPE_CONNECT:
+            onConnect(event.peer);
+            break;
+        case ENET_EVENT_TYPE_RECEIVE:
+            onReceive(event.peer, event.packet);
+            break;
+        case ENET_EVENT_TYPE_DISCONNECT:
+            onDisconnect(event.peer);
+            break;
+        case ENET_EVENT_TYPE_NONE:
+            break;
+    }
+}
+
+void EnetServer::onConnect(ENetPeer* peer) {
+    const SessionId id = nextSession_++;
+    setSession(peer, id);
+    applyPeerTimeouts(peer, config_.peerTimeouts);
+    connections_[id] = Connection{peer};
+    log_.debug("session " + std::to_string(id) + " connected from " + peerAddressText(peer));
+    logic_->connected(id, nowMs());
+}
+
+void EnetServer::onReceive(ENetPeer* peer, ENetPacket* packet) {
+    // Every received packet is ours to destroy, whatever happens to its bytes.
+    std::unique_ptr<ENetPacket, void (*)(ENetPacket*)> owned(packet, enet_packet_destroy);
+    const SessionId id = sessionOf(peer);
+    auto it = connections_.find(id);
+    // A session being closed has had its say.
+    if (it == connections_.end() || it->second.closing) return;
+    const auto now = nowMs();
+    auto message = decodeClientMessage(std::span<const std::uint8_t>(packet->data, packet->dataLength));
+    if (!message) {
+        // The logic logs it (rate-limited) and closes a session that keeps at it.
+        ++counters_.malformed;
+        logic_->malformed(id, now);
+        return;
+    }
+    ++counters_.messagesIn;
+    logic_->received(id, *message, now);
+}
+
+void EnetServer::onDisconnect(ENetPeer* peer) {
+    const SessionId id = sessionOf(peer);
+    setSession(peer, 0);
+    if (id == 0) return;  // never got as far as a session
+    log_.debug("session " + std::to_string(id) + " disconnected");
+    ended(id);
+}
+
+void EnetServer::ended(SessionId session) {
+    auto it = connections_.find(session);
+    if (it == connections_.end()) return;
+    if (it->second.closing) --closing_;
+    connections_.erase(it);
+    logic_->disconnected(session, nowMs());
+}
+
+void EnetServer::send(SessionId session, const ServerMessage& message) {
+    auto it = connections_.find(session);
+    if (it == connections_.end() || it->second.closing) return;
+    // Its goodbye has arrived and waits in ENet's queue for us: nothing more can reach it.
+    if (it->second.peer->state != ENET_PEER_STATE_CONNECTED) return;
+    const auto bytes = encode(message);
+    switch (sendMessageBytes(it->second.peer, bytes)) {
+        case SendResult::Sent:
+            ++counters_.messagesOut;
+            unflushed_ = true;
+            if (std::holds_alternative<server::Event>(message)) ++counters_.eventsRelayed;
+            return;
+        case SendResult::Invalid:
+            // The logic keeps within the protocol's limits; this is a fault of ours.
+            ++counters_.sendFailures;
+            log_.error("room server: a message for session " + std::to_string(session) +
+                       " is beyond the protocol's limits; not sent");
+            return;
+        case SendResult::Failed:
+            ++counters_.sendFailures;
+            refusals_.write(nowMs(), LogLevel::Warn, "send-failed",
+                            "room server: ENet refused a message for session " + std::to_string(session));
+            return;
+    }
+}
+
+void EnetServer::close(SessionId session, const std::string& reason) {
+    auto it = connections_.find(session);
+    if (it == connections_.end() || it->second.closing) return;
+    // The logic has logged why; the address is what only the transport knows.
+    log_.debug("session " + std::to_string(session) + " (" + peerAddressText(it->second.peer) +
+               ") closing: " + reason);
+    it->second.closing = true;
+    it->second.closeDeadlineMs = nowMs() + kCloseGraceMs;
+    ++closing_;
+    unflushed_ = true;
+    // Later, not now: what the logic queued for it (the reason why) goes out first.
+    enet_peer_disconnect_later(it->second.peer, 0);
+}
+
+void EnetServer::forceOverdueCloses() {
+    const auto now = nowMs();
+    std::vector<SessionId> overdue;
+    for (const auto& [id, c] : connections_)
+        if (c.closing && now >= c.closeDeadlineMs) overdue.push_back(id);
+    for (SessionId id : overdue) {
+        ENetPeer* peer = connections_[id].peer;
+        setSession(peer, 0);
+        enet_peer_disconnect_now(peer, 0);
+        ended(id);
+    }
+}
+
+void EnetServer::shutdown(int flushMs) {
+    if (!host_) return;
+    for (auto& [id, c] : connections_) {
+        if (c.closing) continue;
+        enet_peer_disconnect_later(c.peer, 0);
+        c.closing = true;
+        ++closing_;
+    }
+    const auto deadline = nowMs() + std::max(flushMs, 0);
+    ENetEvent event;
+    while (!connections_.empty() && nowMs() < deadline) {
+        const auto left = std::max<std::int64_t>(deadline - nowMs(), 0);
+        const int got = enet_host_service(host_, &event, enet_uint32(std::min<std::int64_t>(left, 50)));
+        if (got < 0) break;
+        if (got > 0) {
+            // Nobody new is let in while closing.
+            if (event.type == ENET_EVENT_TYPE_CONNECT) enet_peer_disconnect_now(event.peer, 0);
+            if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
+            if (event.type == ENET_EVENT_TYPE_DISCONNECT) onDisconnect(event.peer);
+        }
+    }
+    std::vector<SessionId> left;
+    for (const auto& [id, c] : connections_) left.push_back(id);
+    for (SessionId id : left) {
+        ENetPeer* peer = connections_[id].peer;
+        setSession(peer, 0);
+        enet_peer_disconnect_now(peer, 0);
+        ended(id);
+    }
+    enet_host_flush(host_);
+}
+
+EnetServerStats EnetServer::stats() const {
+    EnetServerStats s = counters_;
+    s.connections = connections_.size();
+    s.sessions = logic_->sessionCount();
+    s.rooms = logic_->roomCount();
+    return s;
+}
+
+}  // namespace zc::rooms

@@ -1,0 +1,114 @@
+// The room server's network side: one ENet host, one RoomLogic, and the glue between them.
+//
+// Every ENet connection becomes a RoomLogic session, numbered in connection order and never
+// reused. Packets are decoded at the door: a well-formed ClientMessage goes to
+// RoomLogic::received, anything else to RoomLogic::malformed (which counts it like a flood
+// and closes the sender after enough). What the logic answers goes straight back out:
+// messages are encoded into reliable packets, a Close becomes a graceful ENet disconnect
+// (forced a few seconds later if the peer does not cooperate), and every connection that
+// ends, however it ends, is reported to the logic exactly once.
+//
+// Everything runs on the thread that calls poll(): the game polls its in-process server from
+// a World frame poller, zento-roomd from its main loop. Nothing here blocks longer than the
+// wait passed to poll().
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "services/rooms/RateLimitedLog.h"
+#include "services/rooms/RoomLogic.h"
+#include "services/rooms/enet/EnetLibrary.h"
+#include "services/rooms/enet/EnetPackets.h"
+
+struct _ENetEvent;
+struct _ENetPacket;
+
+namespace zc {
+class Log;
+}
+
+namespace zc::rooms {
+
+struct EnetServerConfig {
+    std::string bindAddress = "127.0.0.1";  // an IPv4 address; 0.0.0.0 serves every interface
+    std::uint16_t port = kDefaultRoomPort;  // 0: any free port, see EnetServer::port()
+    int maxClients = kMaxEnetPeers;         // 1 to kMaxEnetPeers connections at a time
+    PeerTimeouts peerTimeouts;
+    RoomLimits roomLimits;
+};
+
+struct EnetServerStats {
+    std::size_t connections = 0;  // open ENet connections
+    std::size_t sessions = 0;     // sessions the room logic holds
+    std::size_t rooms = 0;
+    std::uint64_t messagesIn = 0;     // well-formed client messages
+    std::uint64_t messagesOut = 0;    // server messages queued to peers
+    std::uint64_t eventsRelayed = 0;  // of those, room events
+    std::uint64_t malformed = 0;      // packets that did not decode
+    std::uint64_t sendFailures = 0;   // messages ENet refused or that were too large
+};
+
+class EnetServer {
+public:
+    // Binds the address; nothing, with the reason in *error, when that fails (a port already
+    // in use, an address that is not one of this machine's).
+    static std::unique_ptr<EnetServer> start(const EnetServerConfig& config, Log& log,
+                                             std::string* error = nullptr);
+    // Drops every connection at once (a goodbye datagram, no waiting); shutdown() is the
+    // graceful way.
+    ~EnetServer();
+    EnetServer(const EnetServer&) = delete;
+    EnetServer& operator=(const EnetServer&) = delete;
+
+    std::uint16_t port() const;
+    const std::string& bindAddress() const { return config_.bindAddress; }
+
+    // Services the network until nothing is pending, waiting up to timeoutMs for the first
+    // event, then lets the room logic's clock advance (empty rooms expire).
+    void poll(int timeoutMs = 0);
+    // Says goodbye to every peer, lets queued messages go out and waits up to flushMs for the
+    // peers to acknowledge; whoever has not by then is dropped.
+    void shutdown(int flushMs = 1000);
+
+    EnetServerStats stats() const;
+    // What the room logic refused, dropped and closed.
+    const RoomLogicStats& logicStats() const { return logic_->stats(); }
+
+private:
+    struct Connection {
+        _ENetPeer* peer = nullptr;
+        bool closing = false;
+        std::int64_t closeDeadlineMs = 0;
+    };
+
+    EnetServer(const EnetServerConfig& config, Log& log);
+    std::int64_t nowMs() const;
+    void handle(const _ENetEvent& event);
+    void onConnect(_ENetPeer* peer);
+    void onReceive(_ENetPeer* peer, _ENetPacket* packet);
+    void onDisconnect(_ENetPeer* peer);
+    void send(SessionId session, const ServerMessage& message);
+    void close(SessionId session, const std::string& reason);
+    // Ends connections whose graceful close has not finished within its grace.
+    void forceOverdueCloses();
+    // Forgets the connection and tells the logic; the peer itself is ENet's business.
+    void ended(SessionId session);
+
+    EnetLibrary library_;
+    EnetServerConfig config_;
+    Log& log_;
+    RateLimitedLog refusals_;
+    _ENetHost* host_ = nullptr;
+    std::unique_ptr<RoomLogic> logic_;
+    std::unordered_map<SessionId, Connection> connections_;
+    SessionId nextSession_ = 1;
+    std::size_t closing_ = 0;  // connections with a close under way
+    bool unflushed_ = false;   // packets queued since the host was last serviced
+    std::int64_t startNs_ = 0;
+    EnetServerStats counters_;
+};
+
+}  // namespace zc::rooms
