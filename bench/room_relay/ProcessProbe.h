@@ -1,0 +1,15 @@
+// CPU time and resident memory of another process, read from /proc.
+#pragma once
+
+#include <sys/types.h>
+
+namespace zc::bench {
+
+struct ProcessSample {
+    double cpuSeconds = 0;  // user + system
+    long rssKb = 0;
+};
+
+ProcessSample sampleProcess(pid_t pid);
+
+}  // namespace zc::bench
