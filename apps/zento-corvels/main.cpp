@@ -14,6 +14,7 @@
 #include "scenes/GameScenes.h"
 #include "services/prefs/FilePreferenceStore.h"
 #include "services/prefs/UserDataDir.h"
+#include "services/rooms/enet/RoomConnector.h"
 
 namespace {
 
@@ -67,6 +68,10 @@ int main(int argc, char** argv) {
     }
     backend->attach(world);
     world.platform().setAppVersion(ZC_VERSION);
+
+    // The match controller finds it as world.service<RoomService>(); nothing connects until a
+    // match asks to.
+    zc::rooms::connectRoomService(world, options.server);
 
     zc::scenes::registerGameScenes(world);
     zc::scenes::createPersistentObjects(world);
