@@ -5,11 +5,11 @@
 namespace zc::rooms {
 
 HubRoomClient::HubRoomClient(RoomHub& hub, World& world, std::string userId)
-    : hub_(hub),
+    : SessionRoomService([this](const ClientMessage& m) { sendToHub(m); }, world.log()),
+      hub_(hub),
       world_(world),
       userId_(std::move(userId)),
-      pollerName_("room-hub-client@" + std::to_string(reinterpret_cast<std::uintptr_t>(this))),
-      session_([this](const ClientMessage& m) { sendToHub(m); }, world.log()) {
+      pollerName_("room-hub-client@" + std::to_string(reinterpret_cast<std::uintptr_t>(this))) {
     world_.addFramePoller(pollerName_, [this] { poll(); });
 }
 

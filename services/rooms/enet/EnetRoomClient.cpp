@@ -28,10 +28,10 @@ std::string pollerNameFor(const void* client) {
 }  // namespace
 
 EnetRoomClient::EnetRoomClient(World& world, EnetClientConfig config)
-    : world_(world),
+    : SessionRoomService([this](const ClientMessage& m) { sendToServer(m); }, world.log()),
+      world_(world),
       config_(std::move(config)),
       refusals_(world.log(), kRefusalLinesPerSecond),
-      session_([this](const ClientMessage& m) { sendToServer(m); }, world.log()),
       pollerName_(pollerNameFor(this)) {
     // The World may run a copy of this poller after the client is gone (within the same frame);
     // the flag keeps it from touching a dead client.

@@ -25,9 +25,9 @@
 #include <optional>
 #include <string>
 
-#include "services/rooms/ClientSession.h"
 #include "services/rooms/RateLimitedLog.h"
 #include "services/rooms/RoomService.h"
+#include "services/rooms/SessionRoomService.h"
 #include "services/rooms/enet/EnetLibrary.h"
 #include "services/rooms/enet/EnetPackets.h"
 #include "services/rooms/enet/HostPort.h"
@@ -51,7 +51,7 @@ struct EnetClientConfig {
     std::function<void()> beforeConnect;
 };
 
-class EnetRoomClient : public RoomService {
+class EnetRoomClient : public SessionRoomService {
 public:
     EnetRoomClient(World& world, EnetClientConfig config);
     // Says goodbye to the server at once, without waiting.
@@ -59,38 +59,10 @@ public:
     EnetRoomClient(const EnetRoomClient&) = delete;
     EnetRoomClient& operator=(const EnetRoomClient&) = delete;
 
-    void setListener(RoomListener* listener) override { session_.setListener(listener); }
     // A version string that is empty or too long is refused here, with
     // OnDisconnected(VersionRefused) on the next tick.
     void connect(const std::string& version) override;
     void disconnect() override;
-    bool isConnected() const override { return session_.isConnected(); }
-    bool isInRoom() const override { return session_.isInRoom(); }
-    bool isMasterClient() const override { return session_.isMasterClient(); }
-    void setNickname(const std::string& nickname) override { session_.setNickname(nickname); }
-    void setCustomProperty(const std::string& key, const std::string& value) override {
-        session_.setCustomProperty(key, value);
-    }
-    void joinRandomRoom(int roomSize) override { session_.joinRandomRoom(roomSize); }
-    void createRoom(int roomSize) override { session_.createRoom(roomSize); }
-    void joinOrCreateRoom(const std::string& name, const RoomOptions& options) override {
-        session_.joinOrCreateRoom(name, options);
-    }
-    void joinRoom(const std::string& name) override { session_.joinRoom(name); }
-    void leaveRoom(bool mayComeBack) override { session_.leaveRoom(mayComeBack); }
-    void setMasterClient(std::int32_t actorNumber) override { session_.setMasterClient(actorNumber); }
-    std::optional<RoomInfo> currentRoom() const override { return session_.currentRoom(); }
-    void setRoomOpen(bool open) override { session_.setRoomOpen(open); }
-    void setRoomVisible(bool visible) override { session_.setRoomVisible(visible); }
-    std::int32_t localActorNumber() const override { return session_.localActorNumber(); }
-    std::vector<PlayerRecord> players() const override { return session_.players(); }
-    // Every event travels reliably: the one channel is reliable and sequenced.
-    void raiseEvent(std::uint8_t code, const Payload& payload, bool reliable = true) override {
-        (void)reliable;
-        session_.raiseEvent(code, payload);
-    }
-
-    const ClientSession& session() const { return session_; }
     const EnetClientConfig& config() const { return config_; }
 
     // What the frame poller runs: carries messages both ways and reports how the connection
@@ -112,7 +84,6 @@ private:
     EnetClientConfig config_;
     EnetLibrary library_;
     RateLimitedLog refusals_;
-    ClientSession session_;
     std::string pollerName_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 
