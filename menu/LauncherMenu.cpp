@@ -28,19 +28,23 @@ void LauncherMenu::showMessage(const std::string& text) {
     if (messageText) messageText->text = text;
 }
 
+void LauncherMenu::start(GameMode mode, const char* scene, std::optional<int> bet, std::optional<std::string> room) {
+    if (auto* settings = LevelManager::getInstance(world())) {
+        settings->setGameMode(mode);
+        if (bet) settings->setGameBet(*bet);
+        if (room) settings->roomName = *room;
+    }
+    world().loadScene(scene);
+}
+
 void LauncherMenu::playRandomMatch() {
     click();
-    if (auto* settings = LevelManager::getInstance(world())) {
-        settings->setGameMode(GameMode::MULTIPLAYER);
-        settings->setGameBet(kLauncherStake);
-    }
-    world().loadScene("multiplayer");
+    start(GameMode::MULTIPLAYER, "multiplayer", kLauncherStake);
 }
 
 void LauncherMenu::createPrivateMatch() {
     click();
-    if (auto* settings = LevelManager::getInstance(world())) settings->setGameMode(GameMode::CREATE_ROOM);
-    world().loadScene("multiplayer");
+    start(GameMode::CREATE_ROOM, "multiplayer");
 }
 
 void LauncherMenu::joinPrivateMatch() {
@@ -50,23 +54,17 @@ void LauncherMenu::joinPrivateMatch() {
         showMessage("Enter the four-digit code of the match");
         return;
     }
-    if (auto* settings = LevelManager::getInstance(world())) {
-        settings->setGameMode(GameMode::JOIN_ROOM);
-        settings->roomName = code;
-    }
-    world().loadScene("multiplayer");
+    start(GameMode::JOIN_ROOM, "multiplayer", std::nullopt, code);
 }
 
 void LauncherMenu::playOffline() {
     click();
-    if (auto* settings = LevelManager::getInstance(world())) settings->setGameMode(GameMode::OFFLINE_MODE);
-    world().loadScene("offline");
+    start(GameMode::OFFLINE_MODE, "offline");
 }
 
 void LauncherMenu::playTutorial() {
     click();
-    if (auto* settings = LevelManager::getInstance(world())) settings->setGameMode(GameMode::HELP_MODE);
-    world().loadScene("offline");
+    start(GameMode::HELP_MODE, "offline");
 }
 
 void LauncherMenu::update() {

@@ -5,7 +5,10 @@
 // its tutorial. The back key quits the game from here.
 #pragma once
 
+#include <optional>
 #include <string>
+
+#include "progression/GameSettings.h"
 
 #include "engine/Component.h"
 
@@ -37,6 +40,8 @@ protected:
 private:
     void click();
     void showMessage(const std::string& text);
+    // Sets the mode (and the stake or code when given) and opens the scene.
+    void start(GameMode mode, const char* scene, std::optional<int> bet = {}, std::optional<std::string> room = {});
 };
 
 }  // namespace zc

@@ -1,5 +1,4 @@
 // The launcher screen: title, the five ways to play and the room-code field.
-#include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "engine/ui/Button.h"
@@ -17,9 +16,7 @@ namespace zc::scenes {
 void buildMenuScene(World& world) {
     createPersistentObjects(world);
 
-    GameObject* cameraObject = world.createObject("Main Camera");
-    cameraObject->tag = "MainCamera";
-    cameraObject->addComponent<Camera>();
+    makeMainCamera(world);
 
     GameObject* canvas = makeCanvas(world, "Canvas");
     addImage(makeFill(canvas, "Background"), "ui/table");

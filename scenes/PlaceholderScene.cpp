@@ -1,4 +1,3 @@
-#include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "engine/ui/Button.h"
@@ -13,9 +12,7 @@ namespace zc::scenes {
 
 void buildPlaceholderScene(World& world, const char* title) {
     createPersistentObjects(world);
-    GameObject* cameraObject = world.createObject("Main Camera");
-    cameraObject->tag = "MainCamera";
-    cameraObject->addComponent<Camera>();
+    makeMainCamera(world);
 
     GameObject* canvas = makeCanvas(world, "Canvas");
     addImage(makeFill(canvas, "Background"), "ui/table");

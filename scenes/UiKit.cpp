@@ -1,5 +1,6 @@
 #include "scenes/UiKit.h"
 
+#include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "engine/ui/Button.h"
@@ -10,6 +11,13 @@
 #include "engine/ui/UiRect.h"
 
 namespace zc::scenes {
+
+GameObject* makeMainCamera(World& world) {
+    GameObject* cameraObject = world.createObject("Main Camera");
+    cameraObject->tag = "MainCamera";
+    cameraObject->addComponent<Camera>();
+    return cameraObject;
+}
 
 GameObject* makeCanvas(World& world, const std::string& name, int sortingOrder) {
     GameObject* canvas = world.createObject(name);

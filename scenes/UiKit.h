@@ -31,6 +31,8 @@ inline constexpr Color kButtonWarm = Color::rgb(0xD9822B);
 inline constexpr Color kError = Color::rgb(0xFF7A6B);
 }  // namespace palette
 
+// The scene's main camera, tagged so World::mainCamera finds it.
+GameObject* makeMainCamera(World& world);
 // A root canvas over the design area.
 GameObject* makeCanvas(World& world, const std::string& name, int sortingOrder = 0);
 // A fixed-size rectangle centred `center` canvas pixels from the parent's anchor point.
