@@ -1,0 +1,77 @@
+// What a rule step reports back to the match controller.
+//
+// Rule steps send nothing themselves. They return a StepResult: the events to send, in order, each
+// tagged with who sends it (the master only, or this device whatever its role, e.g. a player's own draw),
+// and what happened so the controller can show and play it. An event with a single-int payload
+// (PLAYER_TURN, PLAYER_SKIPPED, CHOOSE_COLOR, PLAYER_TURN_ENDS, ...) carries exactly one item in
+// `payload`; the codec turns it into the payload kind of its code.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "rules/EventCode.h"
+
+namespace zc {
+
+enum class Sender : std::uint8_t {
+    MASTER,       // sent only if this device is the room's master client
+    THIS_DEVICE,  // sent by the device that ran the step (the mover)
+};
+
+struct Announcement {
+    EventCode code;
+    std::vector<std::int32_t> payload;
+    Sender by = Sender::MASTER;
+
+    bool operator==(const Announcement&) const = default;
+};
+
+struct StepResult {
+    // Events to send, in this order.
+    std::vector<Announcement> sends;
+    // Table message texts to show, in order ("SKIP", "REVERSE", "DRAW 2 CARDS", "TIME OUT! SKIPPED").
+    std::vector<std::string> messages;
+
+    // The step did nothing: its input did not fit the table (unknown player, card not where it should
+    // be). The table is unchanged and `reason` says why, for the log.
+    bool ignored = false;
+    std::string reason;
+
+    // Player the turn was handed to (PLAYER_TURN announced), if any.
+    std::optional<std::int32_t> nextPlayerId;
+    // isDirectionLeft was flipped: the arrows follow.
+    bool directionFlipped = false;
+    // Player passed over by a SKIP (PLAYER_SKIPPED announced).
+    std::optional<std::int32_t> skippedPlayerId;
+    // Cards that went into a hand, and whose hand (a DRAW_TWO victim, a kept drawn card).
+    std::optional<std::int32_t> cardsTakenBy;
+    std::vector<std::int32_t> cardsTaken;
+    // How often the draw pile was rebuilt from the discard pile during the step.
+    int rebuilds = 0;
+    // The player emptied its hand: the game ends.
+    std::optional<std::int32_t> finishedPlayerId;
+    // Run the call check (call/challenge rules) for this player now.
+    std::optional<std::int32_t> callCheckPlayerId;
+    // A first-card wild: this player chooses the colour (CHOOSE_COLOR announced).
+    std::optional<std::int32_t> colorChooserId;
+    // A wild draw four: this player must answer it (challenge or draw); its turn timer starts.
+    std::optional<std::int32_t> answeringPlayerId;
+    // A player's draw: the card read from the pile, and whether it is played at once.
+    std::optional<std::int32_t> drawnCardId;
+    bool drawnCardPlayed = false;
+    // The drawing player keeps one card after playing the drawn card: it says ZENTO automatically.
+    bool saysZentoAutomatically = false;
+
+    // Announcements of one sender, in order.
+    std::vector<Announcement> sentBy(Sender who) const {
+        std::vector<Announcement> out;
+        for (const auto& a : sends)
+            if (a.by == who) out.push_back(a);
+        return out;
+    }
+};
+
+}  // namespace zc

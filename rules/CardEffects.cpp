@@ -1,0 +1,214 @@
+#include "rules/CardEffects.h"
+
+#include "rules/Drawing.h"
+#include "rules/Legality.h"
+#include "rules/TurnOrder.h"
+
+namespace zc {
+namespace {
+
+using Value = Card::ZentoCardValue;
+
+StepResult ignored(const char* reason) {
+    StepResult r;
+    r.ignored = true;
+    r.reason = reason;
+    return r;
+}
+
+void appendSends(StepResult& into, const StepResult& from) {
+    into.sends.insert(into.sends.end(), from.sends.begin(), from.sends.end());
+    into.rebuilds += from.rebuilds;
+}
+
+// Leaves the played card's hand and reports why not when the play does not fit the table.
+const char* takeFromHand(ZentoTable& table, std::int32_t playerId, std::int32_t cardId) {
+    auto* hand = table.findHand(playerId);
+    if (!hand) return "play by a player without a hand";
+    if (!removeFirst(*hand, cardId)) return "played card is not in the player's hand";
+    return nullptr;
+}
+
+}  // namespace
+
+DrawTwoTake takeDrawTwoCards(ZentoTable& table, RandomSource& random, StepResult& result) {
+    DrawTwoTake t;
+    auto& pile = table.zentoCards;
+    auto rebuild = [&] {
+        appendSends(result, shuffleDiscardPileAndCreateDrawPile(table, random));
+        ++t.rebuilds;
+    };
+    if (pile.empty()) {
+        // Nothing is removed from a pile this device rebuilt itself: its order is only final once the
+        // master's SEND_DRAW_PILE arrives, and DRAW_TWO_CARD's flags tell the receivers to take them then.
+        rebuild();
+        if (pile.empty()) return t;  // unreachable while the DRAW_TWO itself lies on the discard pile
+        t.taken = true;
+        t.first = pile[0];
+        // With a single card the victim takes it once; the receiver takes a repeated id once.
+        t.second = pile.size() > 1 ? pile[1] : pile[0];
+        return t;
+    }
+    t.taken = true;
+    t.first = pile.front();
+    pile.erase(pile.begin());
+    t.firstRemoved = true;
+    if (pile.empty()) {
+        rebuild();
+        if (pile.empty()) {
+            t.second = t.first;
+            t.secondRemoved = true;
+            return t;
+        }
+        t.second = pile.front();
+        return t;
+    }
+    t.second = pile.front();
+    pile.erase(pile.begin());
+    t.secondRemoved = true;
+    return t;
+}
+
+StepResult skipNextPlayer(ZentoTable& table, const Card& card, bool showMessage) {
+    StepResult r;
+    if (table.zentoPlayers.empty()) return ignored("no seats");
+    if (showMessage) r.messages.push_back("SKIP");
+    updateGamePlayerIndex(table);
+    const std::int32_t skipped = *table.currentPlayer();
+    r.skippedPlayerId = skipped;
+    r.sends.push_back({EventCode::PLAYER_SKIPPED, {skipped}, Sender::MASTER});
+    updateGamePlayerIndex(table);
+    handTurnOn(table, {toInt(card.cardColor), toInt(Value::SKIP)}, r);
+    return r;
+}
+
+StepResult whoShouldMoveNext(ZentoTable& table, const CardTable& /*cards*/, const Card& card,
+                             RandomSource& random) {
+    if (table.zentoPlayers.empty()) return ignored("no seats");
+    if (isWild(card))
+        return ignored("wild cards are played through PUSHED_WILD_CARD / PUSHED_WILD_FOUR_CARD");
+    StepResult r;
+    const std::int32_t color = toInt(card.cardColor);
+    if (!isAction(card)) {
+        updateGamePlayerIndex(table);
+        handTurnOn(table, matchTopCard(card), r);
+        return r;
+    }
+    switch (card.cardValue) {
+        case Value::DRAW_TWO: {
+            updateGamePlayerIndex(table);
+            const std::int32_t victim = *table.currentPlayer();
+            const DrawTwoTake t = takeDrawTwoCards(table, random, r);
+            if (t.taken)
+                r.sends.push_back(
+                    {EventCode::DRAW_TWO_CARD,
+                     {victim, t.first, t.second, t.firstRemoved ? 1 : 0, t.secondRemoved ? 1 : 0},
+                     Sender::MASTER});
+            updateGamePlayerIndex(table);
+            handTurnOn(table, {color, toInt(Value::DRAW_TWO)}, r);
+            return r;
+        }
+        case Value::REVERSE:
+            r.messages.push_back("REVERSE");
+            reverseDirection(table);
+            r.directionFlipped = true;
+            updateGamePlayerIndex(table);
+            handTurnOn(table, {color, toInt(Value::REVERSE)}, r);
+            return r;
+        case Value::SKIP:
+            return skipNextPlayer(table, card, true);
+        default:
+            // An action-typed card with no action value of its own passes the turn like a number card.
+            updateGamePlayerIndex(table);
+            handTurnOn(table, matchTopCard(card), r);
+            return r;
+    }
+}
+
+StepResult onPushedZentoCard(ZentoTable& table, const CardTable& cards, std::int32_t playerId,
+                             std::int32_t cardId, RandomSource& random) {
+    if (!cards.validId(cardId) || isWild(cards.at(cardId)))
+        return ignored("PUSHED_ZENTO_CARD card is unknown or a wild");
+    if (const char* why = takeFromHand(table, playerId, cardId)) return ignored(why);
+    table.lastChallengedPlayerId = NO_CHALLENGE_PLAYER_ID;
+    table.zentoDiscardPile.push_back(cardId);
+    table.currentZentoCard = cards.at(cardId);
+    if (table.handOf(playerId).empty()) {
+        StepResult r;
+        r.finishedPlayerId = playerId;
+        return r;
+    }
+    StepResult r = whoShouldMoveNext(table, cards, cards.at(cardId), random);
+    r.callCheckPlayerId = playerId;
+    return r;
+}
+
+StepResult onDrawTwoCard(ZentoTable& table, std::int32_t victimId, std::int32_t card1, std::int32_t card2,
+                         std::int32_t flag1, std::int32_t flag2) {
+    auto* hand = table.findHand(victimId);
+    if (!hand) return ignored("DRAW_TWO_CARD for a player without a hand");
+    StepResult r;
+    r.messages.push_back("DRAW 2 CARDS");
+    r.cardsTakenBy = victimId;
+    auto take = [&](std::int32_t id, std::int32_t flag) {
+        // Flag 0: still on the pile here. If it is not, it is elsewhere already and must not be duplicated.
+        if (flag == 0 && !removeFirst(table.zentoCards, id)) return;
+        hand->push_back(id);
+        r.cardsTaken.push_back(id);
+    };
+    take(card1, flag1);
+    if (card2 != card1) take(card2, flag2);
+    return r;
+}
+
+bool applyColoredWild(ZentoTable& table, const CardTable& cards, std::int32_t color) {
+    const auto colored = cards.coloredWild(color, table.isDrawFourWildCard);
+    if (!colored) return false;
+    table.currentZentoCard = *colored;
+    return true;
+}
+
+namespace {
+
+StepResult pushWild(ZentoTable& table, const CardTable& cards, std::int32_t playerId, std::int32_t cardId,
+                    std::int32_t chosenColor, bool drawFour, std::int32_t heldColorFlag) {
+    const Value expected = drawFour ? Value::DRAW_FOUR : Value::WILD_CARD;
+    if (!cards.validId(cardId) || cards.at(cardId).cardValue != expected)
+        return ignored(drawFour ? "PUSHED_WILD_FOUR_CARD card is not a draw four"
+                                : "PUSHED_WILD_CARD card is not a wild");
+    if (const char* why = takeFromHand(table, playerId, cardId)) return ignored(why);
+    if (drawFour) table.hasSameColorCards = heldColorFlag;
+    table.draw4SentPlayerId = playerId;
+    table.zentoPlayerSelectedColor = chosenColor;
+    table.zentoDiscardPile.push_back(cardId);
+    // Set on every device, the sender's too, so the replicated tables agree.
+    table.isDrawFourWildCard = drawFour;
+    applyColoredWild(table, cards, chosenColor);
+
+    StepResult r;
+    if (table.handOf(playerId).empty()) {
+        r.finishedPlayerId = playerId;
+        return r;
+    }
+    updateGamePlayerIndex(table);
+    r.callCheckPlayerId = playerId;
+    if (drawFour)
+        r.answeringPlayerId = table.currentPlayer();
+    else
+        handTurnOn(table, matchChosenColor(chosenColor), r);
+    return r;
+}
+
+}  // namespace
+
+StepResult onPushedWildCard(ZentoTable& table, const CardTable& cards, std::int32_t playerId,
+                            std::int32_t cardId, std::int32_t chosenColor) {
+    return pushWild(table, cards, playerId, cardId, chosenColor, false, 0);
+}
+
+StepResult onPushedWildFourCard(ZentoTable& table, const CardTable& cards, std::int32_t playerId,
+                                std::int32_t cardId, std::int32_t chosenColor, std::int32_t heldColorFlag) {
+    return pushWild(table, cards, playerId, cardId, chosenColor, true, heldColorFlag);
+}
+
+}  // namespace zc

@@ -1,0 +1,160 @@
+#include "rules/Drawing.h"
+
+#include <algorithm>
+
+#include "rules/CardEffects.h"
+#include "rules/Legality.h"
+#include "rules/Shuffle.h"
+#include "rules/TurnOrder.h"
+
+namespace zc {
+namespace {
+
+bool isDrawFour(const CardTable& cards, std::int32_t id) {
+    return cards.validId(id) && cards.at(id).cardValue == Card::ZentoCardValue::DRAW_FOUR;
+}
+
+StepResult ignored(const char* reason) {
+    StepResult r;
+    r.ignored = true;
+    r.reason = reason;
+    return r;
+}
+
+}  // namespace
+
+StepResult drawCardFromDrawPile(ZentoTable& table, const CardTable& cards) {
+    if (table.zentoPlayers.size() < 2) return ignored("first card before the seats are known");
+    auto& pile = table.zentoCards;
+    // Bounded by the pile size so a pile of nothing but draw fours cannot spin forever.
+    for (std::size_t moved = 0; moved < pile.size() && isDrawFour(cards, pile.front()); ++moved)
+        std::rotate(pile.begin(), pile.begin() + 1, pile.end());
+    if (pile.empty() || isDrawFour(cards, pile.front()))
+        return ignored("no card other than a draw four to turn up");
+    StepResult r;
+    r.sends.push_back({EventCode::DRAWN_BEGIN_CARD, {table.zentoPlayers[1], pile.front()}, Sender::MASTER});
+    return r;
+}
+
+void rebuildDrawPile(ZentoTable& table, RandomSource& random) {
+    table.zentoCards.insert(table.zentoCards.end(), table.zentoDiscardPile.begin(),
+                            table.zentoDiscardPile.end());
+    table.zentoDiscardPile.clear();
+    shuffleInPlace(table.zentoCards, random);
+}
+
+StepResult shuffleDiscardPileAndCreateDrawPile(ZentoTable& table, RandomSource& random) {
+    rebuildDrawPile(table, random);
+    StepResult r;
+    r.rebuilds = 1;
+    r.sends.push_back({EventCode::SEND_DRAW_PILE, table.zentoCards, Sender::MASTER});
+    return r;
+}
+
+StepResult shuffleDiscardPileAndCreateDrawPileWithoutMaster(ZentoTable& table, RandomSource& random) {
+    rebuildDrawPile(table, random);
+    StepResult r;
+    r.rebuilds = 1;
+    r.sends.push_back({EventCode::SEND_DRAW_PILE, table.zentoCards, Sender::THIS_DEVICE});
+    return r;
+}
+
+StepResult drawCardFromDeck(ZentoTable& table, const CardTable& cards, RandomSource& random) {
+    const auto player = table.currentPlayer();
+    if (!player) return ignored("draw with nobody to move");
+    StepResult r;
+    if (table.zentoCards.empty()) {
+        if (table.zentoDiscardPile.empty()) {
+            // Every card is in a hand: nothing to draw, so the turn passes on as after a time-out, on
+            // every device alike. Bots never time out, so waiting for the timer would stall them.
+            r.sends.push_back({EventCode::PLAYER_TURN_ENDS, {*player}, Sender::THIS_DEVICE});
+            return r;
+        }
+        r = shuffleDiscardPileAndCreateDrawPileWithoutMaster(table, random);
+    }
+    const std::int32_t c = table.zentoCards.front();
+    if (!cards.validId(c)) return ignored("unknown card id on the draw pile");
+    const Card& drawn = cards.at(c);
+    const bool matches = table.currentZentoCard && (drawn.cardColor == table.currentZentoCard->cardColor ||
+                                                    drawn.cardValue == table.currentZentoCard->cardValue);
+    r.drawnCardId = c;
+    if (!isWild(drawn) && matches) {
+        r.drawnCardPlayed = true;
+        r.saysZentoAutomatically = table.handOf(*player).size() == 1;
+        r.sends.push_back({EventCode::FROM_DECK_TO_DISCARD_PILE, {*player, c}, Sender::THIS_DEVICE});
+    } else {
+        r.sends.push_back({EventCode::FROM_DECK_TO_PLAYER, {*player, c}, Sender::THIS_DEVICE});
+    }
+    return r;
+}
+
+StepResult handleExistingCard(ZentoTable& table) {
+    if (!table.currentZentoCard) return ignored("no top card");
+    StepResult r;
+    updateGamePlayerIndex(table);
+    handTurnOn(table, matchTopCard(*table.currentZentoCard), r);
+    return r;
+}
+
+StepResult onFromDeckToPlayer(ZentoTable& table, std::int32_t playerId, std::int32_t cardId) {
+    auto* hand = table.findHand(playerId);
+    if (!hand) return ignored("FROM_DECK_TO_PLAYER for a player without a hand");
+    if (!table.currentZentoCard) return ignored("FROM_DECK_TO_PLAYER before the first card");
+    if (!removeFirst(table.zentoCards, cardId))
+        return ignored("FROM_DECK_TO_PLAYER card is not on the draw pile");
+    hand->push_back(cardId);
+    StepResult r = handleExistingCard(table);
+    r.cardsTakenBy = playerId;
+    r.cardsTaken = {cardId};
+    return r;
+}
+
+StepResult onFromDeckToDiscardPile(ZentoTable& table, const CardTable& cards, std::int32_t playerId,
+                                   std::int32_t cardId, RandomSource& random) {
+    if (!table.isSeated(playerId)) return ignored("FROM_DECK_TO_DISCARD_PILE for a player who is not seated");
+    if (!cards.validId(cardId) || isWild(cards.at(cardId)))
+        return ignored("FROM_DECK_TO_DISCARD_PILE card is unknown or a wild");
+    if (!removeFirst(table.zentoCards, cardId))
+        return ignored("FROM_DECK_TO_DISCARD_PILE card is not on the draw pile");
+    table.zentoDiscardPile.push_back(cardId);
+    table.currentZentoCard = cards.at(cardId);
+    return whoShouldMoveNext(table, cards, cards.at(cardId), random);
+}
+
+PenaltyDraw drawPenaltyCards(ZentoTable& table, int count, RandomSource& random) {
+    PenaltyDraw d;
+    const auto k = static_cast<std::size_t>(std::max(count, 0));
+    if (table.zentoCards.size() < k && !table.zentoDiscardPile.empty())
+        d.result = shuffleDiscardPileAndCreateDrawPileWithoutMaster(table, random);
+    // Cards taken before a rebuild are dropped: the k come from the front of the pile as it now is. A
+    // pile still short of k gives what it holds.
+    const auto n = std::min(k, table.zentoCards.size());
+    d.ids.assign(table.zentoCards.begin(), table.zentoCards.begin() + static_cast<std::ptrdiff_t>(n));
+    return d;
+}
+
+PenaltyDraw drawTwoCards(ZentoTable& table, RandomSource& random) {
+    return drawPenaltyCards(table, 2, random);
+}
+PenaltyDraw drawFourCards(ZentoTable& table, RandomSource& random) {
+    return drawPenaltyCards(table, 4, random);
+}
+PenaltyDraw drawSixCards(ZentoTable& table, RandomSource& random) {
+    return drawPenaltyCards(table, 6, random);
+}
+
+StepResult takeCardsIntoHand(ZentoTable& table, std::int32_t playerId, const std::vector<std::int32_t>& ids) {
+    auto* hand = table.findHand(playerId);
+    if (!hand) return ignored("penalty for a player without a hand");
+    StepResult r;
+    r.cardsTakenBy = playerId;
+    for (auto id : ids) {
+        // A card that is not on the draw pile is somewhere else already; taking it would duplicate it.
+        if (!removeFirst(table.zentoCards, id)) continue;
+        hand->push_back(id);
+        r.cardsTaken.push_back(id);
+    }
+    return r;
+}
+
+}  // namespace zc

@@ -1,0 +1,66 @@
+// Every way a card leaves the draw pile: the first card, a player's draw, the penalty draws, and the
+// rebuild of an exhausted draw pile from the discard pile.
+//
+// A rebuild appends the whole discard pile (its top card included) to the draw pile, empties the discard
+// pile and shuffles; currentZentoCard stays, so play goes on against the same top card. Two variants:
+// run on every device inside a step, where only the master's SEND_DRAW_PILE counts; or run on one device,
+// which sends the result itself.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "rules/Announcements.h"
+#include "rules/CardTable.h"
+#include "rules/RandomSource.h"
+#include "rules/ZentoTable.h"
+
+namespace zc {
+
+// drawCardFromDrawPile: DRAW_FOURs on top move to the bottom, in order; the master sends DRAWN_BEGIN_CARD
+// [zentoPlayers[1], top id]. The id stays in the draw pile until placeBeginCard.
+StepResult drawCardFromDrawPile(ZentoTable& table, const CardTable& cards);
+
+// The rebuild itself (no announcement).
+void rebuildDrawPile(ZentoTable& table, RandomSource& random);
+// Every-device variant: the master sends SEND_DRAW_PILE.
+StepResult shuffleDiscardPileAndCreateDrawPile(ZentoTable& table, RandomSource& random);
+// One-device variant: this device sends SEND_DRAW_PILE.
+StepResult shuffleDiscardPileAndCreateDrawPileWithoutMaster(ZentoTable& table, RandomSource& random);
+
+// DrawCardFromDeck, on the acting device only: reads the top card (rebuilding an empty pile first) and
+// sends FROM_DECK_TO_DISCARD_PILE when it matches the top card's colour or value and is not a wild, else
+// FROM_DECK_TO_PLAYER. With both piles empty nothing can be drawn: it sends PLAYER_TURN_ENDS for the
+// player instead, so the turn passes on. Only the pile may change here; the hand changes on receipt.
+StepResult drawCardFromDeck(ZentoTable& table, const CardTable& cards, RandomSource& random);
+
+// Receipt of FROM_DECK_TO_PLAYER [player, card]: the card leaves the draw pile for the hand; one step,
+// and the turn is handed on against the unchanged top card (handleExistingCard).
+StepResult onFromDeckToPlayer(ZentoTable& table, std::int32_t playerId, std::int32_t cardId);
+// handleExistingCard: one step, and the master announces the turn against currentZentoCard.
+StepResult handleExistingCard(ZentoTable& table);
+
+// Receipt of FROM_DECK_TO_DISCARD_PILE [player, card]: the card goes onto the discard pile and its effect
+// applies as for a played card. The hand is unchanged, so no call check and no end of game.
+StepResult onFromDeckToDiscardPile(ZentoTable& table, const CardTable& cards, std::int32_t playerId,
+                                   std::int32_t cardId, RandomSource& random);
+
+// The ids of a penalty draw of k cards, from the top of the draw pile, which is not shortened here (the
+// receivers of the penalty event take them, see takeCardsIntoHand). If the pile holds fewer than k, it is
+// rebuilt once with the one-device variant (SEND_DRAW_PILE in `result.sends`) and the k are taken from the
+// rebuilt pile; when even that holds fewer, or the discard pile is empty, the result is what there is.
+struct PenaltyDraw {
+    std::vector<std::int32_t> ids;
+    StepResult result;
+};
+PenaltyDraw drawPenaltyCards(ZentoTable& table, int count, RandomSource& random);
+PenaltyDraw drawTwoCards(ZentoTable& table, RandomSource& random);
+PenaltyDraw drawFourCards(ZentoTable& table, RandomSource& random);
+PenaltyDraw drawSixCards(ZentoTable& table, RandomSource& random);
+
+// Receipt of a penalty (DRAW_FOUR_CARDS, DRAW_SIX_CARDS, NO_CHALLENGE, FINE_PLAYER): each id leaves the
+// draw pile and joins the player's hand. Ids not in the draw pile are skipped (returned list = ids taken).
+// Ignored when the player has no hand.
+StepResult takeCardsIntoHand(ZentoTable& table, std::int32_t playerId, const std::vector<std::int32_t>& ids);
+
+}  // namespace zc

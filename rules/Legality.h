@@ -1,0 +1,50 @@
+// Which cards may be played, and the HIGHLIGHT_CARD payload that tells the next player what to match.
+//
+// A card is playable when its value equals the value to match, its colour equals the colour to match, or
+// it is a wild. The value −1 (after a wild's colour was chosen) matches no card, so only that colour and
+// the wilds remain. A DRAW_FOUR is always playable; whether it was fair is settled by the challenge.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "rules/Card.h"
+#include "rules/CardTable.h"
+#include "rules/ZentoTable.h"
+
+namespace zc {
+
+// Value to match after a wild's colour was chosen.
+inline constexpr std::int32_t NO_VALUE_TO_MATCH = -1;
+
+bool isPlayable(const Card& card, std::int32_t colorToMatch, std::int32_t valueToMatch);
+
+// The ids of hand that may be played, in hand order; ids the table does not know are left out.
+std::vector<std::int32_t> playableCards(const CardTable& cards, const std::vector<std::int32_t>& hand,
+                                        std::int32_t colorToMatch, std::int32_t valueToMatch);
+
+// After a play test that found a card: the ZENTO button shows when the hand holds exactly two cards.
+bool showsZentoButton(std::size_t handSize, std::size_t playableCount);
+
+// The local hand is laid out flat in one row instead of lifted when it holds more than 10 cards.
+bool usesHorizontalHighlight(std::size_t handSize);
+
+// [player, colour, CONSIDER_COLOR, value].
+std::array<std::int32_t, 4> highlightPayload(std::int32_t playerId, std::int32_t color, std::int32_t value);
+
+// Colour and value to match against a top card: its own colour and value. This covers a number card, a
+// drawn card kept, a penalty drawn, DRAW_TWO (10), REVERSE (11), SKIP (12) and a time-out; after a
+// time-out on a coloured wild the value is that wild's (13/14), which only the wilds match anyway.
+struct MatchTarget {
+    std::int32_t color;
+    std::int32_t value;
+};
+MatchTarget matchTopCard(const Card& top);
+// After a wild's colour was chosen: that colour, value −1.
+MatchTarget matchChosenColor(std::int32_t chosenColor);
+
+// Receipt of HIGHLIGHT_CARD: every device keeps the payload.
+void onHighlightCard(ZentoTable& table, const std::array<std::int32_t, 4>& payload);
+
+}  // namespace zc

@@ -1,0 +1,69 @@
+#include "rules/TurnOrder.h"
+
+namespace zc {
+
+std::int32_t nextPlayerIndex(std::int32_t index, std::int32_t playerCount, bool directionLeft) {
+    if (playerCount <= 0) return 0;
+    // Modular stepping: equal to the plain wrap for every index in range, and brings a stray index back
+    // into range instead of reading past the list.
+    const std::int32_t step = directionLeft ? 1 : -1;
+    return ((index + step) % playerCount + playerCount) % playerCount;
+}
+
+void updateGamePlayerIndex(ZentoTable& table) {
+    table.zentoGamePlayerIndex =
+        nextPlayerIndex(table.zentoGamePlayerIndex, static_cast<std::int32_t>(table.zentoPlayers.size()),
+                        table.isDirectionLeft);
+}
+
+void reverseDirection(ZentoTable& table) {
+    table.isDirectionLeft = !table.isDirectionLeft;
+}
+
+void handTurnOn(ZentoTable& table, MatchTarget target, StepResult& result) {
+    const auto player = table.currentPlayer();
+    if (!player) return;
+    const auto payload = highlightPayload(*player, target.color, target.value);
+    table.highlights = payload;
+    result.sends.push_back({EventCode::PLAYER_TURN, {*player}, Sender::MASTER});
+    result.sends.push_back({EventCode::HIGHLIGHT_CARD, {payload.begin(), payload.end()}, Sender::MASTER});
+    result.nextPlayerId = *player;
+}
+
+TimeoutDecision onTurnTimeEnds(const ZentoTable& table, const TurnTimeoutView& view, RandomSource& random) {
+    TimeoutDecision d;
+    if (view.gameOver) return d;
+    if (view.isZentoPlayerTurn) {
+        if (const auto player = table.currentPlayer()) {
+            d.action = TimeoutAction::END_LOCAL_TURN;
+            d.result.sends.push_back({EventCode::PLAYER_TURN_ENDS, {*player}, Sender::THIS_DEVICE});
+        }
+        return d;
+    }
+    if (view.challengePanelOpen) {
+        d.action = TimeoutAction::ANSWER_CHALLENGE;
+    } else if (view.colorPickerOpen) {
+        d.action = TimeoutAction::CHOOSE_RANDOM_COLOR;
+        d.color = random.range(toInt(Card::ZentoCardColor::RED), toInt(Card::ZentoCardColor::BLUE) + 1);
+    }
+    return d;
+}
+
+StepResult onPlayerTurnEnds(ZentoTable& table, std::int32_t playerId) {
+    StepResult r;
+    if (table.currentPlayer() != playerId || !table.currentZentoCard) {
+        // Only the mover's own device sends it, for the player at the index; anything else is stale and
+        // must not pass over a player who did nothing.
+        r.ignored = true;
+        r.reason = "PLAYER_TURN_ENDS for a player who is not to move";
+        return r;
+    }
+    r.messages.push_back("TIME OUT! SKIPPED");
+    r.sends.push_back({EventCode::PLAYER_SKIPPED, {playerId}, Sender::MASTER});
+    r.skippedPlayerId = playerId;
+    updateGamePlayerIndex(table);
+    handTurnOn(table, matchTopCard(*table.currentZentoCard), r);
+    return r;
+}
+
+}  // namespace zc

@@ -1,0 +1,179 @@
+// The first card, a player's draw, the penalty draws and rebuilding the draw pile.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "RulesFixture.h"
+#include "rules/Drawing.h"
+#include "rules/Shuffle.h"
+
+namespace zc::test {
+namespace {
+
+using Color = Card::ZentoCardColor;
+
+class DrawingTest : public RulesFixture {
+protected:
+    ScriptedRandom random;
+};
+
+TEST_F(DrawingTest, DrawFoursOnTopGoToTheBottomBeforeTheFirstCard) {
+    seat({10, 11, 12});
+    drawPile("W4 W4 W4 R3 W4 G1");
+    const auto fours = std::vector<std::int32_t>(table.zentoCards.begin(), table.zentoCards.begin() + 3);
+    const StepResult r = drawCardFromDrawPile(table, cards);
+    EXPECT_EQ(literals(table.zentoCards), "R3 W4 G1 W4 W4 W4");
+    EXPECT_TRUE(std::equal(fours.begin(), fours.end(), table.zentoCards.end() - 3));
+    EXPECT_EQ(r.sends, (std::vector<Announcement>{
+                           {EventCode::DRAWN_BEGIN_CARD, {11, table.zentoCards.front()}, Sender::MASTER}}));
+}
+
+TEST_F(DrawingTest, APileOfOnlyDrawFoursTurnsNothingUp) {
+    seat({10, 11});
+    drawPile("W4 W4");
+    EXPECT_TRUE(drawCardFromDrawPile(table, cards).ignored);
+}
+
+TEST_F(DrawingTest, ADrawnCardThatMatchesIsPlayedAtOnceElseKept) {
+    struct Case {
+        const char* drawn;
+        bool played;
+    };
+    for (const Case c :
+         {Case{"R9", true}, Case{"B5", true}, Case{"W", false}, Case{"W4", false}, Case{"G2", false}}) {
+        TableScene s;
+        s.seat({1, 2}, 1);
+        s.hand(2, "Y1 Y2");
+        s.drawPile(std::string(c.drawn) + " Y3");
+        s.top("R5");
+        const int id = s.table.zentoCards.front();
+        const ZentoTable before = s.table;
+        const StepResult r = drawCardFromDeck(s.table, s.cards, random);
+        EXPECT_EQ(s.table, before) << c.drawn;  // only the receipt changes the table
+        EXPECT_EQ(r.drawnCardPlayed, c.played) << c.drawn;
+        const auto code = c.played ? EventCode::FROM_DECK_TO_DISCARD_PILE : EventCode::FROM_DECK_TO_PLAYER;
+        EXPECT_EQ(r.sends, (std::vector<Announcement>{{code, {2, id}, Sender::THIS_DEVICE}})) << c.drawn;
+        EXPECT_FALSE(r.saysZentoAutomatically);
+    }
+}
+
+TEST_F(DrawingTest, AfterAWildAnyCardOfTheChosenColourIsPlayedAtOnce) {
+    seat({1, 2}, 0);
+    hand(1, "Y1");
+    topWild("W", Color::GREEN);
+    drawPile("GS");
+    const StepResult r = drawCardFromDeck(table, cards, random);
+    EXPECT_TRUE(r.drawnCardPlayed);
+    EXPECT_TRUE(r.saysZentoAutomatically);  // one card left in hand
+}
+
+TEST_F(DrawingTest, KeptCardJoinsTheHandAndTheTurnPassesAgainstTheSameTop) {
+    seat({1, 2, 3}, 1);
+    hand(2, "Y1");
+    drawPile("G2 B7");
+    top("R5");
+    const int g2 = table.zentoCards.front();
+    const StepResult r = onFromDeckToPlayer(table, 2, g2);
+    EXPECT_EQ(literals(table.handOf(2)), "Y1 G2");
+    EXPECT_EQ(literals(table.zentoCards), "B7");
+    EXPECT_EQ(r.sends,
+              (std::vector<Announcement>{{EventCode::PLAYER_TURN, {3}, Sender::MASTER},
+                                         {EventCode::HIGHLIGHT_CARD, {3, 0, 1, 5}, Sender::MASTER}}));
+    EXPECT_TRUE(onFromDeckToPlayer(table, 2, g2).ignored);  // no longer on the pile
+}
+
+TEST_F(DrawingTest, ACardPlayedFromTheDeckTakesEffectWithoutTouchingTheHand) {
+    seat({1, 2, 3}, 0);
+    hand(1, "Y1");
+    drawPile("RS B7");
+    top("R5");
+    const int skip = table.zentoCards.front();
+    const StepResult r = onFromDeckToDiscardPile(table, cards, 1, skip, random);
+    EXPECT_EQ(table.zentoDiscardPile.back(), skip);
+    EXPECT_EQ(table.currentZentoCard, cards.at(skip));
+    EXPECT_EQ(literals(table.handOf(1)), "Y1");
+    EXPECT_EQ(r.skippedPlayerId, 2);
+    EXPECT_EQ(r.nextPlayerId, 3);
+    EXPECT_FALSE(r.callCheckPlayerId);
+    EXPECT_FALSE(r.finishedPlayerId);
+}
+
+TEST_F(DrawingTest, DrawingFromAnEmptyPileRebuildsItFromTheDiscardPileFirst) {
+    seat({1, 2}, 0);
+    hand(1, "Y1");
+    top("G1 G2 G3 G4 B9");
+    const auto discard = table.zentoDiscardPile;
+    SeededRandom seeded(3);
+    const StepResult r = drawCardFromDeck(table, cards, seeded);
+    EXPECT_EQ(seeded.draws, 4);  // two swaps for five ids
+    EXPECT_TRUE(table.zentoDiscardPile.empty());
+    ASSERT_EQ(r.sends.size(), 2u);
+    EXPECT_EQ(r.sends[0].code, EventCode::SEND_DRAW_PILE);
+    EXPECT_EQ(r.sends[0].by, Sender::THIS_DEVICE);
+    auto pile = r.sends[0].payload;
+    EXPECT_EQ(pile, table.zentoCards);
+    std::sort(pile.begin(), pile.end());
+    auto expected = discard;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(pile, expected);
+    EXPECT_EQ(r.sends[1].payload[1], table.zentoCards.front());
+    EXPECT_EQ(r.drawnCardId, table.zentoCards.front());
+    EXPECT_EQ(table.currentZentoCard, cards.at(discard.back()));  // play goes on against the same top
+}
+
+TEST_F(DrawingTest, WithBothPilesEmptyTheTurnPassesOn) {
+    seat({1, 2}, 0);
+    hand(1, "Y1");
+    table.currentZentoCard = cards.at(id("R5"));
+    const StepResult r = drawCardFromDeck(table, cards, random);
+    EXPECT_EQ(r.sends, (std::vector<Announcement>{{EventCode::PLAYER_TURN_ENDS, {1}, Sender::THIS_DEVICE}}));
+    EXPECT_FALSE(r.drawnCardId);
+}
+
+TEST_F(DrawingTest, PenaltiesReadTheTopWithoutShorteningThePile) {
+    drawPile("R1 R2 R3 R4 R5");
+    const auto pile = table.zentoCards;
+    const PenaltyDraw d = drawFourCards(table, random);
+    EXPECT_EQ(literals(d.ids), "R1 R2 R3 R4");
+    EXPECT_TRUE(d.result.sends.empty());
+    EXPECT_EQ(table.zentoCards, pile);
+    EXPECT_EQ(literals(drawTwoCards(table, random).ids), "R1 R2");
+}
+
+TEST_F(DrawingTest, APenaltyLongerThanThePileIsTakenFromTheRebuiltPileOnly) {
+    drawPile("R1 R2 R3 R4");
+    top("G1 G2 G3 G4 G5");
+    SeededRandom seeded(5);
+    const PenaltyDraw d = drawSixCards(table, seeded);
+    ASSERT_EQ(d.result.sends.size(), 1u);
+    EXPECT_EQ(d.result.sends[0].code, EventCode::SEND_DRAW_PILE);
+    EXPECT_EQ(d.result.sends[0].by, Sender::THIS_DEVICE);
+    EXPECT_EQ(d.ids, std::vector<std::int32_t>(table.zentoCards.begin(), table.zentoCards.begin() + 6));
+    EXPECT_EQ(table.zentoCards.size(), 9u);
+}
+
+TEST_F(DrawingTest, APenaltyLargerThanEverythingGivesWhatThereIs) {
+    drawPile("R1 R2");
+    top("G1");
+    EXPECT_EQ(drawSixCards(table, random).ids.size(), 3u);
+    table.zentoDiscardPile.clear();
+    const auto pile = table.zentoCards;
+    const PenaltyDraw d = drawFourCards(table, random);
+    EXPECT_EQ(d.ids, pile);  // nothing to rebuild from: no shuffle, no SEND_DRAW_PILE
+    EXPECT_TRUE(d.result.sends.empty());
+}
+
+TEST_F(DrawingTest, PenaltyReceiptMovesOnlyCardsThatAreOnThePile) {
+    seat({1, 2});
+    hand(2, "B1");
+    const auto pile = drawPile("R1 R2 R3");
+    const int elsewhere = table.handOf(2)[0];
+    const StepResult r = takeCardsIntoHand(table, 2, {pile[0], elsewhere, pile[1]});
+    EXPECT_EQ(literals(table.handOf(2)), "B1 R1 R2");
+    EXPECT_EQ(literals(table.zentoCards), "R3");
+    EXPECT_EQ(r.cardsTaken, (std::vector<std::int32_t>{pile[0], pile[1]}));
+    EXPECT_TRUE(takeCardsIntoHand(table, 9, {pile[2]}).ignored);
+}
+
+}  // namespace
+}  // namespace zc::test

@@ -1,0 +1,204 @@
+// Whole games played at random on two devices: the master (which also moves for every seat) and a
+// follower that only applies what arrives. After every event no id is in two places and the index is in
+// range; whenever no event is in flight every id is in exactly one place and both tables are equal (in
+// between, a DRAW_TWO's cards have left the pile before DRAW_TWO_CARD puts them in the hand, and a
+// follower's own rebuild waits for the master's pile); every game ends.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <deque>
+#include <numeric>
+
+#include "RulesFixture.h"
+#include "rules/CardEffects.h"
+#include "rules/Drawing.h"
+#include "rules/FirstCard.h"
+#include "rules/Legality.h"
+#include "rules/Shuffle.h"
+#include "rules/TurnOrder.h"
+
+namespace zc::test {
+namespace {
+
+struct Device {
+    ZentoTable table;
+    SeededRandom random;
+    bool master;
+};
+
+class RandomGame {
+public:
+    RandomGame(int seats, std::uint64_t seed)
+        : master_{{}, SeededRandom(seed), true},
+          follower_{{}, SeededRandom(seed + 99), false},
+          decide_(seed * 7 + 1) {
+        std::vector<std::int32_t> players;
+        for (int i = 0; i < seats; ++i) players.push_back(30 + 10 * i);
+        std::vector<std::int32_t> deck(TOTAL_ZENTO_CARDS);
+        std::iota(deck.begin(), deck.end(), 0);
+        for (Device* d : {&master_, &follower_}) {
+            d->table.zentoPlayers = players;
+            for (int p : players) d->table.zentoPlayersCard[p];
+        }
+        for (int round = 0; round < 7; ++round)
+            for (int p : players) {
+                const int at = decide_.range(0, static_cast<int>(deck.size()));
+                for (Device* d : {&master_, &follower_})
+                    d->table.zentoPlayersCard[p].push_back(deck[static_cast<std::size_t>(at)]);
+                deck.erase(deck.begin() + at);
+            }
+        queue(shuffleZentoCards(deck, master_.random));
+        flush();
+        queue(drawCardFromDrawPile(master_.table, cards_));
+        drawCardFromDrawPile(follower_.table, cards_);
+        flush();
+    }
+
+    // Plays until a hand is empty; false if the game did not end within the cap.
+    bool play(int maxActions) {
+        for (int i = 0; i < maxActions && !finished_; ++i) {
+            act();
+            flush();
+            if (::testing::Test::HasFailure()) return true;
+        }
+        return finished_;
+    }
+
+private:
+    void queue(const StepResult& r) {
+        for (const auto& a : r.sends) pending_.push_back(a);
+        if (r.finishedPlayerId) finished_ = true;
+        if (r.answeringPlayerId) answering_ = *r.answeringPlayerId;
+    }
+
+    void flush() {
+        while (!pending_.empty() && !finished_) {
+            const Announcement a = pending_.front();
+            pending_.pop_front();
+            for (Device* d : {&master_, &follower_}) {
+                const StepResult r = receive(*d, a);
+                if (d->master) queue(r);
+                checkConserved(d->table, false);
+            }
+        }
+        checkConserved(master_.table, true);
+        if (!finished_) {
+            EXPECT_EQ(master_.table, follower_.table);
+            EXPECT_EQ(master_.table.digest(), follower_.table.digest());
+        }
+    }
+
+    StepResult receive(Device& d, const Announcement& a) {
+        const auto& p = a.payload;
+        switch (a.code) {
+            case EventCode::SEND_DRAW_PILE:
+                onSendDrawPile(d.table, p);
+                return {};
+            case EventCode::DRAWN_BEGIN_CARD:
+                placeBeginCard(d.table, cards_, p[1]);
+                return whoShouldBeginTheGame(d.table, cards_, d.random);
+            case EventCode::HIGHLIGHT_CARD:
+                onHighlightCard(d.table, {p[0], p[1], p[2], p[3]});
+                return {};
+            case EventCode::CHOOSE_COLOR:
+                if (!d.master) return {};
+                return StepResult{
+                    {{EventCode::COLOR_CHOOSEN, {p[0], decide_.range(0, 4)}, Sender::THIS_DEVICE}}};
+            case EventCode::COLOR_CHOOSEN:
+                return onColorChoosen(d.table, cards_, p[0], p[1]);
+            case EventCode::DRAW_TWO_CARD:
+                return onDrawTwoCard(d.table, p[0], p[1], p[2], p[3], p[4]);
+            case EventCode::PUSHED_ZENTO_CARD:
+                return onPushedZentoCard(d.table, cards_, p[0], p[1], d.random);
+            case EventCode::PUSHED_WILD_CARD:
+                return onPushedWildCard(d.table, cards_, p[0], p[1], p[2]);
+            case EventCode::PUSHED_WILD_FOUR_CARD:
+                return onPushedWildFourCard(d.table, cards_, p[0], p[1], p[2], p[3]);
+            case EventCode::FROM_DECK_TO_PLAYER:
+                return onFromDeckToPlayer(d.table, p[0], p[1]);
+            case EventCode::FROM_DECK_TO_DISCARD_PILE:
+                return onFromDeckToDiscardPile(d.table, cards_, p[0], p[1], d.random);
+            case EventCode::PLAYER_TURN_ENDS:
+                return onPlayerTurnEnds(d.table, p[0]);
+            case EventCode::NO_CHALLENGE: {
+                // The answer to a draw four without a challenge: take the cards, then the turn moves on.
+                StepResult r = takeCardsIntoHand(d.table, p[0], {p.begin() + 1, p.end()});
+                updateGamePlayerIndex(d.table);
+                handTurnOn(d.table, matchTopCard(*d.table.currentZentoCard), r);
+                return r;
+            }
+            default:
+                return {};
+        }
+    }
+
+    void act() {
+        ZentoTable& t = master_.table;
+        const int player = *t.currentPlayer();
+        if (answering_) {
+            EXPECT_EQ(*answering_, player);
+            answering_.reset();
+            const PenaltyDraw d = drawFourCards(t, master_.random);
+            queue(d.result);
+            std::vector<std::int32_t> payload = {player};
+            payload.insert(payload.end(), d.ids.begin(), d.ids.end());
+            pending_.push_back({EventCode::NO_CHALLENGE, payload, Sender::THIS_DEVICE});
+            return;
+        }
+        const auto& h = *t.highlights;
+        EXPECT_EQ(h[0], player);
+        const auto playable = playableCards(cards_, t.handOf(player), h[1], h[3]);
+        if (playable.empty() || decide_.range(0, 10) == 0) {
+            queue(drawCardFromDeck(t, cards_, master_.random));
+            return;
+        }
+        const int card =
+            playable[static_cast<std::size_t>(decide_.range(0, static_cast<int>(playable.size())))];
+        const Card& c = cards_.at(card);
+        if (!isWild(c)) {
+            pending_.push_back({EventCode::PUSHED_ZENTO_CARD, {player, card}, Sender::THIS_DEVICE});
+        } else if (c.cardValue == Card::ZentoCardValue::WILD_CARD) {
+            pending_.push_back(
+                {EventCode::PUSHED_WILD_CARD, {player, card, decide_.range(0, 4)}, Sender::THIS_DEVICE});
+        } else {
+            pending_.push_back({EventCode::PUSHED_WILD_FOUR_CARD,
+                                {player, card, decide_.range(0, 4), 0},
+                                Sender::THIS_DEVICE});
+        }
+    }
+
+    void checkConserved(const ZentoTable& t, bool quiet) {
+        std::vector<std::int32_t> all = t.zentoCards;
+        all.insert(all.end(), t.zentoDiscardPile.begin(), t.zentoDiscardPile.end());
+        for (const auto& [p, hand] : t.zentoPlayersCard) all.insert(all.end(), hand.begin(), hand.end());
+        std::sort(all.begin(), all.end());
+        EXPECT_EQ(std::adjacent_find(all.begin(), all.end()), all.end()) << "an id in two places";
+        if (quiet) {
+            std::vector<std::int32_t> expected(TOTAL_ZENTO_CARDS);
+            std::iota(expected.begin(), expected.end(), 0);
+            EXPECT_EQ(all, expected);
+        }
+        EXPECT_GE(t.zentoGamePlayerIndex, 0);
+        EXPECT_LT(t.zentoGamePlayerIndex, static_cast<std::int32_t>(t.zentoPlayers.size()));
+    }
+
+    const CardTable& cards_ = CardTable::standard();
+    Device master_, follower_;
+    SeededRandom decide_;  // the players' choices
+    std::deque<Announcement> pending_;
+    std::optional<std::int32_t> answering_;
+    bool finished_ = false;
+};
+
+TEST(RandomPlayTest, GamesKeepEveryCardAndBothDevicesInStep) {
+    for (int seats = 2; seats <= 4; ++seats)
+        for (std::uint64_t seed = 1; seed <= 40; ++seed) {
+            SCOPED_TRACE(::testing::Message() << seats << " seats, seed " << seed);
+            RandomGame game(seats, seed);
+            EXPECT_TRUE(game.play(5000));
+            if (::testing::Test::HasFailure()) return;
+        }
+}
+
+}  // namespace
+}  // namespace zc::test
