@@ -1,0 +1,212 @@
+#include "rules/BotPlayer.h"
+
+#include "rules/CallAndChallenge.h"
+#include "rules/Drawing.h"
+
+namespace zc {
+
+namespace {
+
+using Color = Card::ZentoCardColor;
+
+bool passesPlayTest(const Card& card, MatchTarget target) {
+    return toInt(card.cardColor) == target.color || toInt(card.cardValue) == target.value || isWild(card);
+}
+
+// checkPlayerHasSameColorCards: whether the hand holds a card of the top card's colour. Asked while the
+// draw four is still in the hand and the previous top card is still current.
+bool holdsColorOfTopCard(const ZentoTable& table, const CardTable& cards, std::int32_t playerId) {
+    if (!table.currentZentoCard) return false;
+    for (auto id : table.handOf(playerId))
+        if (cards.validId(id) && cards.at(id).cardColor == table.currentZentoCard->cardColor) return true;
+    return false;
+}
+
+}  // namespace
+
+float botThinkingDelay(RandomSource& random, const BotDelays& delays) {
+    return static_cast<float>(random.range(delays.BOT_DELAY_MIN, delays.BOT_DELAY_MAX));
+}
+
+float botTurnDelay(const ZentoTable& table, const CardTable& cards, std::int32_t botId, RandomSource& random,
+                   const BotDelays& delays) {
+    return isLastMoveableCards(table, cards, botId) ? 1.0f : botThinkingDelay(random, delays);
+}
+
+float botTurnDelayAfterChallenge(const ZentoTable& table, const CardTable& cards, std::int32_t botId,
+                                 MatchTarget target, RandomSource& random, const BotDelays& delays) {
+    return isLastMoveableCards(table, cards, botId, target) ? 2.0f : botThinkingDelay(random, delays);
+}
+
+bool isLastMoveableCards(const ZentoTable& table, const CardTable& cards, std::int32_t playerId) {
+    if (!table.highlights) return false;
+    return isLastMoveableCards(table, cards, playerId, {(*table.highlights)[1], (*table.highlights)[3]});
+}
+
+bool isLastMoveableCards(const ZentoTable& table, const CardTable& cards, std::int32_t playerId,
+                         MatchTarget target) {
+    const auto& hand = table.handOf(playerId);
+    return hand.size() == 1 && cards.validId(hand.front()) && passesPlayTest(cards.at(hand.front()), target);
+}
+
+BotMove onBotsTurn(ZentoTable& table, const CardTable& cards, RandomSource& random) {
+    if (!table.highlights) {
+        BotMove none;
+        none.result.ignored = true;
+        none.result.reason = "bot turn without a highlight";
+        return none;
+    }
+    const auto& h = *table.highlights;
+    return onBotsTurn(table, cards, random, h[0], {h[1], h[3]});
+}
+
+BotMove onBotsTurn(ZentoTable& table, const CardTable& cards, RandomSource& random, std::int32_t playerId,
+                   MatchTarget target) {
+    // Deciding and sending never change a hand (the draw may rebuild the piles, not the hands).
+    const std::vector<std::int32_t>& hand = table.handOf(playerId);
+    BotCandidates candidates;
+    candidates.reserve(hand.size());
+    BotColorCounts colorCount;
+    colorCount.reserve(5);
+
+    // First pass: the cards that match by colour or value.
+    int bestCount = 0;
+    Color bestColor = Color::RED;
+    for (auto id : hand) {
+        if (!cards.validId(id)) continue;
+        const Card& card = cards.at(id);
+        if (toInt(card.cardColor) != target.color && toInt(card.cardValue) != target.value) continue;
+        candidates[id] = card;
+        const int count = ++colorCount[card.cardColor];
+        if (count > bestCount) {
+            bestCount = count;
+            bestColor = card.cardColor;
+        }
+    }
+    if (!candidates.empty())
+        return setBotCard(table, cards, random, hand, bestColor, bestCount, candidates, colorCount);
+
+    // Second pass: the wilds, with the whole hand counted per colour.
+    colorCount.clear();
+    for (auto id : hand) {
+        if (!cards.validId(id)) continue;
+        const Card& card = cards.at(id);
+        if (isWild(card)) candidates[id] = card;
+        ++colorCount[card.cardColor];
+    }
+    if (candidates.empty()) {
+        BotMove move;
+        move.kind = BotMove::Kind::DRAW;
+        move.result = drawCardFromDeck(table, cards, random);
+        addAutomaticCall(table, move.result);
+        if (move.result.drawnCardId) move.cardId = *move.result.drawnCardId;
+        return move;
+    }
+    return setBotCard(table, cards, random, hand, Color::BLACK, colorCount.valueOr(Color::BLACK, 0),
+                      candidates, colorCount);
+}
+
+BotMove setBotCard(ZentoTable& table, const CardTable& cards, RandomSource& random,
+                   const std::vector<std::int32_t>& hand, Card::ZentoCardColor cardColor, int maxColor,
+                   const BotCandidates& playableCards, const BotColorCounts& colorCount) {
+    BotMove move;
+    const auto player = table.currentPlayer();
+    if (!player) {
+        move.result.ignored = true;
+        move.result.reason = "bot play with nobody to move";
+        return move;
+    }
+    // Bots never forget the call.
+    if (hand.size() == 2) {
+        move.result = sayZento(table);
+        move.saidZento = true;
+    }
+
+    const int r = random.range(0, maxColor);
+    int position = 0;
+    std::optional<std::int32_t> chosen;
+    for (const auto& [id, card] : playableCards) {
+        if (card.cardColor != cardColor) continue;
+        chosen = id;
+        if (position++ == r) break;
+    }
+    if (!chosen) {
+        // Only a caller handing in a colour none of the candidates has gets here; play nothing.
+        move.result.ignored = true;
+        move.result.reason = "no candidate of the bot's colour";
+        return move;
+    }
+
+    const Card& card = cards.at(*chosen);
+    move.cardId = *chosen;
+    if (!isWild(card)) {
+        move.kind = BotMove::Kind::PLAY;
+        move.result.sends.push_back({EventCode::PUSHED_ZENTO_CARD, {*player, *chosen}, Sender::MASTER});
+        return move;
+    }
+    move.kind = BotMove::Kind::PLAY_WILD;
+    const bool drawFour = card.cardValue == Card::ZentoCardValue::DRAW_FOUR;
+    const std::int32_t color = toInt(mostCommonColor(colorCount));
+    move.chosenColor = color;
+    table.isDrawFourWildCard = drawFour;
+    table.zentoPlayerSelectedColor = color;
+    if (drawFour) {
+        const std::int32_t held = holdsColorOfTopCard(table, cards, *player) ? 1 : 0;
+        move.result.sends.push_back(
+            {EventCode::PUSHED_WILD_FOUR_CARD, {*player, *chosen, color, held}, Sender::MASTER});
+    } else {
+        move.result.sends.push_back({EventCode::PUSHED_WILD_CARD, {*player, *chosen, color}, Sender::MASTER});
+    }
+    return move;
+}
+
+Card::ZentoCardColor mostCommonColor(const BotColorCounts& colorCount) {
+    Color best = Color::RED;
+    int bestCount = 0;
+    for (const auto& [color, count] : colorCount) {
+        if (color == Color::BLACK) continue;
+        if (count > bestCount) {
+            bestCount = count;
+            best = color;
+        }
+    }
+    return best;
+}
+
+Card::ZentoCardColor botColorChoice(const CardTable& cards, const std::vector<std::int32_t>& hand) {
+    int counts[5] = {};
+    int bestCount = 0;
+    Color best = Color::RED;
+    for (auto id : hand) {
+        if (!cards.validId(id)) continue;
+        const Card& card = cards.at(id);
+        if (isWild(card) || card.cardColor == Color::BLACK) continue;
+        const int count = ++counts[toInt(card.cardColor)];
+        if (count > bestCount) {
+            bestCount = count;
+            best = card.cardColor;
+        }
+    }
+    return best;
+}
+
+StepResult makeBotChooseColor(const ZentoTable& table, const CardTable& cards, std::int32_t playerId) {
+    StepResult result;
+    const auto chooser = table.currentPlayer();
+    if (!chooser) {
+        result.ignored = true;
+        result.reason = "bot colour choice with nobody to move";
+        return result;
+    }
+    const std::int32_t color = toInt(botColorChoice(cards, table.handOf(playerId)));
+    result.sends.push_back({EventCode::COLOR_CHOOSEN, {*chooser, color}, Sender::MASTER});
+    return result;
+}
+
+BotDrawFourAnswer letBotChallengePlayer(const ZentoTable& table, std::int32_t playerId,
+                                        RandomSource& random) {
+    if (table.handOf(playerId).size() > 9) return BotDrawFourAnswer::CHALLENGE;
+    return random.range(0, 2) == 1 ? BotDrawFourAnswer::CHALLENGE : BotDrawFourAnswer::ACCEPT;
+}
+
+}  // namespace zc

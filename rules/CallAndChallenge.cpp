@@ -1,0 +1,218 @@
+#include "rules/CallAndChallenge.h"
+
+#include <charconv>
+#include <utility>
+
+#include "rules/BotPlayer.h"
+#include "rules/Drawing.h"
+#include "rules/Legality.h"
+#include "rules/TurnOrder.h"
+
+namespace zc {
+
+namespace {
+
+StepResult ignoredStep(std::string reason) {
+    StepResult r;
+    r.ignored = true;
+    r.reason = std::move(reason);
+    return r;
+}
+
+// The penalty payload: the player, then the ids drawn.
+std::vector<std::int32_t> penaltyPayload(std::int32_t playerId, const std::vector<std::int32_t>& ids) {
+    std::vector<std::int32_t> payload;
+    payload.reserve(ids.size() + 1);
+    payload.push_back(playerId);
+    payload.insert(payload.end(), ids.begin(), ids.end());
+    return payload;
+}
+
+// Draws `count` penalty ids on this device and appends the event carrying them to the step; a rebuild's
+// SEND_DRAW_PILE goes first so every receiver holds the rebuilt pile before taking the ids.
+StepResult sendPenalty(ZentoTable& table, EventCode code, std::int32_t playerId, int count, Sender by,
+                       RandomSource& random) {
+    PenaltyDraw draw = drawPenaltyCards(table, count, random);
+    StepResult result = std::move(draw.result);
+    result.sends.push_back({code, penaltyPayload(playerId, draw.ids), by});
+    result.cardsTakenBy = playerId;
+    result.cardsTaken = std::move(draw.ids);
+    return result;
+}
+
+void clearDrawFour(ZentoTable& table) {
+    table.hasSameColorCards = SAME_COLOR_CARDS_UNSET;
+    table.draw4SentPlayerId = NO_DRAW4_SENT_PLAYER_ID;
+}
+
+// The answering player lost its turn: one step, and the master announces the next one against the top
+// card (the chosen colour and the draw four's value).
+void passTurnAfterPenalty(ZentoTable& table, StepResult& result) {
+    updateGamePlayerIndex(table);
+    if (table.currentZentoCard) handTurnOn(table, matchTopCard(*table.currentZentoCard), result);
+}
+
+}  // namespace
+
+StepResult sayZento(ZentoTable& table) {
+    const auto player = table.currentPlayer();
+    if (!player) return ignoredStep("sayZento: no player to move");
+    table.challengeZentoPlayerId = *player;
+    StepResult result;
+    result.sends.push_back({EventCode::SAY_ZENTO, {*player}, Sender::THIS_DEVICE});
+    return result;
+}
+
+void addAutomaticCall(ZentoTable& table, StepResult& draw) {
+    if (!draw.saysZentoAutomatically || !draw.drawnCardPlayed || draw.sends.empty()) return;
+    StepResult call = sayZento(table);
+    if (call.ignored) return;
+    draw.sends.insert(draw.sends.end() - 1, call.sends.begin(), call.sends.end());
+}
+
+std::string zentoMessageText(std::string_view message, std::int32_t playerId) {
+    std::string text(message);
+    text += ':';
+    text += std::to_string(playerId);
+    return text;
+}
+
+std::optional<ZentoMessage> parseZentoMessage(std::string_view text) {
+    const auto colon = text.find(':');
+    if (colon == std::string_view::npos) return std::nullopt;
+    const std::string_view idText = text.substr(colon + 1);
+    std::int32_t id = 0;
+    const auto [end, ec] = std::from_chars(idText.data(), idText.data() + idText.size(), id);
+    if (ec != std::errc{} || end != idText.data() + idText.size() || idText.empty()) return std::nullopt;
+    return ZentoMessage{std::string(text.substr(0, colon)), id};
+}
+
+StepResult onSayZento(ZentoTable& table, std::int32_t playerId) {
+    table.challengeZentoPlayerId = playerId;
+    StepResult result;
+    result.messages.push_back("ZENTO");
+    return result;
+}
+
+CallCheck canChallengeZentoPlayer(ZentoTable& table, std::int32_t playerId,
+                                  const std::vector<std::int32_t>& cards) {
+    CallCheck check;
+    if (cards.size() != 1) return check;
+    if (playerId == table.challengeZentoPlayerId) {
+        // It called: the call is used up.
+        table.challengeZentoPlayerId = NO_CHALLENGE_PLAYER_ID;
+        return check;
+    }
+    table.challengeZentoPlayerId = playerId;
+    check.catchable = true;
+    const auto next = table.currentPlayer();
+    if (next && IsPlayerBot(*next)) {
+        check.botChallenges = true;
+        check.result.sends.push_back({EventCode::CHALLENGE_ZENTO_PLAYER, {playerId}, Sender::MASTER});
+    }
+    return check;
+}
+
+StepResult challengeZentoPlayer(const ZentoTable& table) {
+    if (!table.isSeated(table.challengeZentoPlayerId))
+        return ignoredStep("challengeZentoPlayer: nobody to catch");
+    StepResult result;
+    result.sends.push_back(
+        {EventCode::CHALLENGE_ZENTO_PLAYER, {table.challengeZentoPlayerId}, Sender::THIS_DEVICE});
+    return result;
+}
+
+std::optional<std::int32_t> onChallengeZentoPlayer(ZentoTable& table, std::int32_t challengedId) {
+    // A catch of nobody would draw a fine for no hand and, on a short pile, rebuild it for nothing.
+    if (!table.isSeated(challengedId)) return std::nullopt;
+    const std::int32_t alreadyFined = table.lastChallengedPlayerId;
+    table.challengeZentoPlayerId = NO_CHALLENGE_PLAYER_ID;
+    if (challengedId == alreadyFined) return std::nullopt;
+    table.lastChallengedPlayerId = challengedId;
+    return challengedId;
+}
+
+StepResult finePlayer(ZentoTable& table, std::int32_t playerId, RandomSource& random) {
+    if (!table.isSeated(playerId)) return ignoredStep("finePlayer: player not at the table");
+    return sendPenalty(table, EventCode::FINE_PLAYER, playerId, 2, Sender::MASTER, random);
+}
+
+StepResult onFinePlayer(ZentoTable& table, std::int32_t playerId, const std::vector<std::int32_t>& ids) {
+    StepResult result = takeCardsIntoHand(table, playerId, ids);
+    if (!result.ignored) result.messages.push_back("DRAW 2 CARDS");
+    return result;
+}
+
+DrawFourAnswer challengeYesClicked(ZentoTable& table, RandomSource& random) {
+    DrawFourAnswer answer;
+    const auto answering = table.currentPlayer();
+    if (!answering) {
+        answer.result = ignoredStep("challengeYesClicked: no answering player");
+    } else if (table.hasSameColorCards == 0) {
+        // "Challenge failed..Player receive 6 cards"
+        answer.result =
+            sendPenalty(table, EventCode::DRAW_SIX_CARDS, *answering, 6, Sender::THIS_DEVICE, random);
+    } else if (table.hasSameColorCards == 1 && table.draw4SentPlayerId != NO_DRAW4_SENT_PLAYER_ID) {
+        // "Challenge success..Sender receive 4 cards"
+        answer.result = sendPenalty(table, EventCode::DRAW_FOUR_CARDS, table.draw4SentPlayerId, 4,
+                                    Sender::THIS_DEVICE, random);
+        answer.answererPlaysNow = *answering;
+    } else {
+        answer.result = ignoredStep("challengeYesClicked: no draw four to challenge");
+    }
+    clearDrawFour(table);
+    return answer;
+}
+
+DrawFourAnswer challengeNoClicked(ZentoTable& table, RandomSource& random) {
+    DrawFourAnswer answer;
+    const auto answering = table.currentPlayer();
+    if (!answering) {
+        answer.result = ignoredStep("challengeNoClicked: no answering player");
+        return answer;
+    }
+    answer.result = sendPenalty(table, EventCode::NO_CHALLENGE, *answering, 4, Sender::THIS_DEVICE, random);
+    table.hasSameColorCards = SAME_COLOR_CARDS_UNSET;
+    return answer;
+}
+
+StepResult onDrawFourCards(ZentoTable& table, std::int32_t drawerId, const std::vector<std::int32_t>& ids) {
+    StepResult result = takeCardsIntoHand(table, drawerId, ids);
+    if (result.ignored) return result;
+    clearDrawFour(table);
+    result.messages.push_back("DRAW 4 CARDS");
+    return result;
+}
+
+StepResult onDrawSixCards(ZentoTable& table, std::int32_t challengerId,
+                          const std::vector<std::int32_t>& ids) {
+    StepResult result = takeCardsIntoHand(table, challengerId, ids);
+    if (result.ignored) return result;
+    clearDrawFour(table);
+    result.messages.push_back("DRAW 6 CARDS");
+    passTurnAfterPenalty(table, result);
+    return result;
+}
+
+StepResult onNoChallenge(ZentoTable& table, std::int32_t answererId, const std::vector<std::int32_t>& ids) {
+    StepResult result = takeCardsIntoHand(table, answererId, ids);
+    if (result.ignored) return result;
+    // The answering device cleared only the held-colour flag; every copy does the same.
+    table.hasSameColorCards = SAME_COLOR_CARDS_UNSET;
+    result.messages.push_back("DRAW 4 CARDS");
+    passTurnAfterPenalty(table, result);
+    return result;
+}
+
+std::string_view challengeMessage(EventCode code) {
+    switch (code) {
+        case EventCode::DRAW_FOUR_CARDS:
+            return "CHALLENGE SUCCESSFUL";
+        case EventCode::DRAW_SIX_CARDS:
+            return "CHALLENGE FAILED";
+        default:
+            return {};
+    }
+}
+
+}  // namespace zc

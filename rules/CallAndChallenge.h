@@ -1,0 +1,116 @@
+// The two contests that follow a play: the ZENTO call and the draw-four challenge.
+//
+// The call. A player who plays its second-to-last card must have said ZENTO (SAY_ZENTO); one who did not
+// becomes `challengeZentoPlayerId` and can be caught (CHALLENGE_ZENTO_PLAYER), after which the master
+// fines it two cards (FINE_PLAYER). `lastChallengedPlayerId` remembers the fined player so that a second
+// catch of the same player is ignored until the next PUSHED_ZENTO_CARD clears it.
+//
+// The draw four. PUSHED_WILD_FOUR_CARD leaves `draw4SentPlayerId` and `hasSameColorCards` set (1: the
+// player held a card of the colour on top, 0: it did not) and the answering player at
+// `zentoGamePlayerIndex`. Its device (the master for a bot) answers:
+//
+//   answer                          who draws               who plays next
+//   accept        (NO_CHALLENGE)    answering player, 4     the player after it
+//   challenge, held (DRAW_FOUR_CARDS) draw-four player, 4   the answering player, on its running timer
+//   challenge, fair (DRAW_SIX_CARDS)  answering player, 6   the player after it
+//
+// When the piles cannot supply a whole penalty the payload carries what there is. Both challenge fields
+// are cleared on every device when the answer arrives, so the copies of the table stay equal.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "rules/Announcements.h"
+#include "rules/CardTable.h"
+#include "rules/RandomSource.h"
+#include "rules/ZentoTable.h"
+
+namespace zc {
+
+// ---- The call ----
+
+// SayZENTOClicked, for the player at zentoGamePlayerIndex: it becomes challengeZentoPlayerId and this
+// device sends SAY_ZENTO. The controller follows it with SEND_ZENTO_MESSAGE carrying
+// zentoMessageText("ZENTO", id). Ignored without a player to move.
+StepResult sayZento(ZentoTable& table);
+
+// After a player's draw (drawCardFromDeck): when the drawn card is played at once and one card stays in
+// the hand, the player says ZENTO automatically, so SAY_ZENTO goes just before the play's event.
+void addAutomaticCall(ZentoTable& table, StepResult& draw);
+
+// "ZENTO:30": the text of SEND_ZENTO_MESSAGE.
+std::string zentoMessageText(std::string_view message, std::int32_t playerId);
+struct ZentoMessage {
+    std::string message;
+    std::int32_t senderId = 0;
+    bool operator==(const ZentoMessage&) const = default;
+};
+// The two pieces of a SEND_ZENTO_MESSAGE text; none when it is not "<message>:<decimal id>".
+std::optional<ZentoMessage> parseZentoMessage(std::string_view text);
+
+// Receipt of SAY_ZENTO: the caller becomes challengeZentoPlayerId; the table shows "ZENTO".
+StepResult onSayZento(ZentoTable& table, std::int32_t playerId);
+
+// The call check (CanChallengeZentoPlayer) after a card left a hand, run once the turn has advanced;
+// `cards` is the hand after the play.
+struct CallCheck {
+    // The player kept one card without calling: challengeZentoPlayerId names it now. The controller shows
+    // the challenge button for 5 s to everyone but that player, unless a bot challenges at once.
+    bool catchable = false;
+    // The next player to move is a bot: the master catches the player at once (CHALLENGE_ZENTO_PLAYER in
+    // `result.sends`, sent by the master).
+    bool botChallenges = false;
+    StepResult result;
+};
+CallCheck canChallengeZentoPlayer(ZentoTable& table, std::int32_t playerId,
+                                  const std::vector<std::int32_t>& cards);
+
+// ChallengeZentoPlayer, the challenge button: this device sends CHALLENGE_ZENTO_PLAYER with
+// challengeZentoPlayerId. Ignored when that names nobody at the table (nobody to catch any more).
+StepResult challengeZentoPlayer(const ZentoTable& table);
+
+// Receipt of CHALLENGE_ZENTO_PLAYER: challengeZentoPlayerId is cleared and, unless the player was the
+// last one fined, it becomes lastChallengedPlayerId. Returns the player the master must fine now
+// (finePlayer); none when the challenge is ignored. An id of nobody at the table changes nothing.
+std::optional<std::int32_t> onChallengeZentoPlayer(ZentoTable& table, std::int32_t challengedId);
+
+// FinePlayer, on the master only: two ids from the draw pile (a rebuild first when it runs short, sent as
+// SEND_DRAW_PILE) and FINE_PLAYER [id, ids...].
+StepResult finePlayer(ZentoTable& table, std::int32_t playerId, RandomSource& random);
+
+// Receipt of FINE_PLAYER: the ids go from the draw pile into the hand ("DRAW 2 CARDS"). The turn stays.
+StepResult onFinePlayer(ZentoTable& table, std::int32_t playerId, const std::vector<std::int32_t>& ids);
+
+// ---- The draw four ----
+
+struct DrawFourAnswer {
+    StepResult result;
+    // A successful challenge: this player (the answering one) plays now against the top card, without a
+    // new PLAYER_TURN; for a bot the master schedules its turn. None otherwise.
+    std::optional<std::int32_t> answererPlaysNow;
+};
+
+// ChallengeYesClicked, on the answering device (also a timed-out answer): DRAW_SIX_CARDS for the
+// answering player when the draw four was fair, DRAW_FOUR_CARDS for its player when it was not. With
+// hasSameColorCards unset nothing is sent. Clears both challenge fields on this device.
+DrawFourAnswer challengeYesClicked(ZentoTable& table, RandomSource& random);
+// ChallengeNoClicked: the answering player takes four (NO_CHALLENGE); clears hasSameColorCards.
+DrawFourAnswer challengeNoClicked(ZentoTable& table, RandomSource& random);
+
+// Receipt of DRAW_FOUR_CARDS: the draw-four player takes the ids ("DRAW 4 CARDS"); the turn stays with the
+// answering player.
+StepResult onDrawFourCards(ZentoTable& table, std::int32_t drawerId, const std::vector<std::int32_t>& ids);
+// Receipt of DRAW_SIX_CARDS ("DRAW 6 CARDS") and NO_CHALLENGE ("DRAW 4 CARDS"): the answering player takes
+// the ids and loses its turn: one step, and the master announces the next player against the top card.
+StepResult onDrawSixCards(ZentoTable& table, std::int32_t challengerId, const std::vector<std::int32_t>& ids);
+StepResult onNoChallenge(ZentoTable& table, std::int32_t answererId, const std::vector<std::int32_t>& ids);
+
+// The challenge message an answer shows: "CHALLENGE SUCCESSFUL" for DRAW_FOUR_CARDS, "CHALLENGE FAILED"
+// for DRAW_SIX_CARDS, empty for every other code.
+std::string_view challengeMessage(EventCode code);
+
+}  // namespace zc

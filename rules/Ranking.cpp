@@ -1,0 +1,64 @@
+#include "rules/Ranking.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace zc {
+
+int handPoints(const CardTable& cards, const std::vector<std::int32_t>& hand) {
+    int points = 0;
+    for (auto id : hand)
+        if (cards.validId(id)) points += cardPoints(cards.at(id));
+    return points;
+}
+
+std::vector<std::int32_t> rankPlayers(const ZentoTable& table, const CardTable& cards,
+                                      std::int32_t finisherId) {
+    constexpr std::size_t kMaxPlaces = 4;
+    std::vector<std::int32_t> places{finisherId};
+    // Each place takes its player out of the remaining list, so later places rank only who is left.
+    std::vector<std::int32_t> remaining = table.zentoPlayers;
+    std::erase(remaining, finisherId);
+
+    // Places 2 and 3: fewest cards, then most points; strict comparisons keep the earlier seat on a tie.
+    while (places.size() < 3 && !remaining.empty()) {
+        auto best = remaining.begin();
+        std::size_t bestCards = table.handOf(*best).size();
+        int bestPoints = handPoints(cards, table.handOf(*best));
+        for (auto it = remaining.begin() + 1; it != remaining.end(); ++it) {
+            const auto& hand = table.handOf(*it);
+            const int points = handPoints(cards, hand);
+            if (hand.size() < bestCards || (hand.size() == bestCards && points > bestPoints)) {
+                best = it;
+                bestCards = hand.size();
+                bestPoints = points;
+            }
+        }
+        places.push_back(*best);
+        remaining.erase(best);
+    }
+    // Place 4: whoever comes first in zentoPlayers among those left.
+    if (places.size() < kMaxPlaces && !remaining.empty()) places.push_back(remaining.front());
+    return places;
+}
+
+PlacePayout payoutForPlace(int place, std::int32_t bet) {
+    const auto saturate = [](std::int64_t coins) {
+        return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+            coins, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+    };
+    switch (place) {
+        case 1:
+            return {saturate(std::int64_t{2} * bet), MatchXp::WIN_MATCH_XP, false};
+        case 2:
+            return {bet, MatchXp::WIN_MATCH_XP_2, false};
+        case 3:
+            return {bet / 2, MatchXp::WIN_MATCH_XP_3, false};
+        case 4:
+            return {0, MatchXp::WIN_MATCH_XP_4, true};
+        default:
+            return {};
+    }
+}
+
+}  // namespace zc

@@ -1,0 +1,418 @@
+#include "rules/Referee.h"
+
+#include <algorithm>
+#include <array>
+#include <span>
+#include <utility>
+
+#include "rules/BotPlayer.h"
+#include "rules/CallAndChallenge.h"
+#include "rules/CardEffects.h"
+#include "rules/CardLiterals.h"
+#include "rules/Drawing.h"
+#include "rules/FirstCard.h"
+#include "rules/Legality.h"
+#include "rules/Ranking.h"
+#include "rules/Shuffle.h"
+#include "rules/TurnOrder.h"
+
+namespace zc {
+
+namespace {
+
+constexpr int kCardsPerSeat = 7;
+constexpr std::array<std::int32_t, 4> kBotIds{BOT_PLAYER_1_ID, BOT_PLAYER_2_ID, BOT_PLAYER_3_ID,
+                                              BOT_PLAYER_4_ID};
+
+// A bot decision waiting for its delay to pass.
+struct BotAction {
+    enum class Kind : std::uint8_t { TURN, TURN_AFTER_CHALLENGE, CHOOSE_COLOR, ANSWER_DRAW_FOUR };
+    Kind kind = Kind::TURN;
+    std::int32_t botId = 0;
+    BotDrawFourAnswer answer = BotDrawFourAnswer::ACCEPT;
+};
+
+class Referee {
+public:
+    Referee(const CardTable& cards, RandomSource& random, const RefereeOptions& options)
+        : cards_(cards), random_(random), options_(options) {}
+
+    RefereeGame play() {
+        const int seats = std::clamp(options_.seats, 2, 4);
+        deal(seats);
+        while (!game_.finished && !game_.violation) {
+            if (nextEvent_ < events_.size()) {
+                // Moved out before applying: applying may queue more events and move the queue.
+                const Announcement event = std::move(events_[nextEvent_++]);
+                if (nextEvent_ == events_.size()) {
+                    events_.clear();
+                    nextEvent_ = 0;
+                }
+                apply(event);
+                ++game_.steps;
+                if (!game_.violation && options_.checkInvariants) checkInvariants();
+                if (!game_.violation && !game_.finished && game_.steps >= options_.maxSteps)
+                    fail("no empty hand within " + std::to_string(options_.maxSteps) + " steps");
+            } else if (!actions_.empty()) {
+                const BotAction action = actions_.front();
+                actions_.erase(actions_.begin());
+                act(action);
+            } else {
+                fail("nothing left to do and no winner");
+            }
+        }
+        return std::move(game_);
+    }
+
+private:
+    // ---- the master's deal (distributeZentoCards) ----
+    void deal(int seats) {
+        std::vector<std::int32_t> players(kBotIds.begin(), kBotIds.begin() + seats);
+        std::vector<std::int32_t> deck(TOTAL_ZENTO_CARDS);
+        for (int id = 0; id < TOTAL_ZENTO_CARDS; ++id) deck[static_cast<std::size_t>(id)] = id;
+        std::vector<std::vector<std::int32_t>> hands(static_cast<std::size_t>(seats));
+        while (hands[0].size() < kCardsPerSeat) {
+            for (auto& hand : hands) {
+                const int at = random_.range(0, static_cast<int>(deck.size()));
+                hand.push_back(deck[static_cast<std::size_t>(at)]);
+                deck.erase(deck.begin() + at);
+            }
+        }
+        send({EventCode::SEND_ZENTO_PLAYERS_LIST, players});
+        for (int s = 0; s < seats; ++s) {
+            std::vector<std::int32_t> payload{players[static_cast<std::size_t>(s)]};
+            payload.insert(payload.end(), hands[static_cast<std::size_t>(s)].begin(),
+                           hands[static_cast<std::size_t>(s)].end());
+            send({static_cast<EventCode>(toUnderlying(EventCode::SEND_PLAYER_1_ZENTO_CARDS) + s),
+                  std::move(payload)});
+        }
+        sendAll(shuffleZentoCards(deck, random_));
+        send({EventCode::BEGIN_GAME, {}});
+    }
+
+    static constexpr std::uint8_t toUnderlying(EventCode c) { return static_cast<std::uint8_t>(c); }
+
+    // ---- the event handler every device runs ----
+    void apply(const Announcement& e) {
+        const auto& p = e.payload;
+        const auto need = [&](std::size_t n) {
+            if (p.size() >= n) return true;
+            fail("malformed payload for event " + std::to_string(toUnderlying(e.code)));
+            return false;
+        };
+        switch (e.code) {
+            case EventCode::SEND_ZENTO_PLAYERS_LIST:
+                table_.zentoPlayers = p;
+                break;
+            case EventCode::SEND_PLAYER_1_ZENTO_CARDS:
+            case EventCode::SEND_PLAYER_2_ZENTO_CARDS:
+            case EventCode::SEND_PLAYER_3_ZENTO_CARDS:
+            case EventCode::SEND_PLAYER_4_ZENTO_CARDS: {
+                if (!need(1)) return;
+                std::vector<std::int32_t> hand(p.begin() + 1, p.end());
+                std::sort(hand.begin(), hand.end());
+                table_.zentoPlayersCard[p[0]] = std::move(hand);
+                break;
+            }
+            case EventCode::SEND_DRAW_PILE:
+                onSendDrawPile(table_, p);
+                dealt_ = true;
+                break;
+            case EventCode::BEGIN_GAME:
+                step(drawCardFromDrawPile(table_, cards_));
+                break;
+            case EventCode::DRAWN_BEGIN_CARD:
+                if (!need(2)) return;
+                if (step(placeBeginCard(table_, cards_, p[1])))
+                    step(whoShouldBeginTheGame(table_, cards_, random_));
+                break;
+            case EventCode::PLAYER_TURN:
+            case EventCode::PLAYER_SKIPPED:
+            case EventCode::SYNCH_MAX_PLAYERS:
+                break;
+            case EventCode::HIGHLIGHT_CARD:
+                if (!need(4)) return;
+                onHighlightCard(table_, {p[0], p[1], p[2], p[3]});
+                if (IsPlayerBot(p[0])) schedule({BotAction::Kind::TURN, p[0]});
+                break;
+            case EventCode::CHOOSE_COLOR:
+                if (!need(1)) return;
+                if (IsPlayerBot(p[0])) schedule({BotAction::Kind::CHOOSE_COLOR, p[0]});
+                break;
+            case EventCode::COLOR_CHOOSEN:
+                if (!need(2)) return;
+                step(onColorChoosen(table_, cards_, p[0], p[1]));
+                break;
+            case EventCode::PUSHED_ZENTO_CARD:
+                if (!need(2)) return;
+                ++game_.stats.plays;
+                afterPlay(onPushedZentoCard(table_, cards_, p[0], p[1], random_));
+                break;
+            case EventCode::PUSHED_WILD_CARD:
+                if (!need(3)) return;
+                ++game_.stats.plays;
+                afterPlay(onPushedWildCard(table_, cards_, p[0], p[1], p[2]));
+                break;
+            case EventCode::PUSHED_WILD_FOUR_CARD:
+                if (!need(4)) return;
+                ++game_.stats.plays;
+                afterPlay(onPushedWildFourCard(table_, cards_, p[0], p[1], p[2], p[3]));
+                break;
+            case EventCode::DRAW_TWO_CARD:
+                if (!need(5)) return;
+                step(onDrawTwoCard(table_, p[0], p[1], p[2], p[3], p[4]));
+                break;
+            case EventCode::FROM_DECK_TO_PLAYER:
+                if (!need(2)) return;
+                step(onFromDeckToPlayer(table_, p[0], p[1]));
+                break;
+            case EventCode::FROM_DECK_TO_DISCARD_PILE:
+                if (!need(2)) return;
+                step(onFromDeckToDiscardPile(table_, cards_, p[0], p[1], random_));
+                break;
+            case EventCode::SAY_ZENTO:
+                if (!need(1)) return;
+                step(onSayZento(table_, p[0]));
+                break;
+            case EventCode::CHALLENGE_ZENTO_PLAYER:
+                if (!need(1)) return;
+                if (const auto fined = onChallengeZentoPlayer(table_, p[0])) {
+                    ++game_.stats.fines;
+                    step(finePlayer(table_, *fined, random_));
+                }
+                break;
+            case EventCode::FINE_PLAYER:
+                if (!need(1)) return;
+                step(onFinePlayer(table_, p[0], tail(p)));
+                break;
+            case EventCode::DRAW_FOUR_CARDS:
+                if (!need(1)) return;
+                step(onDrawFourCards(table_, p[0], tail(p)));
+                break;
+            case EventCode::DRAW_SIX_CARDS:
+                if (!need(1)) return;
+                step(onDrawSixCards(table_, p[0], tail(p)));
+                break;
+            case EventCode::NO_CHALLENGE:
+                if (!need(1)) return;
+                step(onNoChallenge(table_, p[0], tail(p)));
+                break;
+            case EventCode::PLAYER_TURN_ENDS:
+                if (!need(1)) return;
+                step(onPlayerTurnEnds(table_, p[0]));
+                break;
+            default:
+                fail("unexpected event " + std::to_string(toUnderlying(e.code)));
+        }
+    }
+
+    static std::vector<std::int32_t> tail(const std::vector<std::int32_t>& p) {
+        return {p.begin() + 1, p.end()};
+    }
+
+    // A card left a hand: the end of the game, or the call check and the draw four's answer.
+    void afterPlay(StepResult result) {
+        const auto finished = result.finishedPlayerId;
+        const auto checked = result.callCheckPlayerId;
+        const auto answering = result.answeringPlayerId;
+        if (!step(std::move(result))) return;
+        if (finished) {
+            finish(*finished);
+            return;
+        }
+        if (checked) sendAll(canChallengeZentoPlayer(table_, *checked, table_.handOf(*checked)).result);
+        if (answering && IsPlayerBot(*answering)) {
+            // The bot weighs the hand the draw four left behind.
+            const BotDrawFourAnswer answer = letBotChallengePlayer(table_, table_.draw4SentPlayerId, random_);
+            schedule({BotAction::Kind::ANSWER_DRAW_FOUR, *answering, answer});
+        }
+    }
+
+    // ---- the master's bot decisions ----
+    void act(const BotAction& action) {
+        if (table_.currentPlayer() != action.botId) {
+            fail("bot " + std::to_string(action.botId) + " acts out of turn");
+            return;
+        }
+        switch (action.kind) {
+            case BotAction::Kind::TURN: {
+                const std::int32_t calledBefore = table_.challengeZentoPlayerId;
+                botMove(onBotsTurn(table_, cards_, random_), calledBefore);
+                break;
+            }
+            case BotAction::Kind::TURN_AFTER_CHALLENGE: {
+                if (!table_.currentZentoCard) return fail("bot plays after a challenge without a top card");
+                const std::int32_t calledBefore = table_.challengeZentoPlayerId;
+                botMove(
+                    onBotsTurn(table_, cards_, random_, action.botId, matchTopCard(*table_.currentZentoCard)),
+                    calledBefore);
+                break;
+            }
+            case BotAction::Kind::CHOOSE_COLOR:
+                step(makeBotChooseColor(table_, cards_, action.botId));
+                break;
+            case BotAction::Kind::ANSWER_DRAW_FOUR: {
+                ++game_.stats.drawFourAnswers;
+                DrawFourAnswer answer = action.answer == BotDrawFourAnswer::CHALLENGE
+                                            ? challengeYesClicked(table_, random_)
+                                            : challengeNoClicked(table_, random_);
+                if (!step(std::move(answer.result))) return;
+                if (answer.answererPlaysNow) {
+                    ++game_.stats.drawFourChallengesWon;
+                    schedule({BotAction::Kind::TURN_AFTER_CHALLENGE, *answer.answererPlaysNow});
+                }
+                break;
+            }
+        }
+    }
+
+    void botMove(BotMove move, std::int32_t calledBefore) {
+        if (move.kind == BotMove::Kind::DRAW) ++game_.stats.draws;
+        if (move.saidZento && forgets()) {
+            // A person who forgot: no SAY_ZENTO, and the caller's own mark of the call never happened.
+            std::erase_if(move.result.sends,
+                          [](const Announcement& a) { return a.code == EventCode::SAY_ZENTO; });
+            table_.challengeZentoPlayerId = calledBefore;
+        }
+        step(std::move(move.result));
+    }
+
+    bool forgets() {
+        return options_.forgetCallPercent > 0 && random_.range(0, 100) < options_.forgetCallPercent;
+    }
+
+    // ---- plumbing ----
+    // Queues a step's announcements; false (and a violation) when the step refused its input.
+    bool step(StepResult result) {
+        if (result.ignored) {
+            fail("step ignored: " + result.reason);
+            return false;
+        }
+        game_.stats.rebuilds += result.rebuilds;
+        sendAll(std::move(result));
+        return true;
+    }
+    void sendAll(StepResult result) {
+        for (auto& a : result.sends) events_.push_back(std::move(a));
+    }
+    void send(Announcement a) { events_.push_back(std::move(a)); }
+    void schedule(BotAction action) { actions_.push_back(action); }
+
+    void finish(std::int32_t winner) {
+        game_.finished = true;
+        game_.winner = winner;
+        game_.ranking = rankPlayers(table_, cards_, winner);
+        if (!options_.checkInvariants) return;
+        if (!table_.handOf(winner).empty()) return fail("the winner still holds cards");
+        auto ranked = game_.ranking;
+        auto seated = table_.zentoPlayers;
+        std::sort(ranked.begin(), ranked.end());
+        std::sort(seated.begin(), seated.end());
+        if (ranked != seated) fail("the ranking is not a permutation of the seats");
+    }
+
+    void fail(std::string what) {
+        if (game_.violation) return;
+        game_.violation = RefereeViolation{game_.steps, std::move(what), describeTable(table_, cards_)};
+    }
+
+    void checkInvariants() {
+        std::array<int, TOTAL_ZENTO_CARDS> seen{};
+        bool outOfRange = false;
+        const auto count = [&](std::span<const std::int32_t> ids) {
+            for (auto id : ids) {
+                if (id < 0 || id >= TOTAL_ZENTO_CARDS) {
+                    outOfRange = true;
+                    continue;
+                }
+                ++seen[static_cast<std::size_t>(id)];
+            }
+        };
+        count(table_.zentoCards);
+        count(table_.zentoDiscardPile);
+        for (const auto& [player, hand] : table_.zentoPlayersCard) {
+            if (!table_.isSeated(player))
+                return fail("a hand for player " + std::to_string(player) + " who is not seated");
+            count(hand);
+        }
+        // Until the draw pile arrives the rest of the deck is still with the dealer.
+        if (!dealt_) return;
+        // The cards of a DRAW_TWO taken off the pile by every device's own handling are on their way to the
+        // victim until DRAW_TWO_CARD arrives.
+        for (std::size_t i = nextEvent_; i < events_.size(); ++i) {
+            const Announcement& e = events_[i];
+            if (e.code != EventCode::DRAW_TWO_CARD || e.payload.size() < 5) continue;
+            const auto& p = e.payload;
+            if (p[3] == 1) count(std::span(&p[1], 1));
+            if (p[4] == 1 && p[2] != p[1]) count(std::span(&p[2], 1));
+        }
+        if (outOfRange) return fail("an id outside 0..107");
+        for (int id = 0; id < TOTAL_ZENTO_CARDS; ++id) {
+            const int n = seen[static_cast<std::size_t>(id)];
+            if (n == 0)
+                return fail("card " + cardLiteral(cards_, id) + " (" + std::to_string(id) + ") is lost");
+            if (n > 1)
+                return fail("card " + cardLiteral(cards_, id) + " (" + std::to_string(id) + ") is held " +
+                            std::to_string(n) + " times");
+        }
+        const auto seats = static_cast<std::int32_t>(table_.zentoPlayers.size());
+        if (table_.zentoGamePlayerIndex < 0 || table_.zentoGamePlayerIndex >= seats)
+            return fail("turn index " + std::to_string(table_.zentoGamePlayerIndex) + " out of range");
+        // The top card shown is the last one played, in its chosen colour for a wild; after a rebuild the
+        // discard pile is empty and the picture alone stays.
+        if (!table_.zentoDiscardPile.empty()) {
+            if (!table_.currentZentoCard) return fail("a discard pile without a top card");
+            const Card& last = cards_.at(table_.zentoDiscardPile.back());
+            const Card& top = *table_.currentZentoCard;
+            const bool same = isWild(last) ? top.cardValue == last.cardValue : top == last;
+            if (!same) return fail("the top card is not the last card of the discard pile");
+        }
+    }
+
+    const CardTable& cards_;
+    RandomSource& random_;
+    const RefereeOptions& options_;
+    ZentoTable table_;
+    // Announcements waiting to be applied, from nextEvent_ on; the bot decisions waiting for their delay.
+    std::vector<Announcement> events_;
+    std::size_t nextEvent_ = 0;
+    std::vector<BotAction> actions_;
+    bool dealt_ = false;
+    RefereeGame game_;
+};
+
+void appendList(std::string& out, const CardTable& cards, const std::vector<std::int32_t>& ids) {
+    for (auto id : ids) {
+        out += ' ';
+        out += cardLiteral(cards, id);
+    }
+}
+
+}  // namespace
+
+RefereeGame playRefereeGame(const CardTable& cards, RandomSource& random, const RefereeOptions& options) {
+    return Referee(cards, random, options).play();
+}
+
+std::string describeTable(const ZentoTable& table, const CardTable& cards) {
+    std::string out = "players:";
+    for (auto p : table.zentoPlayers) out += ' ' + std::to_string(p);
+    out += "\nindex: " + std::to_string(table.zentoGamePlayerIndex) +
+           (table.isDirectionLeft ? " (increasing)" : " (decreasing)");
+    out += "\ntop: " + (table.currentZentoCard ? cardLiteral(*table.currentZentoCard) : std::string("none"));
+    out += "\ndraw pile (" + std::to_string(table.zentoCards.size()) + "):";
+    appendList(out, cards, table.zentoCards);
+    out += "\ndiscard pile (" + std::to_string(table.zentoDiscardPile.size()) + "):";
+    appendList(out, cards, table.zentoDiscardPile);
+    for (const auto& [player, hand] : table.zentoPlayersCard) {
+        out += "\nhand " + std::to_string(player) + " (" + std::to_string(hand.size()) + "):";
+        appendList(out, cards, hand);
+    }
+    out += "\nchallenge: " + std::to_string(table.challengeZentoPlayerId) +
+           " last fined: " + std::to_string(table.lastChallengedPlayerId) +
+           " draw four by: " + std::to_string(table.draw4SentPlayerId) +
+           " held colour: " + std::to_string(table.hasSameColorCards);
+    return out;
+}
+
+}  // namespace zc

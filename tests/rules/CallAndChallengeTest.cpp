@@ -1,0 +1,276 @@
+// The ZENTO call, catching a player who forgot it, and the three answers to a draw four.
+#include <gtest/gtest.h>
+
+#include "rules/BotPlayer.h"
+#include "rules/CallAndChallenge.h"
+#include "rules/CardEffects.h"
+#include "rules/Drawing.h"
+#include "tests/rules/RulesFixture.h"
+
+namespace zc::test {
+namespace {
+
+constexpr std::int32_t kAlice = 1, kBob = 2, kBot = BOT_PLAYER_1_ID;
+
+std::vector<EventCode> codes(const StepResult& r) {
+    std::vector<EventCode> out;
+    for (const auto& a : r.sends) out.push_back(a.code);
+    return out;
+}
+
+// ---- the call check ----
+
+struct CallCheckCase {
+    const char* name;
+    const char* handAfterPlay;
+    bool calledBefore;  // challengeZentoPlayerId names the player
+    std::int32_t nextToMove;
+    bool catchable;
+    bool botChallenges;
+    std::int32_t challengeIdAfter;
+};
+
+class CallCheck : public ::testing::TestWithParam<CallCheckCase>, protected TableScene {};
+
+TEST_P(CallCheck, DecidesWhetherThePlayerCanBeCaught) {
+    const auto& c = GetParam();
+    seat({kAlice, c.nextToMove}, 1);
+    if (*c.handAfterPlay) hand(kAlice, c.handAfterPlay);
+    if (c.calledBefore) table.challengeZentoPlayerId = kAlice;
+
+    const auto check = canChallengeZentoPlayer(table, kAlice, table.handOf(kAlice));
+    EXPECT_EQ(check.catchable, c.catchable);
+    EXPECT_EQ(check.botChallenges, c.botChallenges);
+    EXPECT_EQ(table.challengeZentoPlayerId, c.challengeIdAfter);
+    if (c.botChallenges) {
+        ASSERT_EQ(check.result.sends.size(), 1u);
+        EXPECT_EQ(check.result.sends[0],
+                  (Announcement{EventCode::CHALLENGE_ZENTO_PLAYER, {kAlice}, Sender::MASTER}));
+    } else {
+        EXPECT_TRUE(check.result.sends.empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CallCheck,
+    ::testing::Values(
+        CallCheckCase{"CalledAndKeptOne", "R5", true, kBob, false, false, NO_CHALLENGE_PLAYER_ID},
+        CallCheckCase{"ForgotNextIsPerson", "R5", false, kBob, true, false, kAlice},
+        CallCheckCase{"ForgotNextIsBot", "R5", false, kBot, true, true, kAlice},
+        CallCheckCase{"TwoCardsLeft", "R5 G5", false, kBot, false, false, NO_CHALLENGE_PLAYER_ID},
+        CallCheckCase{"TwoCardsLeftAfterCalling", "R5 G5", true, kBob, false, false, kAlice},
+        CallCheckCase{"EmptyHand", "", false, kBot, false, false, NO_CHALLENGE_PLAYER_ID}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+class Call : public RulesFixture {
+protected:
+    void SetUp() override {
+        seat({kAlice, kBob}, 1);
+        hand(kAlice, "R5");
+        hand(kBob, "G1 G2");
+        drawPile("B1 B2 B3");
+        top("R9");
+    }
+    ScriptedRandom random;
+};
+
+TEST_F(Call, SayingZentoMarksTheCallerAndSendsIt) {
+    table.zentoGamePlayerIndex = 1;
+    const StepResult said = sayZento(table);
+    EXPECT_EQ(table.challengeZentoPlayerId, kBob);
+    EXPECT_EQ(codes(said), std::vector{EventCode::SAY_ZENTO});
+    EXPECT_EQ(zentoMessageText("ZENTO", kBob), "ZENTO:2");
+
+    table.challengeZentoPlayerId = NO_CHALLENGE_PLAYER_ID;
+    EXPECT_EQ(onSayZento(table, kBob).messages, std::vector<std::string>{"ZENTO"});
+    EXPECT_EQ(table.challengeZentoPlayerId, kBob);
+}
+
+TEST_F(Call, FirstCatchFinesTwoCardsAndLaterCatchesAreIgnoredUntilTheNextPlay) {
+    canChallengeZentoPlayer(table, kAlice, table.handOf(kAlice));
+    const StepResult pressed = challengeZentoPlayer(table);
+    ASSERT_EQ(pressed.sends.size(), 1u);
+    EXPECT_EQ(pressed.sends[0].payload, std::vector{kAlice});
+
+    ASSERT_EQ(onChallengeZentoPlayer(table, kAlice), kAlice);
+    EXPECT_EQ(table.challengeZentoPlayerId, NO_CHALLENGE_PLAYER_ID);
+    EXPECT_EQ(table.lastChallengedPlayerId, kAlice);
+
+    const StepResult fine = finePlayer(table, kAlice, random);
+    ASSERT_EQ(fine.sends.size(), 1u);
+    EXPECT_EQ(fine.sends[0].code, EventCode::FINE_PLAYER);
+    EXPECT_EQ(fine.sends[0].by, Sender::MASTER);
+    EXPECT_EQ(literals({fine.sends[0].payload.begin() + 1, fine.sends[0].payload.end()}), "B1 B2");
+    EXPECT_EQ(table.zentoCards.size(), 3u) << "the receivers take the cards, not the master's draw";
+
+    const std::vector<std::int32_t> ids(fine.sends[0].payload.begin() + 1, fine.sends[0].payload.end());
+    EXPECT_EQ(onFinePlayer(table, kAlice, ids).messages, std::vector<std::string>{"DRAW 2 CARDS"});
+    EXPECT_EQ(literals(table.handOf(kAlice)), "R5 B1 B2");
+    EXPECT_EQ(literals(table.zentoCards), "B3");
+    EXPECT_EQ(table.zentoGamePlayerIndex, 1) << "a fine does not move the turn";
+
+    // A second press that was already on its way.
+    EXPECT_FALSE(onChallengeZentoPlayer(table, kAlice));
+
+    // The next play clears the memory of the fine, so the player can be caught again.
+    const int g1 = table.handOf(kBob)[0];
+    onPushedZentoCard(table, cards, kBob, g1, random);
+    EXPECT_EQ(table.lastChallengedPlayerId, NO_CHALLENGE_PLAYER_ID);
+    EXPECT_EQ(onChallengeZentoPlayer(table, kAlice), kAlice);
+}
+
+TEST_F(Call, CatchingNobodyChangesNothing) {
+    EXPECT_TRUE(challengeZentoPlayer(table).ignored) << "challengeZentoPlayerId is -999";
+    const ZentoTable before = table;
+    EXPECT_FALSE(onChallengeZentoPlayer(table, NO_CHALLENGE_PLAYER_ID));
+    EXPECT_FALSE(onChallengeZentoPlayer(table, 77));
+    EXPECT_EQ(table, before);
+    EXPECT_TRUE(finePlayer(table, 77, random).ignored);
+}
+
+TEST_F(Call, FineOnAShortPileRebuildsItFirst) {
+    drawPile("Y7");
+    top("R1 R2 R3");  // discard pile R9 R1 R2 R3
+    const StepResult fine = finePlayer(table, kAlice, random);
+    ASSERT_EQ(codes(fine), (std::vector{EventCode::SEND_DRAW_PILE, EventCode::FINE_PLAYER}));
+    const auto& pile = fine.sends[0].payload;
+    ASSERT_EQ(pile.size(), 5u);
+    EXPECT_EQ(fine.sends[1].payload, (std::vector{kAlice, pile[0], pile[1]}));
+    EXPECT_TRUE(table.zentoDiscardPile.empty());
+}
+
+TEST_F(Call, ZentoMessageTextsParseOnlyWhenWellFormed) {
+    EXPECT_EQ(parseZentoMessage("ZENTO:30"), (ZentoMessage{"ZENTO", 30}));
+    EXPECT_EQ(parseZentoMessage("ZENTO:-4"), (ZentoMessage{"ZENTO", -4}));
+    for (const char* bad : {"ZENTO", "ZENTO:", "ZENTO:3x", ":", "ZENTO:1:2", "ZENTO:99999999999"})
+        EXPECT_FALSE(parseZentoMessage(bad)) << bad;
+}
+
+TEST_F(Call, DrawnCardPlayedAtOnceFromAOneCardHandCallsFirst) {
+    table.zentoGamePlayerIndex = 0;
+    drawPile("R3");  // matches the red top card
+    StepResult draw = drawCardFromDeck(table, cards, random);
+    addAutomaticCall(table, draw);
+    EXPECT_EQ(codes(draw), (std::vector{EventCode::SAY_ZENTO, EventCode::FROM_DECK_TO_DISCARD_PILE}));
+    EXPECT_EQ(table.challengeZentoPlayerId, kAlice);
+
+    // A kept card needs no call.
+    drawPile("G3");
+    StepResult kept = drawCardFromDeck(table, cards, random);
+    addAutomaticCall(table, kept);
+    EXPECT_EQ(codes(kept), std::vector{EventCode::FROM_DECK_TO_PLAYER});
+}
+
+// ---- the draw four ----
+
+// Alice played a draw four naming GREEN; Bob answers; Carol sits after Bob.
+class DrawFour : public RulesFixture {
+public:
+    static constexpr std::int32_t kCarol = 3;
+
+protected:
+    void SetUp() override {
+        seat({kAlice, kBob, kCarol}, 1);
+        hand(kAlice, "R1 R2");
+        hand(kBob, "Y1");
+        hand(kCarol, "B1");
+        drawPile("B2 B3 B4 B5 B6 B7 B8");
+        top("R9");
+        topWild("W4", Card::ZentoCardColor::GREEN);
+        table.isDrawFourWildCard = true;
+        table.draw4SentPlayerId = kAlice;
+    }
+    ScriptedRandom random;
+};
+
+struct AnswerCase {
+    const char* name;
+    bool challenge;
+    std::int32_t held;
+    EventCode code;
+    std::int32_t drawer;
+    std::size_t drawn;
+    std::int32_t nextToMove;
+    bool answererPlaysNow;
+};
+
+class DrawFourAnswers : public DrawFour, public ::testing::WithParamInterface<AnswerCase> {};
+
+TEST_P(DrawFourAnswers, PenaltyAndNextPlayerFollowTheAnswer) {
+    const auto& c = GetParam();
+    table.hasSameColorCards = c.held;
+    const std::size_t handBefore = table.handOf(c.drawer).size();
+
+    DrawFourAnswer answer =
+        c.challenge ? challengeYesClicked(table, random) : challengeNoClicked(table, random);
+    ASSERT_EQ(answer.result.sends.size(), 1u);
+    const Announcement sent = answer.result.sends[0];
+    EXPECT_EQ(sent.code, c.code);
+    EXPECT_EQ(sent.by, Sender::THIS_DEVICE);
+    EXPECT_EQ(sent.payload.front(), c.drawer);
+    EXPECT_EQ(sent.payload.size(), c.drawn + 1);
+    EXPECT_EQ(answer.answererPlaysNow.has_value(), c.answererPlaysNow);
+    EXPECT_EQ(table.hasSameColorCards, SAME_COLOR_CARDS_UNSET);
+
+    // Every device applies the answer.
+    const std::vector<std::int32_t> ids(sent.payload.begin() + 1, sent.payload.end());
+    StepResult received;
+    if (c.code == EventCode::DRAW_FOUR_CARDS) received = onDrawFourCards(table, c.drawer, ids);
+    if (c.code == EventCode::DRAW_SIX_CARDS) received = onDrawSixCards(table, c.drawer, ids);
+    if (c.code == EventCode::NO_CHALLENGE) received = onNoChallenge(table, c.drawer, ids);
+    ASSERT_FALSE(received.ignored) << received.reason;
+    EXPECT_EQ(table.handOf(c.drawer).size(), handBefore + c.drawn);
+    EXPECT_EQ(table.zentoCards.size(), 7 - c.drawn);
+    EXPECT_EQ(table.currentPlayer(), c.nextToMove);
+    EXPECT_EQ(table.hasSameColorCards, SAME_COLOR_CARDS_UNSET);
+    if (c.answererPlaysNow) {
+        EXPECT_EQ(codes(received), std::vector<EventCode>{}) << "no new turn is announced";
+        EXPECT_EQ(table.draw4SentPlayerId, NO_DRAW4_SENT_PLAYER_ID);
+    } else {
+        ASSERT_EQ(codes(received), (std::vector{EventCode::PLAYER_TURN, EventCode::HIGHLIGHT_CARD}));
+        // Against the chosen colour and the draw four's value.
+        EXPECT_EQ(received.sends[1].payload,
+                  (std::vector<std::int32_t>{kCarol, toInt(Card::ZentoCardColor::GREEN), Card::CONSIDER_COLOR,
+                                             toInt(Card::ZentoCardValue::DRAW_FOUR)}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DrawFourAnswers,
+                         ::testing::Values(AnswerCase{"Accept", false, 1, EventCode::NO_CHALLENGE, kBob, 4,
+                                                      DrawFour::kCarol, false},
+                                           AnswerCase{"ChallengeHeld", true, 1, EventCode::DRAW_FOUR_CARDS,
+                                                      kAlice, 4, kBob, true},
+                                           AnswerCase{"ChallengeFair", true, 0, EventCode::DRAW_SIX_CARDS,
+                                                      kBob, 6, DrawFour::kCarol, false}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(DrawFour, ChallengeWithoutADrawFourSendsNothing) {
+    table.hasSameColorCards = SAME_COLOR_CARDS_UNSET;
+    const DrawFourAnswer answer = challengeYesClicked(table, random);
+    EXPECT_TRUE(answer.result.ignored);
+    EXPECT_TRUE(answer.result.sends.empty());
+    EXPECT_EQ(table.draw4SentPlayerId, NO_DRAW4_SENT_PLAYER_ID);
+}
+
+TEST_F(DrawFour, PenaltyTakesWhatThereIsWhenBothPilesRunOut) {
+    drawPile("B2 B3");
+    table.zentoDiscardPile.clear();  // the pile was just rebuilt: nothing to rebuild from
+    table.hasSameColorCards = 0;
+    const DrawFourAnswer answer = challengeYesClicked(table, random);
+    ASSERT_EQ(answer.result.sends.size(), 1u);
+    EXPECT_EQ(answer.result.sends[0].payload.size(), 3u);
+    onDrawSixCards(table, kBob,
+                   {answer.result.sends[0].payload.begin() + 1, answer.result.sends[0].payload.end()});
+    EXPECT_EQ(literals(table.handOf(kBob)), "Y1 B2 B3");
+    EXPECT_TRUE(table.zentoCards.empty());
+    EXPECT_EQ(table.currentPlayer(), kCarol);
+}
+
+TEST(ChallengeMessage, NamesTheOutcomeOfAChallenge) {
+    EXPECT_EQ(challengeMessage(EventCode::DRAW_FOUR_CARDS), "CHALLENGE SUCCESSFUL");
+    EXPECT_EQ(challengeMessage(EventCode::DRAW_SIX_CARDS), "CHALLENGE FAILED");
+    EXPECT_EQ(challengeMessage(EventCode::NO_CHALLENGE), "");
+}
+
+}  // namespace
+}  // namespace zc::test
