@@ -1,0 +1,54 @@
+// Turning typed match events into the room service's (code, Payload) and back.
+//
+// Encoding cannot fail: a typed event always has a code and a payload. Decoding is the
+// boundary where outside input enters: it checks an event against its row of the event table
+// (EventTable.h) and answers with exactly one of
+//
+//     MatchEvent    every check passed; the handler may trust every id in it
+//     DecodeDrop    a code of the game with a malformed payload or the wrong sender; the reason
+//                   names the code and the first check that failed, for the log
+//     DecodeIgnore  a code the game does not use (28, 100..110, 112, ...)
+//
+// What is valid depends on the moment: which player ids are in the match and who is master.
+// The caller says so in a DecodeContext built from its own view of the room.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <variant>
+
+#include "match/EventTable.h"
+#include "match/MatchEvent.h"
+#include "services/rooms/RoomService.h"
+
+namespace zc {
+
+struct EncodedEvent {
+    EventCode code;
+    rooms::Payload payload;
+    friend bool operator==(const EncodedEvent&, const EncodedEvent&) = default;
+};
+
+struct DecodeContext {
+    // Ids that may appear in an event now: the actor numbers of the persons in the room and
+    // the bots that have joined. Not owned; the caller keeps it alive during decode.
+    std::span<const std::int32_t> players;
+    std::int32_t masterId = 0;
+
+    bool isPlayer(std::int32_t id) const;
+};
+
+struct DecodeDrop {
+    std::string reason;
+};
+
+struct DecodeIgnore {};
+
+using DecodeResult = std::variant<MatchEvent, DecodeDrop, DecodeIgnore>;
+
+EncodedEvent encode(const MatchEvent& event);
+DecodeResult decode(std::uint8_t code, const rooms::Payload& payload, std::int32_t senderId,
+                    const DecodeContext& context);
+
+}  // namespace zc

@@ -1,0 +1,119 @@
+#include "match/EventTable.h"
+
+#include <algorithm>
+#include <initializer_list>
+
+#include "rules/CardTable.h"
+
+namespace zc {
+namespace {
+
+using rooms::PayloadKind;
+using W = WordRule;
+using S = SenderRule;
+
+constexpr std::uint8_t kDealtCards = 7;
+
+constexpr EventShape none(EventCode code, std::string_view name, SenderRule sender) {
+    return {code, name, PayloadKind::None, sender};
+}
+
+constexpr EventShape oneInt(EventCode code, std::string_view name, SenderRule sender, WordRule rule) {
+    EventShape shape{code, name, PayloadKind::Int, sender};
+    shape.head[0] = rule;
+    shape.headCount = 1;
+    return shape;
+}
+
+constexpr EventShape ints(EventCode code, std::string_view name, SenderRule sender,
+                          std::initializer_list<WordRule> head, WordRule tail = W::CardId,
+                          std::uint8_t minTail = 0, std::uint8_t maxTail = 0) {
+    EventShape shape{code, name, PayloadKind::IntArray, sender};
+    for (WordRule rule : head) shape.head[shape.headCount++] = rule;
+    shape.tail = tail;
+    shape.minTail = minTail;
+    shape.maxTail = maxTail;
+    return shape;
+}
+
+constexpr EventShape text(EventCode code, std::string_view name, SenderRule sender) {
+    EventShape shape{code, name, PayloadKind::String, sender};
+    shape.maxChars = kMaxEventTextChars;
+    return shape;
+}
+
+constexpr EventShape byte(EventCode code, std::string_view name, SenderRule sender) {
+    return {code, name, PayloadKind::Byte, sender};
+}
+
+using E = EventCode;
+
+constexpr std::array kTable = {
+    ints(E::SEND_PLAYER_1_ZENTO_CARDS, "SEND_PLAYER_1_ZENTO_CARDS", S::Master, {W::MatchPlayer}, W::CardId,
+         kDealtCards, kDealtCards),
+    ints(E::SEND_PLAYER_2_ZENTO_CARDS, "SEND_PLAYER_2_ZENTO_CARDS", S::Master, {W::MatchPlayer}, W::CardId,
+         kDealtCards, kDealtCards),
+    ints(E::SEND_PLAYER_3_ZENTO_CARDS, "SEND_PLAYER_3_ZENTO_CARDS", S::Master, {W::MatchPlayer}, W::CardId,
+         kDealtCards, kDealtCards),
+    ints(E::SEND_PLAYER_4_ZENTO_CARDS, "SEND_PLAYER_4_ZENTO_CARDS", S::Master, {W::MatchPlayer}, W::CardId,
+         kDealtCards, kDealtCards),
+    ints(E::DRAWN_BEGIN_CARD, "DRAWN_BEGIN_CARD", S::Master, {W::MatchPlayer, W::CardId}),
+    // The master after a shuffle, or the mover whose draw found the pile empty.
+    ints(E::SEND_DRAW_PILE, "SEND_DRAW_PILE", S::AnyPlayer, {}, W::CardId, 0, TOTAL_ZENTO_CARDS),
+    ints(E::SEND_ZENTO_PLAYERS_LIST, "SEND_ZENTO_PLAYERS_LIST", S::Master, {}, W::MatchPlayer, 2, 4),
+    ints(E::DRAW_TWO_CARD, "DRAW_TWO_CARD", S::Master,
+         {W::MatchPlayer, W::CardId, W::CardId, W::Flag, W::Flag}),
+    oneInt(E::PLAYER_TURN, "PLAYER_TURN", S::Master, W::MatchPlayer),
+    ints(E::HIGHLIGHT_CARD, "HIGHLIGHT_CARD", S::Master,
+         {W::MatchPlayer, W::AnyColor, W::Flag, W::MatchValue}),
+    oneInt(E::CHOOSE_COLOR, "CHOOSE_COLOR", S::Master, W::MatchPlayer),
+    ints(E::PUSHED_ZENTO_CARD, "PUSHED_ZENTO_CARD", S::NamedPlayer, {W::MatchPlayer, W::CardId}),
+    none(E::BEGIN_GAME, "BEGIN_GAME", S::Master),
+    ints(E::COLOR_CHOOSEN, "COLOR_CHOOSEN", S::NamedPlayer, {W::MatchPlayer, W::ChosenColor}),
+    ints(E::FROM_DECK_TO_PLAYER, "FROM_DECK_TO_PLAYER", S::NamedPlayer, {W::MatchPlayer, W::CardId}),
+    ints(E::FROM_DECK_TO_DISCARD_PILE, "FROM_DECK_TO_DISCARD_PILE", S::NamedPlayer,
+         {W::MatchPlayer, W::CardId}),
+    ints(E::PUSHED_WILD_FOUR_CARD, "PUSHED_WILD_FOUR_CARD", S::NamedPlayer,
+         {W::MatchPlayer, W::CardId, W::ChosenColor, W::Flag}),
+    // Sent by the challenger's device, but it names the player who played the draw four.
+    ints(E::DRAW_FOUR_CARDS, "DRAW_FOUR_CARDS", S::AnyPlayer, {W::MatchPlayer}, W::CardId, 0, 4),
+    ints(E::DRAW_SIX_CARDS, "DRAW_SIX_CARDS", S::NamedPlayer, {W::MatchPlayer}, W::CardId, 0, 6),
+    ints(E::NO_CHALLENGE, "NO_CHALLENGE", S::NamedPlayer, {W::MatchPlayer}, W::CardId, 0, 4),
+    oneInt(E::SAY_ZENTO, "SAY_ZENTO", S::NamedPlayer, W::MatchPlayer),
+    ints(E::PUSHED_WILD_CARD, "PUSHED_WILD_CARD", S::NamedPlayer,
+         {W::MatchPlayer, W::CardId, W::ChosenColor}),
+    ints(E::OFFLINE_PLAYER_JOINED, "OFFLINE_PLAYER_JOINED", S::Master, {W::SenderId, W::AnyBotId, W::Index}),
+    // Sent by whoever caught the player, or the master when a bot did.
+    oneInt(E::CHALLENGE_ZENTO_PLAYER, "CHALLENGE_ZENTO_PLAYER", S::AnyPlayer, W::MatchPlayer),
+    ints(E::FINE_PLAYER, "FINE_PLAYER", S::Master, {W::MatchPlayer}, W::CardId, 0, 2),
+    oneInt(E::PLAYER_SKIPPED, "PLAYER_SKIPPED", S::Master, W::MatchPlayer),
+    oneInt(E::PLAYER_TURN_ENDS, "PLAYER_TURN_ENDS", S::NamedPlayer, W::MatchPlayer),
+    text(E::SEND_ZENTO_MESSAGE, "SEND_ZENTO_MESSAGE", S::NamedPlayer),
+    byte(E::SYNCH_MAX_PLAYERS, "SYNCH_MAX_PLAYERS", S::Master),
+    text(E::SEND_MESSAGE, "SEND_MESSAGE", S::Anyone),
+};
+
+static_assert(std::is_sorted(kTable.begin(), kTable.end(),
+                             [](const EventShape& a, const EventShape& b) { return a.code < b.code; }),
+              "rows in code order, so a code is found by binary search");
+
+}  // namespace
+
+std::span<const EventShape> eventTable() {
+    return kTable;
+}
+
+const EventShape* findEventShape(std::uint8_t code) {
+    const auto it = std::lower_bound(
+        kTable.begin(), kTable.end(), code,
+        [](const EventShape& row, std::uint8_t c) { return static_cast<std::uint8_t>(row.code) < c; });
+    return it != kTable.end() && static_cast<std::uint8_t>(it->code) == code ? &*it : nullptr;
+}
+
+EventRoute route(std::uint8_t code) {
+    if (code == static_cast<std::uint8_t>(EventCode::SEND_MESSAGE)) return EventRoute::Chat;
+    if (code >= 21 && code <= 49) return EventRoute::Game;
+    return EventRoute::Ignored;
+}
+
+}  // namespace zc
