@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "rules/EventCode.h"
+#include "rules/Payload.h"
+#include "rules/SmallVector.h"
 
 namespace zc {
 
@@ -23,17 +25,18 @@ enum class Sender : std::uint8_t {
 
 struct Announcement {
     EventCode code;
-    std::vector<std::int32_t> payload;
+    Payload payload;
     Sender by = Sender::MASTER;
 
     bool operator==(const Announcement&) const = default;
 };
 
 struct StepResult {
-    // Events to send, in this order.
-    std::vector<Announcement> sends;
+    // Events to send, in this order. Inline room for the usual step: a play and the next turn's two.
+    SmallVector<Announcement, 4> sends;
     // Table message texts to show, in order ("SKIP", "REVERSE", "DRAW 2 CARDS", "TIME OUT! SKIPPED").
-    std::vector<std::string> messages;
+    // Nearly always one at most: kept inline so that it costs no allocation.
+    SmallVector<std::string, 1> messages;
 
     // The step did nothing: its input did not fit the table (unknown player, card not where it should
     // be). The table is unchanged and `reason` says why, for the log.

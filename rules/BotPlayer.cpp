@@ -22,6 +22,15 @@ bool holdsColorOfTopCard(const ZentoTable& table, const CardTable& cards, std::i
     return false;
 }
 
+// No candidate: the bot draws. Built in place and returned from one named object, so that neither the
+// draw's result nor the move is moved on the way out.
+BotMove drawForBot(ZentoTable& table, const CardTable& cards, RandomSource& random) {
+    BotMove move{BotMove::Kind::DRAW, -1, -1, false, drawCardFromDeck(table, cards, random)};
+    addAutomaticCall(table, move.result);
+    if (move.result.drawnCardId) move.cardId = *move.result.drawnCardId;
+    return move;
+}
+
 }  // namespace
 
 float botThinkingDelay(RandomSource& random, const BotDelays& delays) {
@@ -94,14 +103,7 @@ BotMove onBotsTurn(ZentoTable& table, const CardTable& cards, RandomSource& rand
         if (isWild(card)) candidates[id] = card;
         ++colorCount[card.cardColor];
     }
-    if (candidates.empty()) {
-        BotMove move;
-        move.kind = BotMove::Kind::DRAW;
-        move.result = drawCardFromDeck(table, cards, random);
-        addAutomaticCall(table, move.result);
-        if (move.result.drawnCardId) move.cardId = *move.result.drawnCardId;
-        return move;
-    }
+    if (candidates.empty()) return drawForBot(table, cards, random);
     return setBotCard(table, cards, random, hand, Color::BLACK, colorCount.valueOr(Color::BLACK, 0),
                       candidates, colorCount);
 }

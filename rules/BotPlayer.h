@@ -55,7 +55,7 @@ bool isLastMoveableCards(const ZentoTable& table, const CardTable& cards, std::i
                          MatchTarget target);
 
 using BotCandidates = InsertionOrderedMap<std::int32_t, Card>;
-using BotColorCounts = InsertionOrderedMap<Card::ZentoCardColor, int>;
+using BotColorCounts = InsertionOrderedMap<Card::ZentoCardColor, int, 8>;  // five colours at most
 
 // What the bot did, for the controller and for tests; the events are in `result.sends`.
 struct BotMove {

@@ -55,10 +55,15 @@ void passTurnAfterPenalty(ZentoTable& table, StepResult& result) {
 }  // namespace
 
 StepResult sayZento(ZentoTable& table) {
-    const auto player = table.currentPlayer();
-    if (!player) return ignoredStep("sayZento: no player to move");
-    table.challengeZentoPlayerId = *player;
+    // One named result for every path, so that returning it is never a move.
     StepResult result;
+    const auto player = table.currentPlayer();
+    if (!player) {
+        result.ignored = true;
+        result.reason = "sayZento: no player to move";
+        return result;
+    }
+    table.challengeZentoPlayerId = *player;
     result.sends.push_back({EventCode::SAY_ZENTO, {*player}, Sender::THIS_DEVICE});
     return result;
 }

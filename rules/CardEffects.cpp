@@ -69,9 +69,17 @@ DrawTwoTake takeDrawTwoCards(ZentoTable& table, RandomSource& random, StepResult
     return t;
 }
 
-StepResult skipNextPlayer(ZentoTable& table, const Card& card, bool showMessage) {
-    StepResult r;
-    if (table.zentoPlayers.empty()) return ignored("no seats");
+namespace {
+
+// The step bodies write into the caller's result rather than returning their own: a StepResult holds its
+// announcements inline, and every return that is not elided would move all of them.
+void markIgnored(StepResult& r, const char* reason) {
+    r.ignored = true;
+    r.reason = reason;
+}
+
+void skipNextPlayerInto(ZentoTable& table, const Card& card, bool showMessage, StepResult& r) {
+    if (table.zentoPlayers.empty()) return markIgnored(r, "no seats");
     if (showMessage) r.messages.push_back("SKIP");
     updateGamePlayerIndex(table);
     const std::int32_t skipped = *table.currentPlayer();
@@ -79,20 +87,17 @@ StepResult skipNextPlayer(ZentoTable& table, const Card& card, bool showMessage)
     r.sends.push_back({EventCode::PLAYER_SKIPPED, {skipped}, Sender::MASTER});
     updateGamePlayerIndex(table);
     handTurnOn(table, {toInt(card.cardColor), toInt(Value::SKIP)}, r);
-    return r;
 }
 
-StepResult whoShouldMoveNext(ZentoTable& table, const CardTable& /*cards*/, const Card& card,
-                             RandomSource& random) {
-    if (table.zentoPlayers.empty()) return ignored("no seats");
+void whoShouldMoveNextInto(ZentoTable& table, const Card& card, RandomSource& random, StepResult& r) {
+    if (table.zentoPlayers.empty()) return markIgnored(r, "no seats");
     if (isWild(card))
-        return ignored("wild cards are played through PUSHED_WILD_CARD / PUSHED_WILD_FOUR_CARD");
-    StepResult r;
+        return markIgnored(r, "wild cards are played through PUSHED_WILD_CARD / PUSHED_WILD_FOUR_CARD");
     const std::int32_t color = toInt(card.cardColor);
     if (!isAction(card)) {
         updateGamePlayerIndex(table);
         handTurnOn(table, matchTopCard(card), r);
-        return r;
+        return;
     }
     switch (card.cardValue) {
         case Value::DRAW_TWO: {
@@ -106,7 +111,7 @@ StepResult whoShouldMoveNext(ZentoTable& table, const CardTable& /*cards*/, cons
                      Sender::MASTER});
             updateGamePlayerIndex(table);
             handTurnOn(table, {color, toInt(Value::DRAW_TWO)}, r);
-            return r;
+            return;
         }
         case Value::REVERSE:
             r.messages.push_back("REVERSE");
@@ -114,31 +119,51 @@ StepResult whoShouldMoveNext(ZentoTable& table, const CardTable& /*cards*/, cons
             r.directionFlipped = true;
             updateGamePlayerIndex(table);
             handTurnOn(table, {color, toInt(Value::REVERSE)}, r);
-            return r;
+            return;
         case Value::SKIP:
-            return skipNextPlayer(table, card, true);
+            return skipNextPlayerInto(table, card, true, r);
         default:
             // An action-typed card with no action value of its own passes the turn like a number card.
             updateGamePlayerIndex(table);
             handTurnOn(table, matchTopCard(card), r);
-            return r;
+            return;
     }
+}
+
+}  // namespace
+
+StepResult skipNextPlayer(ZentoTable& table, const Card& card, bool showMessage) {
+    StepResult r;
+    skipNextPlayerInto(table, card, showMessage, r);
+    return r;
+}
+
+StepResult whoShouldMoveNext(ZentoTable& table, const CardTable& /*cards*/, const Card& card,
+                             RandomSource& random) {
+    StepResult r;
+    whoShouldMoveNextInto(table, card, random, r);
+    return r;
 }
 
 StepResult onPushedZentoCard(ZentoTable& table, const CardTable& cards, std::int32_t playerId,
                              std::int32_t cardId, RandomSource& random) {
-    if (!cards.validId(cardId) || isWild(cards.at(cardId)))
-        return ignored("PUSHED_ZENTO_CARD card is unknown or a wild");
-    if (const char* why = takeFromHand(table, playerId, cardId)) return ignored(why);
+    StepResult r;
+    if (!cards.validId(cardId) || isWild(cards.at(cardId))) {
+        markIgnored(r, "PUSHED_ZENTO_CARD card is unknown or a wild");
+        return r;
+    }
+    if (const char* why = takeFromHand(table, playerId, cardId)) {
+        markIgnored(r, why);
+        return r;
+    }
     table.lastChallengedPlayerId = NO_CHALLENGE_PLAYER_ID;
     table.zentoDiscardPile.push_back(cardId);
     table.currentZentoCard = cards.at(cardId);
     if (table.handOf(playerId).empty()) {
-        StepResult r;
         r.finishedPlayerId = playerId;
         return r;
     }
-    StepResult r = whoShouldMoveNext(table, cards, cards.at(cardId), random);
+    whoShouldMoveNextInto(table, cards.at(cardId), random, r);
     r.callCheckPlayerId = playerId;
     return r;
 }

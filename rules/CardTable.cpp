@@ -44,17 +44,10 @@ const CardTable& CardTable::standard() {
     return table;
 }
 
-bool CardTable::validId(int id) const {
-    return id >= 0 && id < TOTAL_ZENTO_CARDS && static_cast<std::size_t>(id) < zentoCardsViews.size();
-}
-
-const Card& CardTable::at(int id) const {
-    if (!validId(id)) {
-        // Ids from outside are checked before they reach the rules; an unknown id here is a bug.
-        std::fprintf(stderr, "CardTable::at: no template for card id %d\n", id);
-        std::abort();
-    }
-    return zentoCardsViews[static_cast<std::size_t>(id)];
+void CardTable::unknownId(int id) {
+    // Ids from outside are checked before they reach the rules; an unknown id here is a bug.
+    std::fprintf(stderr, "CardTable::at: no template for card id %d\n", id);
+    std::abort();
 }
 
 std::optional<Card> CardTable::coloredWild(int color, bool isDrawFour) const {

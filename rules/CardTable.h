@@ -11,6 +11,7 @@
 // Then WILD_CARD 100..103 and DRAW_FOUR 104..107, all BLACK.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <vector>
 
@@ -30,14 +31,23 @@ struct CardTable {
     // The deck the game ships with (layout above). Built once, never changed.
     static const CardTable& standard();
 
-    // True for 0 <= id < TOTAL_ZENTO_CARDS when the table holds a template for it.
-    bool validId(int id) const;
+    // True for 0 <= id < TOTAL_ZENTO_CARDS when the table holds a template for it. Inline with at():
+    // every rule step and bot turn asks them for each card it looks at.
+    bool validId(int id) const {
+        return id >= 0 && id < TOTAL_ZENTO_CARDS && static_cast<std::size_t>(id) < zentoCardsViews.size();
+    }
     // The template of a valid id; an invalid id is a programmer's mistake and stops the program.
-    const Card& at(int id) const;
+    const Card& at(int id) const {
+        if (!validId(id)) unknownId(id);
+        return zentoCardsViews[static_cast<std::size_t>(id)];
+    }
 
     // First template with that colour in the draw-four list (isDrawFour) or the wild list; none if no
     // entry carries the colour.
     std::optional<Card> coloredWild(int color, bool isDrawFour) const;
+
+private:
+    [[noreturn]] static void unknownId(int id);
 };
 
 }  // namespace zc

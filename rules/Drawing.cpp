@@ -21,6 +21,20 @@ StepResult ignored(const char* reason) {
     return r;
 }
 
+// The same in place. The busy steps build their whole result in one named object and return only that:
+// a StepResult holds its announcements inline, and a return the compiler cannot elide moves them all.
+void becomeIgnored(StepResult& r, const char* reason) {
+    r = StepResult{};
+    r.ignored = true;
+    r.reason = reason;
+}
+
+void handleExistingCardInto(ZentoTable& table, StepResult& r) {
+    if (!table.currentZentoCard) return becomeIgnored(r, "no top card");
+    updateGamePlayerIndex(table);
+    handTurnOn(table, matchTopCard(*table.currentZentoCard), r);
+}
+
 }  // namespace
 
 StepResult drawCardFromDrawPile(ZentoTable& table, const CardTable& cards) {
@@ -60,9 +74,12 @@ StepResult shuffleDiscardPileAndCreateDrawPileWithoutMaster(ZentoTable& table, R
 }
 
 StepResult drawCardFromDeck(ZentoTable& table, const CardTable& cards, RandomSource& random) {
-    const auto player = table.currentPlayer();
-    if (!player) return ignored("draw with nobody to move");
     StepResult r;
+    const auto player = table.currentPlayer();
+    if (!player) {
+        becomeIgnored(r, "draw with nobody to move");
+        return r;
+    }
     if (table.zentoCards.empty()) {
         if (table.zentoDiscardPile.empty()) {
             // Every card is in a hand: nothing to draw, so the turn passes on as after a time-out, on
@@ -73,7 +90,10 @@ StepResult drawCardFromDeck(ZentoTable& table, const CardTable& cards, RandomSou
         r = shuffleDiscardPileAndCreateDrawPileWithoutMaster(table, random);
     }
     const std::int32_t c = table.zentoCards.front();
-    if (!cards.validId(c)) return ignored("unknown card id on the draw pile");
+    if (!cards.validId(c)) {
+        becomeIgnored(r, "unknown card id on the draw pile");
+        return r;
+    }
     const Card& drawn = cards.at(c);
     const bool matches = table.currentZentoCard && (drawn.cardColor == table.currentZentoCard->cardColor ||
                                                     drawn.cardValue == table.currentZentoCard->cardValue);
@@ -89,21 +109,27 @@ StepResult drawCardFromDeck(ZentoTable& table, const CardTable& cards, RandomSou
 }
 
 StepResult handleExistingCard(ZentoTable& table) {
-    if (!table.currentZentoCard) return ignored("no top card");
     StepResult r;
-    updateGamePlayerIndex(table);
-    handTurnOn(table, matchTopCard(*table.currentZentoCard), r);
+    handleExistingCardInto(table, r);
     return r;
 }
 
 StepResult onFromDeckToPlayer(ZentoTable& table, std::int32_t playerId, std::int32_t cardId) {
+    StepResult r;
     auto* hand = table.findHand(playerId);
-    if (!hand) return ignored("FROM_DECK_TO_PLAYER for a player without a hand");
-    if (!table.currentZentoCard) return ignored("FROM_DECK_TO_PLAYER before the first card");
-    if (!removeFirst(table.zentoCards, cardId))
-        return ignored("FROM_DECK_TO_PLAYER card is not on the draw pile");
+    const char* why = nullptr;
+    if (!hand)
+        why = "FROM_DECK_TO_PLAYER for a player without a hand";
+    else if (!table.currentZentoCard)
+        why = "FROM_DECK_TO_PLAYER before the first card";
+    else if (!removeFirst(table.zentoCards, cardId))
+        why = "FROM_DECK_TO_PLAYER card is not on the draw pile";
+    if (why) {
+        becomeIgnored(r, why);
+        return r;
+    }
     hand->push_back(cardId);
-    StepResult r = handleExistingCard(table);
+    handleExistingCardInto(table, r);
     r.cardsTakenBy = playerId;
     r.cardsTaken = {cardId};
     return r;

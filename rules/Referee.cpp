@@ -61,6 +61,7 @@ public:
                 fail("nothing left to do and no winner");
             }
         }
+        game_.table = std::move(table_);
         return std::move(game_);
     }
 
@@ -71,6 +72,7 @@ private:
         std::vector<std::int32_t> deck(TOTAL_ZENTO_CARDS);
         for (int id = 0; id < TOTAL_ZENTO_CARDS; ++id) deck[static_cast<std::size_t>(id)] = id;
         std::vector<std::vector<std::int32_t>> hands(static_cast<std::size_t>(seats));
+        for (auto& hand : hands) hand.reserve(kCardsPerSeat);
         while (hands[0].size() < kCardsPerSeat) {
             for (auto& hand : hands) {
                 const int at = random_.range(0, static_cast<int>(deck.size()));
@@ -109,13 +111,19 @@ private:
             case EventCode::SEND_PLAYER_3_ZENTO_CARDS:
             case EventCode::SEND_PLAYER_4_ZENTO_CARDS: {
                 if (!need(1)) return;
-                std::vector<std::int32_t> hand(p.begin() + 1, p.end());
+                // Room for the draws of a usual game, so the hand is not reallocated on the way.
+                std::vector<std::int32_t> hand;
+                hand.reserve(2 * kCardsPerSeat);
+                hand.assign(p.begin() + 1, p.end());
                 std::sort(hand.begin(), hand.end());
                 table_.zentoPlayersCard[p[0]] = std::move(hand);
                 break;
             }
             case EventCode::SEND_DRAW_PILE:
                 onSendDrawPile(table_, p);
+                // The discard pile grows one card per play; one block for the whole deck spares its
+                // reallocations.
+                table_.zentoDiscardPile.reserve(TOTAL_ZENTO_CARDS);
                 dealt_ = true;
                 break;
             case EventCode::BEGIN_GAME:
@@ -211,7 +219,7 @@ private:
     }
 
     // A card left a hand: the end of the game, or the call check and the draw four's answer.
-    void afterPlay(StepResult result) {
+    void afterPlay(StepResult&& result) {
         const auto finished = result.finishedPlayerId;
         const auto checked = result.callCheckPlayerId;
         const auto answering = result.answeringPlayerId;
@@ -270,8 +278,7 @@ private:
         if (move.kind == BotMove::Kind::DRAW) ++game_.stats.draws;
         if (move.saidZento && forgets()) {
             // A person who forgot: no SAY_ZENTO, and the caller's own mark of the call never happened.
-            std::erase_if(move.result.sends,
-                          [](const Announcement& a) { return a.code == EventCode::SAY_ZENTO; });
+            erase_if(move.result.sends, [](const Announcement& a) { return a.code == EventCode::SAY_ZENTO; });
             table_.challengeZentoPlayerId = calledBefore;
         }
         step(std::move(move.result));
@@ -283,7 +290,7 @@ private:
 
     // ---- plumbing ----
     // Queues a step's announcements; false (and a violation) when the step refused its input.
-    bool step(StepResult result) {
+    bool step(StepResult&& result) {
         if (result.ignored) {
             fail("step ignored: " + result.reason);
             return false;
@@ -292,7 +299,7 @@ private:
         sendAll(std::move(result));
         return true;
     }
-    void sendAll(StepResult result) {
+    void sendAll(StepResult&& result) {
         for (auto& a : result.sends) events_.push_back(std::move(a));
     }
     void send(Announcement a) { events_.push_back(std::move(a)); }

@@ -54,6 +54,8 @@ struct RefereeGame {
     std::int32_t winner = 0;
     std::vector<std::int32_t> ranking;  // first place first
     int steps = 0;
+    // The table when the game stopped, to tell replays apart.
+    ZentoTable table;
     RefereeStats stats;
     std::optional<RefereeViolation> violation;
 };

@@ -59,23 +59,6 @@ std::uint64_t ZentoTable::digest() const {
     return f.value();
 }
 
-std::optional<std::int32_t> ZentoTable::currentPlayer() const {
-    if (zentoGamePlayerIndex < 0 || static_cast<std::size_t>(zentoGamePlayerIndex) >= zentoPlayers.size())
-        return std::nullopt;
-    return zentoPlayers[static_cast<std::size_t>(zentoGamePlayerIndex)];
-}
-
-const std::vector<std::int32_t>& ZentoTable::handOf(std::int32_t playerId) const {
-    static const std::vector<std::int32_t> kNoHand;
-    const auto it = zentoPlayersCard.find(playerId);
-    return it == zentoPlayersCard.end() ? kNoHand : it->second;
-}
-
-std::vector<std::int32_t>* ZentoTable::findHand(std::int32_t playerId) {
-    const auto it = zentoPlayersCard.find(playerId);
-    return it == zentoPlayersCard.end() ? nullptr : &it->second;
-}
-
 bool ZentoTable::isSeated(std::int32_t playerId) const {
     return std::find(zentoPlayers.begin(), zentoPlayers.end(), playerId) != zentoPlayers.end();
 }

@@ -78,6 +78,65 @@ TEST(Referee, SameSeedReplaysTheSameGame) {
     EXPECT_EQ(first.ranking, second.ranking);
 }
 
+// Recorded games: a change that is meant to leave the rules alone (a faster queue, another container) must
+// replay every seed exactly, down to the number of random draws and the final table.
+TEST(Referee, FixedSeedsReplayTheRecordedGames) {
+    struct Golden {
+        std::uint64_t seed;
+        int seats;
+        int forgetCallPercent;
+        int steps;
+        int draws;
+        std::int32_t winner;
+        std::uint64_t digest;
+    };
+    const Golden goldens[] = {
+        {1, 2, 0, 80, 125, 30, 0xa4409b431564f821ull},  {2, 3, 0, 155, 146, 30, 0xaa86add34cb0c726ull},
+        {3, 4, 0, 111, 136, 30, 0xd170b60bbaa0943aull}, {4, 4, 0, 116, 138, 60, 0x1453c5fd34e1f55eull},
+        {5, 2, 50, 57, 125, 30, 0xb4062f2709b609d1ull}, {6, 3, 50, 277, 176, 50, 0x90f1d8b85fea09fdull},
+        {7, 4, 50, 82, 133, 60, 0x6489edecae90207full}, {90017, 4, 20, 232, 166, 30, 0x5c46b824f8d1f48ull},
+    };
+    for (const Golden& g : goldens) {
+        for (const bool checked : {false, true}) {
+            SeededRandom random(g.seed);
+            RefereeOptions options;
+            options.seats = g.seats;
+            options.forgetCallPercent = g.forgetCallPercent;
+            options.checkInvariants = checked;
+            const RefereeGame game = playRefereeGame(CardTable::standard(), random, options);
+            SCOPED_TRACE("seed " + std::to_string(g.seed) + (checked ? " checked" : " unchecked"));
+            ASSERT_FALSE(game.violation);
+            EXPECT_EQ(game.steps, g.steps);
+            EXPECT_EQ(random.draws, g.draws);
+            EXPECT_EQ(game.winner, g.winner);
+            EXPECT_EQ(game.table.digest(), g.digest);
+        }
+    }
+}
+
+// The same over many games at once, so that a rarely taken path (a rebuild, a fine, a won challenge)
+// cannot drift unnoticed.
+TEST(Referee, ManySeedsReplayTheRecordedGames) {
+    std::uint64_t folded = 0;
+    long steps = 0;
+    long draws = 0;
+    for (int g = 0; g < 600; ++g) {
+        SeededRandom random(5000 + static_cast<std::uint64_t>(g));
+        RefereeOptions options;
+        options.seats = 2 + g % 3;
+        options.forgetCallPercent = (g % 2) * 30;
+        options.checkInvariants = false;
+        const RefereeGame game = playRefereeGame(CardTable::standard(), random, options);
+        ASSERT_FALSE(game.violation);
+        folded = folded * 0x100000001b3ull ^ game.table.digest();
+        steps += game.steps;
+        draws += random.draws;
+    }
+    EXPECT_EQ(steps, 83328);
+    EXPECT_EQ(draws, 84508);
+    EXPECT_EQ(folded, 0x12d4e6cd3906ea96ull);
+}
+
 TEST(Referee, StepCapEndsAGameThatRunsTooLong) {
     SeededRandom random(5);
     RefereeOptions options;
