@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "rules/EventCode.h"
@@ -74,6 +75,14 @@ struct StepResult {
         for (const auto& a : sends)
             if (a.by == who) out.push_back(a);
         return out;
+    }
+
+    // A step whose input did not fit the table: nothing changed, and the reason is for the log.
+    static StepResult ignoredBecause(std::string why) {
+        StepResult r;
+        r.ignored = true;
+        r.reason = std::move(why);
+        return r;
     }
 };
 

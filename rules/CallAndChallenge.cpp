@@ -12,13 +12,6 @@ namespace zc {
 
 namespace {
 
-StepResult ignoredStep(std::string reason) {
-    StepResult r;
-    r.ignored = true;
-    r.reason = std::move(reason);
-    return r;
-}
-
 // The penalty payload: the player, then the ids drawn.
 std::vector<std::int32_t> penaltyPayload(std::int32_t playerId, const std::vector<std::int32_t>& ids) {
     std::vector<std::int32_t> payload;
@@ -120,7 +113,7 @@ CallCheck canChallengeZentoPlayer(ZentoTable& table, std::int32_t playerId,
 
 StepResult challengeZentoPlayer(const ZentoTable& table) {
     if (!table.isSeated(table.challengeZentoPlayerId))
-        return ignoredStep("challengeZentoPlayer: nobody to catch");
+        return StepResult::ignoredBecause("challengeZentoPlayer: nobody to catch");
     StepResult result;
     result.sends.push_back(
         {EventCode::CHALLENGE_ZENTO_PLAYER, {table.challengeZentoPlayerId}, Sender::THIS_DEVICE});
@@ -138,7 +131,7 @@ std::optional<std::int32_t> onChallengeZentoPlayer(ZentoTable& table, std::int32
 }
 
 StepResult finePlayer(ZentoTable& table, std::int32_t playerId, RandomSource& random) {
-    if (!table.isSeated(playerId)) return ignoredStep("finePlayer: player not at the table");
+    if (!table.isSeated(playerId)) return StepResult::ignoredBecause("finePlayer: player not at the table");
     return sendPenalty(table, EventCode::FINE_PLAYER, playerId, 2, Sender::MASTER, random);
 }
 
@@ -152,7 +145,7 @@ DrawFourAnswer challengeYesClicked(ZentoTable& table, RandomSource& random) {
     DrawFourAnswer answer;
     const auto answering = table.currentPlayer();
     if (!answering) {
-        answer.result = ignoredStep("challengeYesClicked: no answering player");
+        answer.result = StepResult::ignoredBecause("challengeYesClicked: no answering player");
     } else if (table.hasSameColorCards == 0) {
         // "Challenge failed..Player receive 6 cards"
         answer.result =
@@ -163,7 +156,7 @@ DrawFourAnswer challengeYesClicked(ZentoTable& table, RandomSource& random) {
                                     Sender::THIS_DEVICE, random);
         answer.answererPlaysNow = *answering;
     } else {
-        answer.result = ignoredStep("challengeYesClicked: no draw four to challenge");
+        answer.result = StepResult::ignoredBecause("challengeYesClicked: no draw four to challenge");
     }
     clearDrawFour(table);
     return answer;
@@ -173,7 +166,7 @@ DrawFourAnswer challengeNoClicked(ZentoTable& table, RandomSource& random) {
     DrawFourAnswer answer;
     const auto answering = table.currentPlayer();
     if (!answering) {
-        answer.result = ignoredStep("challengeNoClicked: no answering player");
+        answer.result = StepResult::ignoredBecause("challengeNoClicked: no answering player");
         return answer;
     }
     answer.result = sendPenalty(table, EventCode::NO_CHALLENGE, *answering, 4, Sender::THIS_DEVICE, random);

@@ -9,13 +9,6 @@ namespace {
 
 using Value = Card::ZentoCardValue;
 
-StepResult ignored(const char* reason) {
-    StepResult r;
-    r.ignored = true;
-    r.reason = reason;
-    return r;
-}
-
 void appendSends(StepResult& into, const StepResult& from) {
     into.sends.insert(into.sends.end(), from.sends.begin(), from.sends.end());
     into.rebuilds += from.rebuilds;
@@ -171,7 +164,7 @@ StepResult onPushedZentoCard(ZentoTable& table, const CardTable& cards, std::int
 StepResult onDrawTwoCard(ZentoTable& table, std::int32_t victimId, std::int32_t card1, std::int32_t card2,
                          std::int32_t flag1, std::int32_t flag2) {
     auto* hand = table.findHand(victimId);
-    if (!hand) return ignored("DRAW_TWO_CARD for a player without a hand");
+    if (!hand) return StepResult::ignoredBecause("DRAW_TWO_CARD for a player without a hand");
     StepResult r;
     r.messages.push_back("DRAW 2 CARDS");
     r.cardsTakenBy = victimId;
@@ -199,9 +192,9 @@ StepResult pushWild(ZentoTable& table, const CardTable& cards, std::int32_t play
                     std::int32_t chosenColor, bool drawFour, std::int32_t heldColorFlag) {
     const Value expected = drawFour ? Value::DRAW_FOUR : Value::WILD_CARD;
     if (!cards.validId(cardId) || cards.at(cardId).cardValue != expected)
-        return ignored(drawFour ? "PUSHED_WILD_FOUR_CARD card is not a draw four"
+        return StepResult::ignoredBecause(drawFour ? "PUSHED_WILD_FOUR_CARD card is not a draw four"
                                 : "PUSHED_WILD_CARD card is not a wild");
-    if (const char* why = takeFromHand(table, playerId, cardId)) return ignored(why);
+    if (const char* why = takeFromHand(table, playerId, cardId)) return StepResult::ignoredBecause(why);
     if (drawFour) table.hasSameColorCards = heldColorFlag;
     table.draw4SentPlayerId = playerId;
     table.zentoPlayerSelectedColor = chosenColor;

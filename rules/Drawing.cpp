@@ -14,13 +14,6 @@ bool isDrawFour(const CardTable& cards, std::int32_t id) {
     return cards.validId(id) && cards.at(id).cardValue == Card::ZentoCardValue::DRAW_FOUR;
 }
 
-StepResult ignored(const char* reason) {
-    StepResult r;
-    r.ignored = true;
-    r.reason = reason;
-    return r;
-}
-
 // The same in place. The busy steps build their whole result in one named object and return only that:
 // a StepResult holds its announcements inline, and a return the compiler cannot elide moves them all.
 void becomeIgnored(StepResult& r, const char* reason) {
@@ -38,13 +31,13 @@ void handleExistingCardInto(ZentoTable& table, StepResult& r) {
 }  // namespace
 
 StepResult drawCardFromDrawPile(ZentoTable& table, const CardTable& cards) {
-    if (table.zentoPlayers.size() < 2) return ignored("first card before the seats are known");
+    if (table.zentoPlayers.size() < 2) return StepResult::ignoredBecause("first card before the seats are known");
     auto& pile = table.zentoCards;
     // Bounded by the pile size so a pile of nothing but draw fours cannot spin forever.
     for (std::size_t moved = 0; moved < pile.size() && isDrawFour(cards, pile.front()); ++moved)
         std::rotate(pile.begin(), pile.begin() + 1, pile.end());
     if (pile.empty() || isDrawFour(cards, pile.front()))
-        return ignored("no card other than a draw four to turn up");
+        return StepResult::ignoredBecause("no card other than a draw four to turn up");
     StepResult r;
     r.sends.push_back({EventCode::DRAWN_BEGIN_CARD, {table.zentoPlayers[1], pile.front()}, Sender::MASTER});
     return r;
@@ -137,11 +130,11 @@ StepResult onFromDeckToPlayer(ZentoTable& table, std::int32_t playerId, std::int
 
 StepResult onFromDeckToDiscardPile(ZentoTable& table, const CardTable& cards, std::int32_t playerId,
                                    std::int32_t cardId, RandomSource& random) {
-    if (!table.isSeated(playerId)) return ignored("FROM_DECK_TO_DISCARD_PILE for a player who is not seated");
+    if (!table.isSeated(playerId)) return StepResult::ignoredBecause("FROM_DECK_TO_DISCARD_PILE for a player who is not seated");
     if (!cards.validId(cardId) || isWild(cards.at(cardId)))
-        return ignored("FROM_DECK_TO_DISCARD_PILE card is unknown or a wild");
+        return StepResult::ignoredBecause("FROM_DECK_TO_DISCARD_PILE card is unknown or a wild");
     if (!removeFirst(table.zentoCards, cardId))
-        return ignored("FROM_DECK_TO_DISCARD_PILE card is not on the draw pile");
+        return StepResult::ignoredBecause("FROM_DECK_TO_DISCARD_PILE card is not on the draw pile");
     table.zentoDiscardPile.push_back(cardId);
     table.currentZentoCard = cards.at(cardId);
     return whoShouldMoveNext(table, cards, cards.at(cardId), random);
@@ -171,7 +164,7 @@ PenaltyDraw drawSixCards(ZentoTable& table, RandomSource& random) {
 
 StepResult takeCardsIntoHand(ZentoTable& table, std::int32_t playerId, const std::vector<std::int32_t>& ids) {
     auto* hand = table.findHand(playerId);
-    if (!hand) return ignored("penalty for a player without a hand");
+    if (!hand) return StepResult::ignoredBecause("penalty for a player without a hand");
     StepResult r;
     r.cardsTakenBy = playerId;
     for (auto id : ids) {

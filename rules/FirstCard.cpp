@@ -9,25 +9,18 @@ namespace {
 
 using Value = Card::ZentoCardValue;
 
-StepResult ignored(const char* reason) {
-    StepResult r;
-    r.ignored = true;
-    r.reason = reason;
-    return r;
-}
-
 }  // namespace
 
 StepResult placeBeginCard(ZentoTable& table, const CardTable& cards, std::int32_t cardId) {
-    if (!cards.validId(cardId)) return ignored("first card id is unknown");
-    if (!removeFirst(table.zentoCards, cardId)) return ignored("first card is not on the draw pile");
+    if (!cards.validId(cardId)) return StepResult::ignoredBecause("first card id is unknown");
+    if (!removeFirst(table.zentoCards, cardId)) return StepResult::ignoredBecause("first card is not on the draw pile");
     table.zentoDiscardPile.push_back(cardId);
     table.currentZentoCard = cards.at(cardId);
     return {};
 }
 
 StepResult whoShouldBeginTheGame(ZentoTable& table, const CardTable& cards, RandomSource& random) {
-    if (!table.currentZentoCard) return ignored("no first card");
+    if (!table.currentZentoCard) return StepResult::ignoredBecause("no first card");
     const Card top = *table.currentZentoCard;
     if (!isAction(top)) return handleNumberCard(table);
     switch (top.cardValue) {
@@ -40,15 +33,15 @@ StepResult whoShouldBeginTheGame(ZentoTable& table, const CardTable& cards, Rand
         case Value::WILD_CARD:
             return handleWildCard(table, top);
         case Value::DRAW_FOUR:
-            return ignored("a draw four is never the first card");
+            return StepResult::ignoredBecause("a draw four is never the first card");
         default:
             return handleNumberCard(table);
     }
 }
 
 StepResult handleNumberCard(ZentoTable& table) {
-    if (!table.currentZentoCard) return ignored("no first card");
-    if (table.zentoPlayers.empty()) return ignored("no seats");
+    if (!table.currentZentoCard) return StepResult::ignoredBecause("no first card");
+    if (table.zentoPlayers.empty()) return StepResult::ignoredBecause("no seats");
     StepResult r;
     updateGamePlayerIndex(table);
     handTurnOn(table, matchTopCard(*table.currentZentoCard), r);
@@ -61,7 +54,7 @@ StepResult handleDrawTwoCard(ZentoTable& table, const CardTable& cards, const Ca
 }
 
 StepResult handleReverseCard(ZentoTable& table, const Card& drawnZentoCard) {
-    if (table.zentoPlayers.empty()) return ignored("no seats");
+    if (table.zentoPlayers.empty()) return StepResult::ignoredBecause("no seats");
     StepResult r;
     reverseDirection(table);
     r.directionFlipped = true;
@@ -75,7 +68,7 @@ StepResult handleSkipCard(ZentoTable& table, const Card& drawnZentoCard) {
 }
 
 StepResult handleWildCard(ZentoTable& table, const Card& /*drawnZentoCard*/) {
-    if (table.zentoPlayers.empty()) return ignored("no seats");
+    if (table.zentoPlayers.empty()) return StepResult::ignoredBecause("no seats");
     StepResult r;
     updateGamePlayerIndex(table);
     const std::int32_t chooser = *table.currentPlayer();
@@ -86,7 +79,7 @@ StepResult handleWildCard(ZentoTable& table, const Card& /*drawnZentoCard*/) {
 
 StepResult onColorChoosen(ZentoTable& table, const CardTable& cards, std::int32_t /*chooserId*/,
                           std::int32_t color) {
-    if (table.zentoPlayers.empty()) return ignored("no seats");
+    if (table.zentoPlayers.empty()) return StepResult::ignoredBecause("no seats");
     table.zentoPlayerSelectedColor = color;
     table.isDrawFourWildCard = false;
     applyColoredWild(table, cards, color);
