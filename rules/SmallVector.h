@@ -6,6 +6,8 @@
 #pragma once
 
 #include <algorithm>
+#include <cstring>
+#include <type_traits>
 #include <cstddef>
 #include <initializer_list>
 #include <iterator>
@@ -29,7 +31,21 @@ public:
     SmallVector() = default;
     SmallVector(std::initializer_list<T> items) { append(items.begin(), items.end()); }
     SmallVector(const std::vector<T>& items) { append(items.begin(), items.end()); }
-    SmallVector(const SmallVector& other) { append(other.begin(), other.end()); }
+    template <std::input_iterator It>
+    SmallVector(It first, It last) {
+        append(first, last);
+    }
+    SmallVector(const SmallVector& other) {
+        if constexpr (kTrivial) {
+            // Plain ints and the like: the whole inline buffer in one fixed-size copy.
+            if (!other.heap_) {
+                std::memcpy(inline_, other.inline_, sizeof(inline_));
+                size_ = other.size_;
+                return;
+            }
+        }
+        append(other.begin(), other.end());
+    }
     SmallVector(SmallVector&& other) noexcept { steal(other); }
     SmallVector& operator=(const SmallVector& other) {
         if (this != &other) {
@@ -50,6 +66,8 @@ public:
         clear();
         freeHeap();
     }
+
+    operator std::vector<T>() const { return {begin(), end()}; }
 
     T* data() { return heap_ ? heap_ : inlineData(); }
     const T* data() const { return heap_ ? heap_ : inlineData(); }
@@ -121,13 +139,22 @@ public:
     }
 
 private:
+    static constexpr bool kTrivial = std::is_trivially_copyable_v<T>;
+
     T* inlineData() { return std::launder(reinterpret_cast<T*>(inline_)); }
     const T* inlineData() const { return std::launder(reinterpret_cast<const T*>(inline_)); }
 
     template <typename It>
     void append(It first, It last) {
-        if constexpr (std::forward_iterator<It>)
-            reserve(size_ + static_cast<std::size_t>(std::distance(first, last)));
+        if constexpr (std::forward_iterator<It>) {
+            const auto n = static_cast<std::size_t>(std::distance(first, last));
+            reserve(size_ + n);
+            if constexpr (kTrivial && std::contiguous_iterator<It>) {
+                if (n) std::memcpy(static_cast<void*>(data() + size_), std::to_address(first), n * sizeof(T));
+                size_ += n;
+                return;
+            }
+        }
         for (; first != last; ++first) emplace_back(*first);
     }
     void grow(std::size_t n) {
@@ -154,7 +181,10 @@ private:
             other.size_ = 0;
             return;
         }
-        std::uninitialized_move_n(other.inlineData(), other.size_, inlineData());
+        if constexpr (kTrivial)
+            std::memcpy(inline_, other.inline_, sizeof(inline_));
+        else
+            std::uninitialized_move_n(other.inlineData(), other.size_, inlineData());
         size_ = other.size_;
         other.clear();
     }
