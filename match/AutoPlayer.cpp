@@ -1,0 +1,232 @@
+#include "match/AutoPlayer.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <string>
+
+#include "engine/Camera.h"
+#include "engine/Collider.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Transform.h"
+#include "engine/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UiRect.h"
+#include "match/PhotonManager.h"
+
+namespace zc {
+
+namespace {
+
+// A drag goes this far up (world units) over this many frames: well past the play distance.
+constexpr float kDragWorldUnits = 1.2f;
+constexpr int kDragFrames = 6;
+
+std::string lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+// The buttons under a panel, found by a word in their object's name, in the panel's order.
+ui::Button* buttonNamed(GameObject* panel, std::string_view word, std::size_t fallbackIndex) {
+    if (!panel) return nullptr;
+    const auto buttons = panel->getComponentsInChildren<ui::Button>();
+    for (auto* b : buttons)
+        if (lower(b->gameObject().name()).find(word) != std::string::npos) return b;
+    return fallbackIndex < buttons.size() ? buttons[fallbackIndex] : nullptr;
+}
+
+bool shown(const GameObject* object) {
+    return object && object->activeInHierarchy();
+}
+
+}  // namespace
+
+void AutoPlayer::awake() {
+    pollerName_ = "autoplayer-" + std::to_string(gameObject().id());
+    world().addFramePoller(pollerName_, [this] { poll(); });
+}
+
+void AutoPlayer::onDestroy() {
+    world().removeFramePoller(pollerName_);
+}
+
+bool AutoPlayer::percent(int chance) {
+    return random_.range(0, 100) < chance;
+}
+
+bool AutoPlayer::waitThinking() {
+    const double now = world().time();
+    if (readyAt_ < 0) {
+        readyAt_ = now + random_.range(options.thinkMin, options.thinkMax);
+        return false;
+    }
+    if (now < readyAt_) return false;
+    readyAt_ = now + random_.range(options.thinkMin, options.thinkMax);
+    return true;
+}
+
+void AutoPlayer::poll() {
+    if (!seeded_) {
+        random_.reseed(options.seed);
+        seeded_ = true;
+    }
+    Input& input = world().input();
+    switch (step_) {
+        case Step::CLICK_PRESSED:
+            input.feedPointerUp(pointer_);
+            step_ = Step::IDLE;
+            return;
+        case Step::DRAGGING: {
+            Camera* camera = world().mainCamera();
+            const float perPixel = camera ? camera->unitsPerPixel() : 0.01f;
+            pointer_.y -= kDragWorldUnits / perPixel / kDragFrames;
+            if (++dragFrames_ >= kDragFrames) {
+                input.feedPointerUp(pointer_);
+                step_ = Step::IDLE;
+            } else {
+                input.feedPointerMove(pointer_);
+            }
+            return;
+        }
+        default:
+            break;
+    }
+    auto* game = world().findComponent<PhotonManager>();
+    if (!game || !game->isActiveAndEnabled()) {
+        readyAt_ = -1;
+        return;
+    }
+    // A new event is a new situation: think before acting on it.
+    if (game->eventsHandled() != answeredAtEvent_) {
+        answeredAtEvent_ = game->eventsHandled();
+        readyAt_ = -1;
+    }
+    if (!waitThinking()) return;
+    decide(*game);
+}
+
+void AutoPlayer::decide(PhotonManager& game) {
+    const PhotonSceneRefs& s = game.scene;
+    if (game.isGameOver()) return;
+
+    if (game.colorPickerOpen()) {
+        // Name the colour most common in the hand, as a person would.
+        std::array<int, 4> counts{};
+        for (const std::int32_t id : game.table().handOf(game.thisPlayerId())) {
+            if (!game.cardTable->validId(id)) continue;
+            const int c = toInt(game.cardTable->at(id).cardColor);
+            if (c >= 0 && c < 4) ++counts[static_cast<std::size_t>(c)];
+        }
+        const auto best = static_cast<std::size_t>(std::max_element(counts.begin(), counts.end()) - counts.begin());
+        static constexpr std::array<std::string_view, 4> kNames{"red", "yellow", "green", "blue"};
+        if (auto* b = buttonNamed(s.colorPicker, kNames[best], best)) clickButton(&b->gameObject());
+        return;
+    }
+    if (game.challengePanelOpen()) {
+        const bool yes = percent(options.challengePercent);
+        if (auto* b = buttonNamed(s.challengePanel, yes ? "yes" : "no", yes ? 0 : 1)) clickButton(&b->gameObject());
+        return;
+    }
+    if (game.challengeButtonShown() && answered_ != s.challengeButton) {
+        answered_ = s.challengeButton;
+        if (percent(options.catchPercent)) {
+            clickButton(s.challengeButton);
+            return;
+        }
+    }
+    if (!game.challengeButtonShown() && answered_ == s.challengeButton) answered_ = nullptr;
+
+    if (options.startWhenPlayers > 0 && !game.isGameStarted() && shown(s.shareRoomIdPanel) && s.playWithFriend &&
+        s.playWithFriend->interactable) {
+        const auto& slots = game.waitingSlots();
+        const auto waiting = std::count_if(slots.begin(), slots.end(), [](const GamePlayer& p) { return !p.empty(); });
+        if (waiting >= options.startWhenPlayers) {
+            clickButton(&s.playWithFriend->gameObject());
+            return;
+        }
+    }
+
+    if (!game.isLocalTurn() || game.IsAnyPanelOpen()) return;
+    if (game.zentoButtonShown() && answered_ != s.zentoButton) {
+        answered_ = s.zentoButton;
+        if (percent(options.callPercent)) {
+            clickButton(s.zentoButton);
+            return;
+        }
+    }
+    const auto& playable = game.playableObjects();
+    std::vector<GameObject*> live;
+    for (GameObject* card : playable)
+        if (card && !card->isDestroyed() && card->activeInHierarchy()) live.push_back(card);
+    if (!live.empty()) {
+        GameObject* card = live[static_cast<std::size_t>(random_.range(0, static_cast<int>(live.size())))];
+        if (pressCard(game, card)) answered_ = nullptr;
+        return;
+    }
+    tapWorldObject(s.deck);
+}
+
+std::optional<Vec2> AutoPlayer::screenPointOnObject(GameObject* object) const {
+    Camera* camera = world().mainCamera();
+    if (!object || !camera) return std::nullopt;
+    const auto* box = object->getComponent<BoxCollider2D>();
+    const Vec2 size = box ? box->size : Vec2{1, 1};
+    const Vec2 offset = box ? box->offset : Vec2{};
+    // The first point of a grid over the card where the hit test finds this very card: in a fan the
+    // neighbours cover most of it.
+    constexpr int kSteps = 7;
+    for (int iy = 0; iy < kSteps; ++iy) {
+        for (int ix = 0; ix < kSteps; ++ix) {
+            const float fx = (static_cast<float>(ix) + 0.5f) / kSteps - 0.5f;
+            const float fy = 0.5f - (static_cast<float>(iy) + 0.5f) / kSteps;
+            const Vec3 local{offset.x + fx * size.x, offset.y + fy * size.y, 0};
+            const Vec3 worldPoint = object->transform().transformPoint(local);
+            if (world().hitTest({worldPoint.x, worldPoint.y}) != object) continue;
+            const Vec3 screen = camera->worldToScreen(worldPoint);
+            return Vec2{screen.x, screen.y};
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<Vec2> AutoPlayer::screenPointOfUi(GameObject* object) const {
+    if (!object || !object->activeInHierarchy()) return std::nullopt;
+    const Rect r = ui::canvasRectOf(*object);
+    return world().screen().canvasToScreen({r.x + r.w / 2, r.y + r.h / 2});
+}
+
+bool AutoPlayer::clickButton(GameObject* button) {
+    const auto point = screenPointOfUi(button);
+    if (!point) return false;
+    pointer_ = *point;
+    world().input().feedPointerDown(pointer_);
+    step_ = Step::CLICK_PRESSED;
+    ++actions_;
+    return true;
+}
+
+bool AutoPlayer::pressCard(PhotonManager& game, GameObject* card) {
+    (void)game;
+    const auto point = screenPointOnObject(card);
+    if (!point) return false;
+    pointer_ = *point;
+    world().input().feedPointerDown(pointer_);
+    step_ = Step::DRAGGING;
+    dragFrames_ = 0;
+    ++actions_;
+    return true;
+}
+
+bool AutoPlayer::tapWorldObject(GameObject* object) {
+    const auto point = screenPointOnObject(object);
+    if (!point) return false;
+    pointer_ = *point;
+    world().input().feedPointerDown(pointer_);
+    step_ = Step::CLICK_PRESSED;
+    ++actions_;
+    return true;
+}
+
+}  // namespace zc

@@ -1,0 +1,182 @@
+// The ZENTO call, catching a player who forgot it, and the answer to a wild draw four.
+#include "engine/Animator.h"
+#include "engine/GameObject.h"
+#include "engine/World.h"
+#include "engine/ui/Text.h"
+#include "match/PhotonManager.h"
+#include "platform/AudioManager.h"
+#include "rules/CallAndChallenge.h"
+#include "rules/Legality.h"
+
+namespace zc {
+
+namespace {
+
+// The card ids of the penalty event among a step's sends: the words after the player.
+std::vector<std::int32_t> penaltyIds(const StepResult& result, EventCode code) {
+    for (const auto& a : result.sends)
+        if (a.code == code && !a.payload.empty()) return {a.payload.begin() + 1, a.payload.end()};
+    return {};
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- the call
+
+void PhotonManager::SayZENTOClicked() {
+    if (scene.zentoButton) scene.zentoButton->setActive(false);
+    const StepResult result = sayZento(table_);
+    if (rejectIfIgnored(result, "SayZENTOClicked")) return;
+    sendResult(result);  // the call's text follows SAY_ZENTO there
+}
+
+void PhotonManager::onSayZento(std::int32_t playerId) {
+    const StepResult result = zc::onSayZento(table_, playerId);
+    if (rejectIfIgnored(result, "SAY_ZENTO")) return;
+    HideChallengeButton();
+    if (scene.cameraAnim) scene.cameraAnim->setTrigger("zoom");
+    showMessages(result);
+    playSound(AudioManager::ZENTO);
+}
+
+void PhotonManager::onZentoMessage(const SendZentoMessage& e) {
+    ChatZentoMessage(e.message, e.callerId);
+}
+
+void PhotonManager::ChatZentoMessage(const std::string& message, std::int32_t senderId) {
+    const auto seat = gamePlayerInfos.find(senderId);
+    if (seat == gamePlayerInfos.end() || !seat->second.chatMessageUI) return;
+    GameObject* bubble = seat->second.chatMessageUI;
+    if (auto* text = bubble->getComponentInChildren<ui::Text>(true)) {
+        // Player-made text is shown as it is, never read as mark-up.
+        text->richText = false;
+        text->text = message;
+    }
+    bubble->setActive(true);
+    if (auto* anim = bubble->getComponent<Animator>()) anim->setTrigger("chat");
+    playSound(AudioManager::PLAY_CHAT);
+}
+
+void PhotonManager::CanChallengeZentoPlayer(std::int32_t playerId) {
+    CallCheck check = canChallengeZentoPlayer(table_, playerId, table_.handOf(playerId));
+    if (check.botChallenges) {
+        if (isMaster()) {
+            HideChallengeButton();
+            sendResult(check.result);
+        }
+        return;
+    }
+    if (check.catchable && playerId != thisPlayerId_) {
+        if (scene.challengeButton) scene.challengeButton->setActive(true);
+        cancelInvoke("HideChallengeButton");
+        invoke("HideChallengeButton", CHALLENGE_BUTTON_SECONDS, [this] { HideChallengeButton(); });
+    }
+}
+
+void PhotonManager::HideChallengeButton() {
+    if (scene.challengeButton) scene.challengeButton->setActive(false);
+}
+
+void PhotonManager::ChallengeZentoPlayer() {
+    HideChallengeButton();
+    const StepResult result = challengeZentoPlayer(table_);
+    if (rejectIfIgnored(result, "ChallengeZentoPlayer")) return;
+    sendResult(result);
+}
+
+void PhotonManager::onChallengeZentoPlayer(std::int32_t playerId) {
+    HideChallengeButton();
+    const auto fined = zc::onChallengeZentoPlayer(table_, playerId);
+    if (fined && isMaster()) sendResult(finePlayer(table_, *fined, *random_));
+}
+
+// ---------------------------------------------------------------- penalties
+
+void PhotonManager::onPenaltyCards(std::int32_t playerId, const std::vector<std::int32_t>& ids, EventCode code) {
+    StepResult result;
+    switch (code) {
+        case EventCode::FINE_PLAYER:
+            result = onFinePlayer(table_, playerId, ids);
+            break;
+        case EventCode::DRAW_FOUR_CARDS:
+            result = onDrawFourCards(table_, playerId, ids);
+            break;
+        case EventCode::DRAW_SIX_CARDS:
+            result = onDrawSixCards(table_, playerId, ids);
+            break;
+        default:
+            result = onNoChallenge(table_, playerId, ids);
+            break;
+    }
+    if (rejectIfIgnored(result, "penalty")) return;
+    const std::string_view challenge = challengeMessage(code);
+    if (!challenge.empty()) {
+        if (scene.challengeMessage) scene.challengeMessage->text = std::string(challenge);
+        if (scene.challengeMessageAnim) scene.challengeMessageAnim->setTrigger("show_challenge");
+    }
+    const bool answer = code == EventCode::DRAW_SIX_CARDS || code == EventCode::NO_CHALLENGE;
+    if (answer) {
+        setHighlighter(playerId, false);
+        releaseRing();
+    }
+    const bool local = playerId == thisPlayerId_;
+    if (local && !answer) {
+        // A fine or a caught draw four lands in the local hand now; an answer's own cards were
+        // made by the answering device when it answered.
+        for (const std::int32_t id : result.cardsTaken) addLocalCard(id);
+        motion_->startAnimateCardFromDeckToPlayer();
+    } else if (!local) {
+        addOtherSeatBacks(playerId, static_cast<int>(result.cardsTaken.size()));
+        motion_->startAnimateCardFromDeckToOtherPlayer();
+    }
+    applyTurnResult(result);
+}
+
+// ---------------------------------------------------------------- the draw-four answer
+
+void PhotonManager::ChallengeYesClicked() {
+    if (scene.challengePanel) scene.challengePanel->setActive(false);
+    const auto answering = table_.currentPlayer();
+    const std::int32_t held = table_.hasSameColorCards;
+    DrawFourAnswer answer = challengeYesClicked(table_, *random_);
+    if (rejectIfIgnored(answer.result, "ChallengeYesClicked")) return;
+    world().log().error(held == 0 ? "Challenge failed..Player receive 6 cards"
+                                  : "Challenge success..Sender receive 4 cards");
+    const bool six = held == 0;
+    afterDrawFourAnswer(answer, answering.value_or(0), six);
+}
+
+void PhotonManager::ChallengeNoClicked() {
+    if (scene.challengePanel) scene.challengePanel->setActive(false);
+    const auto answering = table_.currentPlayer();
+    DrawFourAnswer answer = challengeNoClicked(table_, *random_);
+    if (rejectIfIgnored(answer.result, "ChallengeNoClicked")) return;
+    afterDrawFourAnswer(answer, answering.value_or(0), true);
+}
+
+void PhotonManager::afterDrawFourAnswer(const DrawFourAnswer& answer, std::int32_t answererId,
+                                        bool answererDraws) {
+    if (answererDraws && answererId == thisPlayerId_) {
+        const EventCode code = penaltyIds(answer.result, EventCode::DRAW_SIX_CARDS).empty()
+                                   ? EventCode::NO_CHALLENGE
+                                   : EventCode::DRAW_SIX_CARDS;
+        for (const std::int32_t id : penaltyIds(answer.result, code)) addLocalCard(id);
+        motion_->startAnimateCardFromDeckToPlayer();
+    }
+    sendResult(answer.result);
+    if (!answer.answererPlaysNow) return;
+    // A caught draw four: the answering player plays now, on the timer already running.
+    const std::int32_t player = *answer.answererPlaysNow;
+    if (player == thisPlayerId_) {
+        isZentoPlayerTurn = true;
+        turnPlayerId = player;
+        if (table_.currentZentoCard) {
+            const MatchTarget target = matchTopCard(*table_.currentZentoCard);
+            runLocalPlayTest(target.color, target.value, false);
+        }
+    } else if (IsPlayerBot(player) && isMaster()) {
+        scheduleBotTurnAfterChallenge(player);
+    }
+}
+
+}  // namespace zc

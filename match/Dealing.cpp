@@ -1,0 +1,170 @@
+// The deal: the master deals seven cards to every seat and sends the seat order, the hands, the
+// shuffled draw pile and BEGIN_GAME; every device builds its table from those events, takes the
+// bet and turns up the first card.
+#include <algorithm>
+
+#include "engine/GameObject.h"
+#include "engine/Transform.h"
+#include "engine/World.h"
+#include "match/PhotonManager.h"
+#include "platform/AudioManager.h"
+#include "progression/PrefKeys.h"
+#include "rules/Drawing.h"
+#include "rules/FirstCard.h"
+#include "rules/Shuffle.h"
+#include "services/prefs/PreferenceStore.h"
+
+namespace zc {
+
+namespace {
+
+// The angle at which a back leaves the deck, before its seat's fan turns it.
+constexpr float kBackDealRotation = -54.596f;
+// Delay between the first card's announcement and its flight to the pile.
+constexpr float kBeginGameDelay = 0.5f;
+
+}  // namespace
+
+void PhotonManager::distributeZentoCards() {
+    if (dealt_ || IsGameStarted) return;  // one deal per visit to the scene
+    const auto seats = table_.zentoPlayers;
+    if (seats.size() < 2 || seats.size() > 4) {
+        logLine("distributeZentoCards: cannot deal " + std::to_string(seats.size()) + " seats");
+        return;
+    }
+    dealt_ = true;
+    if (scene.searchingPanel) scene.searchingPanel->setActive(false);
+    if (scene.shareRoomIdPanel) scene.shareRoomIdPanel->setActive(false);
+    setRoomClosed();
+    stopSound(AudioManager::PLAY_TICK);
+
+    std::vector<std::int32_t> deck(TOTAL_ZENTO_CARDS);
+    for (int id = 0; id < TOTAL_ZENTO_CARDS; ++id) deck[static_cast<std::size_t>(id)] = id;
+    std::array<std::vector<std::int32_t>, 4> hands;
+    const std::size_t handCount = seats.size();
+    // The deal events carry exactly seven cards a seat, so that is what every seat gets.
+    const std::size_t perSeat = SendPlayerZentoCards{}.cardIds.size();
+    if (TOTAL_ZENTO_CARDS_TO_EACH_PLAYER != static_cast<std::int32_t>(perSeat))
+        logLine("TOTAL_ZENTO_CARDS_TO_EACH_PLAYER must be " + std::to_string(perSeat));
+    while (hands[0].size() < perSeat) {
+        for (std::size_t h = 0; h < handCount; ++h) {
+            const int at = random_->range(0, static_cast<int>(deck.size()));
+            hands[h].push_back(deck[static_cast<std::size_t>(at)]);
+            deck.erase(deck.begin() + at);
+        }
+    }
+
+    raise(SynchMaxPlayers{maxPlayers});
+    raise(SendZentoPlayersList{seats});
+    for (std::size_t h = 0; h < handCount; ++h) {
+        SendPlayerZentoCards e;
+        e.seat = static_cast<int>(h) + 1;
+        e.playerId = seats[h];
+        std::copy_n(hands[h].begin(), perSeat, e.cardIds.begin());
+        raise(e);
+    }
+    sendResult(shuffleZentoCards(deck, *random_));
+    raise(BeginGame{});
+}
+
+void PhotonManager::onPlayerCards(const SendPlayerZentoCards& e) {
+    auto& list = e.seat == 1 ? p1 : e.seat == 2 ? p2 : e.seat == 3 ? p3 : p4;
+    list.assign(e.cardIds.begin(), e.cardIds.end());
+    std::sort(list.begin(), list.end());
+    table_.zentoPlayersCard[e.playerId] = list;
+    if (e.playerId != thisPlayerId_) return;
+
+    assignPlayerViews();
+    GameObject* hand = scene.zentoCardContainer;
+    if (!hand) return;
+    for (const std::int32_t id : list) {
+        if (GameObject* card = makeCardObject(id, hand, deckPosition(), 0)) instantiatedZentoCards[id] = card;
+    }
+    MoveUserCardsDownAndCircular();
+    for (const auto& [card, target] : motion_->horizontalCards) motion_->drawnCards[card] = target;
+    motion_->startAnimateCardFromDeckToPlayer();
+}
+
+void PhotonManager::onDrawPile(const SendDrawPile& e) {
+    onSendDrawPile(table_, e.cardIds);
+}
+
+void PhotonManager::onBeginGame() {
+    if (IsGameStarted) return;
+    if (turnManager) turnManager->setTurnLength(TURN_DELAY);
+    stopSound(AudioManager::PLAY_TICK);
+    if (scene.searchingPanel) scene.searchingPanel->setActive(false);
+    if (scene.shareRoomIdPanel) scene.shareRoomIdPanel->setActive(false);
+    IsGameStarted = true;
+    AssignOtherPlayerCards();
+    sendResult(drawCardFromDrawPile(table_, *cardTable));
+    deductBetCoins();
+}
+
+void PhotonManager::AssignOtherPlayerCards() {
+    for (const std::int32_t id : table_.zentoPlayers) {
+        if (id == thisPlayerId_) continue;
+        const auto seat = gamePlayerInfos.find(id);
+        if (seat == gamePlayerInfos.end() || !seat->second.zentoCardContainer) continue;
+        GameObject* container = seat->second.zentoCardContainer;
+        const Vec3 at = seat->second.playerLocation;
+        container->transform().setPosition({at.x, at.y, container->transform().position().z});
+        const std::size_t count = table_.handOf(id).size();
+        for (std::size_t k = 0; k < count; ++k) {
+            GameObject* back = makeCardBack(container);
+            if (!back) break;
+            back->transform().setRotation(kBackDealRotation);
+            RePositionOtherPlayerCards(id, back);
+        }
+    }
+}
+
+void PhotonManager::onDrawnBeginCard(const DrawnBeginCard& e) {
+    content = e;
+    invoke("beginGame", kBeginGameDelay, [this] { beginGame(); });
+}
+
+void PhotonManager::beginGame() {
+    playSound(AudioManager::PLAY_PLACE_CARD);
+    if (scene.chatButton) scene.chatButton->setActive(true);
+    beginCard = content.cardId;
+    const StepResult placed = placeBeginCard(table_, *cardTable, beginCard);
+    if (rejectIfIgnored(placed, "DRAWN_BEGIN_CARD")) return;
+    setHighlighter(content.playerId, true);
+    GameObject* card = makeCardObject(beginCard, scene.discardContainer, deckPosition(), 0);
+    if (!card) {
+        // No picture to fly: the turn order starts at once.
+        IsBeginCard = true;
+        onFirstCardArrived();
+        return;
+    }
+    putOnDiscardPile(card);
+    IsBeginCard = true;
+    motion_->deckToPlayerCard = card;
+    motion_->startAnimateCardFromDeckToDiscardPile();
+}
+
+void PhotonManager::onFirstCardArrived() {
+    if (!IsBeginCard) return;
+    IsBeginCard = false;
+    // An action card acts on zentoPlayers[1] at once, so its highlighter goes off again.
+    if (table_.currentZentoCard && table_.currentZentoCard->type == Card::Type::ACTION_CARD &&
+        table_.currentZentoCard->cardValue != Card::ZentoCardValue::WILD_CARD && table_.zentoPlayers.size() > 1)
+        setHighlighter(table_.zentoPlayers[1], false);
+    // Who begins follows from the first card (WhoShouldBeginTheGame).
+    const StepResult result = whoShouldBeginTheGame(table_, *cardTable, *random_);
+    if (rejectIfIgnored(result, "first card")) return;
+    applyTurnResult(result);
+}
+
+void PhotonManager::deductBetCoins() {
+    auto* prefs = world().service<PreferenceStore>();
+    if (!prefs) return;
+    const std::int32_t coins = prefs->getInt(PrefKey::COINS, PrefDefault::COINS);
+    const std::int32_t bet = gameBet();
+    if (bet <= 0 || coins < bet) return;
+    prefs->setInt(PrefKey::COINS, coins - bet);
+    // The leaderboard's copy of the balance comes with the progression work.
+}
+
+}  // namespace zc

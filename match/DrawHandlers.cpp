@@ -1,0 +1,60 @@
+// Drawing from the deck: the draw on the acting device (the deck was tapped, or the master
+// draws for a bot) and the two events every device applies.
+#include "engine/GameObject.h"
+#include "engine/World.h"
+#include "match/PhotonManager.h"
+#include "platform/AudioManager.h"
+#include "rules/CallAndChallenge.h"
+#include "rules/Drawing.h"
+
+namespace zc {
+
+void PhotonManager::DrawCardFromDeck() {
+    motion_->playableZentoCards.clear();
+    forgetTouchedCard();
+    const auto player = table_.currentPlayer();
+    StepResult result = drawCardFromDeck(table_, *cardTable, *random_);
+    if (rejectIfIgnored(result, "DrawCardFromDeck")) return;
+    isZentoPlayerTurn = false;
+    const bool local = player && *player == thisPlayerId_;
+    if (result.drawnCardId && local) {
+        playSound(AudioManager::PLAY_PLACE_CARD);
+        if (result.drawnCardPlayed) {
+            playDrawnCardToPile(*result.drawnCardId);
+            fanOutLocalHand();
+        } else {
+            addLocalCard(*result.drawnCardId);
+            motion_->startAnimateCardFromDeckToPlayer();
+        }
+    }
+    // A drawn card played at once from a one-card hand is a call as well.
+    addAutomaticCall(table_, result);
+    sendResult(result);
+}
+
+void PhotonManager::onFromDeckToPlayer(const FromDeckToPlayer& e) {
+    const StepResult result = zc::onFromDeckToPlayer(table_, e.playerId, e.cardId);
+    if (rejectIfIgnored(result, "FROM_DECK_TO_PLAYER")) return;
+    if (e.playerId != thisPlayerId_) {
+        playSound(AudioManager::PLAY_PLACE_CARD);
+        addOtherSeatBacks(e.playerId, 1);
+        motion_->startAnimateCardFromDeckToOtherPlayer();
+    }
+    resetPlayerHighlighter(e.playerId);
+    applyTurnResult(result);
+}
+
+void PhotonManager::onFromDeckToDiscardPile(const FromDeckToDiscardPile& e) {
+    const StepResult result = zc::onFromDeckToDiscardPile(table_, *cardTable, e.playerId, e.cardId, *random_);
+    if (rejectIfIgnored(result, "FROM_DECK_TO_DISCARD_PILE")) return;
+    setHighlighter(e.playerId, false);
+    releaseRing();
+    coloredTopShown_ = -1;
+    if (e.playerId != thisPlayerId_) {
+        playSound(AudioManager::PLAY_PLACE_CARD);
+        playDrawnCardToPile(e.cardId);
+    }
+    applyTurnResult(result);
+}
+
+}  // namespace zc

@@ -1,0 +1,145 @@
+// Receiving and sending match events. Everything that arrives passes the codec's checks before a
+// handler sees it; what fails them is logged and dropped, on every device alike, so the tables
+// stay equal. Rule steps report what to send; only the master sends what the master decides.
+#include <type_traits>
+#include <variant>
+
+#include "engine/World.h"
+#include "match/EventTable.h"
+#include "match/PhotonManager.h"
+
+namespace zc {
+
+namespace {
+
+rooms::Payload toRoomPayload(const Announcement& a) {
+    const EventShape* shape = findEventShape(static_cast<std::uint8_t>(a.code));
+    const rooms::PayloadKind kind = shape ? shape->kind : rooms::PayloadKind::IntArray;
+    switch (kind) {
+        case rooms::PayloadKind::None:
+            return rooms::NoPayload{};
+        case rooms::PayloadKind::Int:
+            return a.payload.empty() ? std::int32_t{0} : a.payload[0];
+        case rooms::PayloadKind::Byte:
+            return static_cast<std::uint8_t>(a.payload.empty() ? 0 : a.payload[0]);
+        default:
+            return std::vector<std::int32_t>(a.payload.begin(), a.payload.end());
+    }
+}
+
+template <class... F>
+struct Overloaded : F... {
+    using F::operator()...;
+};
+template <class... F>
+Overloaded(F...) -> Overloaded<F...>;
+
+}  // namespace
+
+DecodeContext PhotonManager::decodeContext() {
+    decodePlayers_.clear();
+    DecodeContext context;
+    if (auto* service = rooms()) {
+        for (const auto& p : service->players()) {
+            decodePlayers_.push_back(p.actorNumber);
+            if (p.isMaster) context.masterId = p.actorNumber;
+        }
+    }
+    for (const std::int32_t id : table_.zentoPlayers) decodePlayers_.push_back(id);
+    for (const auto& [id, identity] : zentoOfflinePlayers) decodePlayers_.push_back(id);
+    context.players = decodePlayers_;
+    return context;
+}
+
+void PhotonManager::OnEvent(std::uint8_t code, const rooms::Payload& payload, std::int32_t senderActor) {
+    ++eventsHandled_;
+    switch (route(code)) {
+        case EventRoute::Ignored:
+            return;
+        case EventRoute::Chat: {
+            // The chat panel comes with the table presentation; until then a line is logged.
+            const DecodeResult decoded = decode(code, payload, senderActor, decodeContext());
+            if (const auto* e = std::get_if<MatchEvent>(&decoded))
+                if (const auto* chat = std::get_if<SendMessage>(e))
+                    world().log().info("chat from " + std::to_string(senderActor) + ": " + chat->text);
+            return;
+        }
+        case EventRoute::Game:
+            break;
+    }
+    const DecodeResult decoded = decode(code, payload, senderActor, decodeContext());
+    if (const auto* drop = std::get_if<DecodeDrop>(&decoded)) {
+        logLine("Dropped event: " + drop->reason);
+        return;
+    }
+    if (const auto* event = std::get_if<MatchEvent>(&decoded)) handleZentoEvent(*event, senderActor);
+}
+
+void PhotonManager::handleZentoEvent(const MatchEvent& event, std::int32_t senderId) {
+    std::visit(Overloaded{
+                   [&](const SendPlayerZentoCards& e) { onPlayerCards(e); },
+                   [&](const DrawnBeginCard& e) { onDrawnBeginCard(e); },
+                   [&](const SendDrawPile& e) { onDrawPile(e); },
+                   [&](const SendZentoPlayersList& e) { table_.zentoPlayers = e.playerIds; },
+                   [&](const DrawTwoCard& e) { onDrawTwoCard(e); },
+                   [&](const PlayerTurn& e) { onPlayerTurn(e.playerId); },
+                   [&](const HighlightCard& e) { onHighlightCard(e); },
+                   [&](const ChooseColor& e) { onChooseColor(e.playerId); },
+                   [&](const PushedZentoCard& e) { onPushedZentoCard(e); },
+                   [&](const BeginGame&) { onBeginGame(); },
+                   [&](const ColorChoosen& e) { onColorChoosen(e); },
+                   [&](const FromDeckToPlayer& e) { onFromDeckToPlayer(e); },
+                   [&](const FromDeckToDiscardPile& e) { onFromDeckToDiscardPile(e); },
+                   [&](const PushedWildFourCard& e) {
+                       onPushedWild(e.playerId, e.cardId, toInt(e.color), true, e.heldColorInPlay ? 1 : 0);
+                   },
+                   [&](const DrawFourCards& e) { onPenaltyCards(e.playerId, e.cardIds, EventCode::DRAW_FOUR_CARDS); },
+                   [&](const DrawSixCards& e) { onPenaltyCards(e.playerId, e.cardIds, EventCode::DRAW_SIX_CARDS); },
+                   [&](const NoChallenge& e) { onPenaltyCards(e.playerId, e.cardIds, EventCode::NO_CHALLENGE); },
+                   [&](const SayZento& e) { onSayZento(e.playerId); },
+                   [&](const PushedWildCard& e) { onPushedWild(e.playerId, e.cardId, toInt(e.color), false, 0); },
+                   [&](const OfflinePlayerJoined& e) { onOfflinePlayerJoined(e); },
+                   [&](const struct ChallengeZentoPlayer& e) { onChallengeZentoPlayer(e.playerId); },
+                   [&](const struct FinePlayer& e) { onPenaltyCards(e.playerId, e.cardIds, EventCode::FINE_PLAYER); },
+                   [&](const PlayerSkipped& e) { onPlayerSkipped(e.playerId); },
+                   [&](const PlayerTurnEnds& e) { onPlayerTurnEnds(e.playerId); },
+                   [&](const SendZentoMessage& e) { onZentoMessage(e); },
+                   [&](const SynchMaxPlayers&) {},  // nobody acts on it
+                   [&](const SendMessage&) {},      // routed to the chat before this
+               },
+               event);
+    (void)senderId;
+}
+
+void PhotonManager::raise(const MatchEvent& event) {
+    auto* service = rooms();
+    if (!service || !service->isInRoom()) return;
+    const EncodedEvent encoded = encode(event);
+    ++eventsRaised_;
+    service->raiseEvent(static_cast<std::uint8_t>(encoded.code), encoded.payload, true);
+}
+
+void PhotonManager::sendResult(const StepResult& result) {
+    auto* service = rooms();
+    if (!service || !service->isInRoom()) return;
+    const bool master = service->isMasterClient();
+    for (const auto& a : result.sends) {
+        if (a.by == Sender::MASTER && !master) continue;
+        ++eventsRaised_;
+        service->raiseEvent(static_cast<std::uint8_t>(a.code), toRoomPayload(a), true);
+        // Every call, a person's, a bot's or an automatic one, shows its text at the caller's seat.
+        if (a.code == EventCode::SAY_ZENTO && !a.payload.empty()) raise(SendZentoMessage{"ZENTO", a.payload[0]});
+    }
+}
+
+void PhotonManager::showMessages(const StepResult& result) {
+    for (const auto& text : result.messages) showTableMessage(text);
+}
+
+bool PhotonManager::rejectIfIgnored(const StepResult& result, std::string_view what) {
+    if (!result.ignored) return false;
+    logLine("Ignored " + std::string(what) + ": " + result.reason);
+    return true;
+}
+
+}  // namespace zc

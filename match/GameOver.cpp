@@ -1,0 +1,161 @@
+// The end of a game: every device ranks the players from its own table, shows the places and
+// pays its own player for its place.
+#include <limits>
+
+#include "engine/GameObject.h"
+#include "engine/ParticleEffect.h"
+#include "engine/World.h"
+#include "engine/ui/Text.h"
+#include "match/PhotonManager.h"
+#include "platform/AudioManager.h"
+#include "progression/LevelManager.h"
+#include "progression/PrefKeys.h"
+#include "rules/Ranking.h"
+#include "services/prefs/PreferenceStore.h"
+#include "services/sharesheet/ShareSheet.h"
+
+namespace zc {
+
+namespace {
+
+constexpr const char* kShareUrl = "https://zentocorvels.example/download";
+
+void show(GameObject* object, bool on) {
+    if (object) object->setActive(on);
+}
+
+}  // namespace
+
+void PhotonManager::ShowGameOver() {
+    GameOver(gameFinishedPlayerId);
+}
+
+void PhotonManager::GameOver(std::int32_t playerId) {
+    if (IsGameOver) return;
+    IsGameOver = true;
+    playSound(AudioManager::GAME_OVER);
+    if (turnManager) turnManager->stop();
+    releaseRing();
+    isZentoPlayerTurn = false;
+    show(scene.quitMenu, false);
+    show(scene.chatButton, false);
+    show(scene.colorPicker, false);
+    show(scene.challengePanel, false);
+    show(scene.challengeButton, false);
+    show(scene.zentoButton, false);
+    show(scene.cardHighlight, false);
+    for (GameObject* row : scene.rankRows) show(row, true);
+    show(scene.gameOverPanel, true);
+    if (scene.gameOverParticles) scene.gameOverParticles->play();
+    invoke("showZentoGameOver", SHOW_GAME_OVER_SCREEN, [this] { showResultPanel(); });
+
+    ranking_ = rankPlayers(table_, *cardTable, playerId);
+    const std::int32_t bet = gameBet();
+    for (std::size_t i = 0; i < ranking_.size() && i < 4; ++i) {
+        const std::int32_t id = ranking_[i];
+        const int place = static_cast<int>(i) + 1;
+        if (scene.rankNames[i]) scene.rankNames[i]->text = getPlayerName(id);
+        if (const auto seat = gamePlayerInfos.find(id); seat != gamePlayerInfos.end()) {
+            startWinnerFlight(place, seat->second.view, scene.podium[i]);
+        }
+        if (id != thisPlayerId_) continue;
+        const PlacePayout pay = payoutForPlace(place, bet);
+        if (pay.offersRewardedVideo) {
+            if (scene.zentoCoins) scene.zentoCoins->text = "0";
+            ShowRewardVideoUI();
+        } else {
+            if (scene.zentoCoins) scene.zentoCoins->text = std::to_string(pay.coins);
+            rewardPlayer(pay.coins);
+            if (place == 1)
+                if (auto* settings = LevelManager::getInstance(world())) settings->showRateUs();
+        }
+        // XP and the leaderboard's copy of it come with the progression work.
+    }
+}
+
+void PhotonManager::startWinnerFlight(int place, GameObject* view, GameObject* slot) {
+    if (!view || !slot) return;
+    CardMotion& m = *motion_;
+    switch (place) {
+        case 1:
+            m.firstWinnerRect = view, m.firstPlayerPosition = slot;
+            m.startAnimateFirstWinner();
+            break;
+        case 2:
+            m.secondWinnerRect = view, m.secondPlayerPosition = slot;
+            m.startAnimateSecondWinner();
+            break;
+        case 3:
+            m.thirdWinnerRect = view, m.thirdPlayerPosition = slot;
+            m.startAnimateThirdWinner();
+            break;
+        default:
+            m.fourthWinnerRect = view, m.fourthPlayerPosition = slot;
+            m.startAnimateFourthWinner();
+            break;
+    }
+}
+
+void PhotonManager::showResultPanel() {
+    show(scene.resultPanel, true);
+    if (scene.resultParticles) scene.resultParticles->play();
+}
+
+void PhotonManager::rewardPlayer(std::int32_t coins) {
+    wonCoins = coins;
+    auto* prefs = world().service<PreferenceStore>();
+    if (!prefs) return;
+    const std::int64_t balance =
+        std::int64_t{prefs->getInt(PrefKey::COINS, PrefDefault::COINS)} + std::int64_t{coins};
+    const auto capped = static_cast<std::int32_t>(
+        std::min<std::int64_t>(balance, std::numeric_limits<std::int32_t>::max()));
+    prefs->setInt(PrefKey::COINS, capped);
+}
+
+void PhotonManager::ShowRewardVideoUI() {
+    show(scene.doubleCoinsControl, false);
+    show(scene.rewardedVideoControl, true);
+    // The offer's text names the advert's coins, which come with the advertising work.
+}
+
+void PhotonManager::DoubleRewardCoins() {
+    playSound(AudioManager::PLAY_CLICK);
+    world().log().info("DoubleRewardCoins: no advertising in this build");
+}
+
+void PhotonManager::ShowRewardedVideo() {
+    playSound(AudioManager::PLAY_CLICK);
+    world().log().info("ShowRewardedVideo: no advertising in this build");
+}
+
+void PhotonManager::rewardedDialogRetryClicked() {
+    show(scene.retryPanel, false);
+}
+
+void PhotonManager::rewardedDialogOkClicked() {
+    isRewarded = true;
+    show(scene.coinRewardPanel, false);
+}
+
+void PhotonManager::showCoinRewardPanel(std::int32_t coins, std::int32_t xp) {
+    if (!scene.coinRewardPanel) return;
+    show(scene.coinRewardPanel, true);
+    if (auto* message = scene.coinRewardPanel->find("message"))
+        if (auto* text = message->getComponent<ui::Text>())
+            text->text = "You have received " + std::to_string(coins) + " coins.";
+    if (auto* xpObject = scene.coinRewardPanel->find("xp"))
+        if (auto* text = xpObject->getComponent<ui::Text>()) text->text = std::to_string(xp) + " XP";
+    playSound(AudioManager::PLAY_COIN_COLLECT);
+}
+
+void PhotonManager::ShareScore() {
+    playSound(AudioManager::PLAY_CLICK);
+    const std::string text =
+        "I earned " + std::to_string(wonCoins) + " coins in  Zento Corvels.\nDownload today and join me!\n" + kShareUrl;
+    if (auto* sheet = world().service<ShareSheet>())
+        sheet->shareText(text);
+    else
+        world().log().info("share: " + text);
+}
+
+}  // namespace zc

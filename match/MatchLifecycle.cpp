@@ -1,0 +1,480 @@
+// The controller's life: hooks, connecting, entering a room by game mode, arrivals, the
+// private-match buttons, quitting and the way back to the menu.
+#include <algorithm>
+#include <string>
+
+#include "engine/Animator.h"
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Platform.h"
+#include "engine/Transform.h"
+#include "engine/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "match/PhotonManager.h"
+#include "platform/AudioManager.h"
+#include "progression/GameSettings.h"
+#include "progression/LevelManager.h"
+#include "progression/PrefKeys.h"
+#include "rules/Ranking.h"
+#include "services/prefs/PreferenceStore.h"
+#include "services/sharesheet/ShareSheet.h"
+#include "services/socialnet/SocialNetwork.h"
+
+namespace zc {
+
+namespace {
+
+// Shown in the in-match share text after the code.
+constexpr const char* kShareLink = "https://zentocorvels.example/download";
+// The log view keeps the last lines only; it carries no game information.
+constexpr std::size_t kLogViewChars = 2000;
+
+void setActive(GameObject* object, bool active) {
+    if (object) object->setActive(active);
+}
+void setText(ui::Text* text, const std::string& value) {
+    if (text) text->text = value;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- hooks
+
+void PhotonManager::awake() {
+    random_ = std::make_unique<EngineRandomSource>(world().random());
+    motion_ = std::make_unique<CardMotion>(world().log());
+    motion_->onDeckToDiscardPileEnd = [this] { onFirstCardArrived(); };
+    motion_->onWildCardToPileEnd = [this] { showColoredTop(pendingWildColor_, pendingWildDrawFour_); };
+
+    // The menu's seat count is read and then overruled: a match always has four seats.
+    if (auto* settings = LevelManager::getInstance(world())) maxPlayers = static_cast<std::uint8_t>(settings->maxPlayer);
+    maxPlayers = 4;
+    arrangeViews();
+    gamePlayers.assign(maxPlayers, GamePlayer{});
+}
+
+void PhotonManager::onEnable() {
+    world().platform().setKeepScreenAwake(true);
+    if (auto* service = rooms()) {
+        service->setListener(this);
+        subscribed_ = true;
+    }
+}
+
+void PhotonManager::onDisable() {
+    if (subscribed_) {
+        if (auto* service = rooms()) service->setListener(nullptr);
+        subscribed_ = false;
+    }
+    world().platform().setKeepScreenAwake(false);
+}
+
+void PhotonManager::onDestroy() {
+    motion_.reset();
+}
+
+void PhotonManager::start() {
+    if (auto* settings = LevelManager::getInstance(world())) _gameVersion = settings->gameVersion;
+    turnManager = gameObject().addComponent<rooms::TurnTimer>();
+    turnManager->setListener(this);
+    turnManager->setTurnLength(TURN_DELAY);
+    Connect();
+
+    // The local hand sits at the bottom seat.
+    if (scene.zentoCardContainer && !views_.empty()) {
+        const Vec3 world = canvasToWorld(views_[0].playerLocation);
+        scene.zentoCardContainer->transform().setPosition(
+            {world.x, world.y, scene.zentoCardContainer->transform().position().z});
+    }
+    if (world().platform().deviceModel().find("iPad") != std::string::npos) {
+        for (std::size_t v : {std::size_t{2}, std::size_t{3}})
+            if (v < views_.size()) views_[v].playerLocation = views_[v].playeriPadLocation;
+    }
+    shiftCardsOnLargeDevice();
+    loadFacebookProfile();
+    playSound(AudioManager::PLAY_TICK);
+    fillPrizeTable();
+}
+
+void PhotonManager::update() {
+    if (!motion_) return;
+    handlePointer();
+    motion_->step(world().deltaTime());
+    // The ring of the seat to move empties as its turn runs out.
+    if (IsGameStarted && !IsGameOver && currentLoader && turnManager && turnManager->turnLength() > 0)
+        currentLoader->fillAmount = turnManager->remainingSeconds() / turnManager->turnLength();
+}
+
+// ---------------------------------------------------------------- helpers
+
+rooms::RoomService* PhotonManager::rooms() const {
+    return world().service<rooms::RoomService>();
+}
+
+bool PhotonManager::isMaster() const {
+    auto* service = rooms();
+    return service && service->isMasterClient();
+}
+
+void PhotonManager::playSound(std::string_view id) {
+    if (auto* audio = AudioManager::getInstance(world())) audio->PlaySound(id);
+}
+
+void PhotonManager::stopSound(std::string_view id) {
+    if (auto* audio = AudioManager::getInstance(world())) audio->StopSound(id);
+}
+
+void PhotonManager::logLine(const std::string& text) {
+    world().log().error(text);
+    if (scene.logTextView) {
+        std::string& shown = scene.logTextView->text;
+        shown += text + "\n";
+        if (shown.size() > kLogViewChars) shown.erase(0, shown.size() - kLogViewChars);
+    }
+}
+
+std::int32_t PhotonManager::gameBet() const {
+    auto* settings = LevelManager::getInstance(world());
+    return settings ? settings->gameBet : 0;
+}
+
+int PhotonManager::roomPlayerCount() const {
+    auto* service = rooms();
+    if (!service) return 0;
+    const auto room = service->currentRoom();
+    return room ? room->playerCount : 0;
+}
+
+std::optional<rooms::PlayerRecord> PhotonManager::roomPlayer(std::int32_t id) const {
+    auto* service = rooms();
+    if (!service) return std::nullopt;
+    for (auto& p : service->players())
+        if (p.actorNumber == id) return p;
+    return std::nullopt;
+}
+
+void PhotonManager::setRoomClosed() {
+    if (auto* service = rooms()) {
+        service->setRoomVisible(false);
+        service->setRoomOpen(false);
+    }
+}
+
+void PhotonManager::showTableMessage(const std::string& text) {
+    setText(scene.dealMessage, text);
+    if (scene.dealAnimator) scene.dealAnimator->setTrigger("move");
+}
+
+void PhotonManager::fillPrizeTable() {
+    const std::int32_t bet = gameBet();
+    for (int place = 1; place <= 4; ++place) {
+        const PlacePayout pay = payoutForPlace(place, bet);
+        setText(scene.winningCoins[place - 1], place == 4 ? "0" : std::to_string(pay.coins));
+        setText(scene.winningXps[place - 1], std::to_string(pay.xp));
+    }
+}
+
+Vec3 PhotonManager::canvasToWorld(Vec2 canvasPoint) const {
+    Camera* camera = world().mainCamera();
+    if (!camera) return {};
+    const Vec2 screen = world().screen().canvasToScreen(canvasPoint);
+    Vec3 p = camera->screenToWorld({screen.x, screen.y, 0});
+    p.z = 0;
+    return p;
+}
+
+// ---------------------------------------------------------------- connecting and rooms
+
+void PhotonManager::Connect() {
+    auto* service = rooms();
+    if (!service) {
+        logLine("Connect: no room service");
+        return;
+    }
+    if (service->isConnected()) {
+        // Still leaving the last room: the connected-to-master notice follows and enters one.
+        if (!service->isInRoom()) createRoom();
+        return;
+    }
+    service->connect(_gameVersion);
+}
+
+void PhotonManager::OnConnectedToMaster() {
+    logLine("OnConnectedToMaster");
+    if (!leaveRoom) createRoom();
+}
+
+void PhotonManager::createRoom() {
+    auto* service = rooms();
+    auto* settings = LevelManager::getInstance(world());
+    if (!service || !settings) return;
+    auto* prefs = world().service<PreferenceStore>();
+    const std::string name = prefs ? prefs->getString(PrefKey::NAME).value_or("") : "";
+    service->setNickname(name.empty() ? "Guest" : name);
+    const std::int32_t avatar = prefs ? prefs->getInt(PrefKey::AVATAR, 0) : 0;
+    auto* social = world().service<SocialNetwork>();
+    if (avatar == -1 && social && social->isLoggedIn())
+        service->setCustomProperty("pic", social->userId());
+    else
+        service->setCustomProperty("pic", "Empty:" + std::to_string(avatar));
+
+    switch (settings->gameMode) {
+        case GameMode::MULTIPLAYER:
+            service->joinRandomRoom(maxPlayers);
+            break;
+        case GameMode::CREATE_ROOM:
+            if (roomId == ROOM_ID_DOESNT_EXISTS) {
+                roomId = world().random().range(1000, 10000);
+                rooms::RoomOptions options;
+                options.isVisible = false;
+                options.isOpen = true;
+                options.maxPlayers = 0;
+                options.emptyRoomTtlMs = 120000;
+                service->joinOrCreateRoom(std::to_string(roomId), options);
+            } else {
+                service->joinRoom(std::to_string(roomId));
+            }
+            break;
+        case GameMode::JOIN_ROOM:
+            service->joinRoom(settings->roomName);
+            break;
+        default:
+            break;
+    }
+}
+
+void PhotonManager::OnCreateRoomFailed(const std::string& reason) {
+    logLine("OnCreateRoomFailed " + reason);
+    createRoom();
+}
+
+void PhotonManager::OnJoinRandomFailed(const std::string& reason) {
+    logLine("OnJoinRandomFailed " + reason);
+    auto* settings = LevelManager::getInstance(world());
+    if (settings && settings->gameMode == GameMode::MULTIPLAYER)
+        if (auto* service = rooms()) service->createRoom(maxPlayers);
+}
+
+void PhotonManager::OnJoinRoomFailed(const std::string& reason) {
+    logLine("OnJoinRoomFailed " + reason);
+    cancelInvoke("onlinePlayersNotFound");
+    auto* settings = LevelManager::getInstance(world());
+    if (settings && settings->gameMode != GameMode::MULTIPLAYER) {
+        stopSound(AudioManager::PLAY_TICK);
+        setActive(scene.roomJoinFailedPanel, true);
+    }
+}
+
+bool PhotonManager::takeWaitingSlot(std::int32_t playerId) {
+    // A private room has no player limit but four waiting slots: a fifth arrival before the room
+    // closes gets no seat and changes nothing.
+    if (playerIndex >= static_cast<int>(gamePlayers.size())) {
+        logLine("No free seat for player " + std::to_string(playerId));
+        return false;
+    }
+    gamePlayers[static_cast<std::size_t>(playerIndex)] = GamePlayer(playerId);
+    ++playerIndex;
+    table_.zentoPlayers.push_back(playerId);
+    return true;
+}
+
+void PhotonManager::OnJoinedRoom() {
+    auto* service = rooms();
+    auto* settings = LevelManager::getInstance(world());
+    if (!service || !settings) return;
+    thisPlayerId_ = service->localActorNumber();
+    logLine("OnJoinedRoom " + std::to_string(thisPlayerId_));
+    if (roomId != ROOM_ID_DOESNT_EXISTS) {
+        playerIndex = 0;
+        playSound(AudioManager::PLAY_TICK);
+    }
+    for (const auto& player : service->players())
+        if (player.actorNumber != thisPlayerId_) takeWaitingSlot(player.actorNumber);
+    takeWaitingSlot(thisPlayerId_);
+
+    switch (settings->gameMode) {
+        case GameMode::CREATE_ROOM:
+            if (service->isMasterClient()) {
+                setActive(scene.shareRoomIdPanel, true);
+                if (const auto room = service->currentRoom()) {
+                    setText(scene.matchcode, room->name);
+                    world().log().info("private match code " + room->name);
+                }
+            } else {
+                // The creator coming back takes the master role back.
+                service->setMasterClient(thisPlayerId_);
+            }
+            break;
+        case GameMode::MULTIPLAYER:
+            invoke("onlinePlayersNotFound", static_cast<float>(BOTS_START_TIME), [this] { onlinePlayersNotFound(); });
+            break;
+        default:
+            break;
+    }
+    if (service->isMasterClient()) return;
+
+    playSound(AudioManager::PLAY_PLAYER_JOINED);
+    showPlayersOnEntry();
+    if (roomPlayerCount() >= maxPlayers) {
+        nonMasterCanStartGame = true;
+        setText(scene.searchingMessage, GAME_STARTING);
+        setRoomClosed();
+    }
+}
+
+void PhotonManager::OnPlayerEnteredRoom(const rooms::PlayerRecord& player) {
+    logLine("OnPlayerEnteredRoom " + std::to_string(player.actorNumber));
+    if (IsGameStarted) return;  // the room is closed once dealt; nothing to seat
+    playSound(AudioManager::PLAY_PLAYER_JOINED);
+    if (!takeWaitingSlot(player.actorNumber)) return;
+    const bool full = roomPlayerCount() >= maxPlayers;
+    if (full) {
+        setRoomClosed();
+        nonMasterCanStartGame = true;
+        setText(scene.searchingMessage, GAME_STARTING);
+    }
+    auto* settings = LevelManager::getInstance(world());
+    const bool random = settings && settings->gameMode == GameMode::MULTIPLAYER;
+    if (random) {
+        // The wait for bots starts again with every arrival.
+        cancelInvoke("onlinePlayersNotFound");
+        invoke("onlinePlayersNotFound", static_cast<float>(BOTS_START_TIME), [this] { onlinePlayersNotFound(); });
+    }
+    if (isMaster()) {
+        if (full) {
+            cancelInvoke("onlinePlayersNotFound");
+            distributeZentoCards();
+        } else {
+            showWaitingSlot(playerIndex - 1);
+            if (settings && settings->gameMode == GameMode::CREATE_ROOM && scene.playWithFriend)
+                scene.playWithFriend->interactable = true;
+        }
+    } else {
+        redrawWaitingSlots();
+    }
+}
+
+void PhotonManager::OnPlayerLeftRoom(const rooms::PlayerRecord& player) {
+    logLine("OnPlayerLeftRoom " + std::to_string(player.actorNumber));
+    playSound(AudioManager::PLAYER_LEFT);
+}
+
+void PhotonManager::OnMasterClientSwitched(const rooms::PlayerRecord& newMaster) {
+    logLine("OnMasterClientSwitched " + std::to_string(newMaster.actorNumber));
+    if (newMaster.actorNumber == thisPlayerId_) isNewMaster = true;
+}
+
+void PhotonManager::OnDisconnected(rooms::DisconnectCause cause) {
+    (void)cause;
+    logLine("OnDisconnected");
+    if (leaveRoom) return;  // leaving by choice
+    stopSound(AudioManager::PLAY_TICK);
+    setActive(scene.noInternetPanel, true);
+}
+
+void PhotonManager::OnLeftRoom() {
+    logLine("OnLeftRoom");
+    auto* settings = LevelManager::getInstance(world());
+    if (!settings || settings->gameMode != GameMode::CREATE_ROOM) return;
+    removeFirst(table_.zentoPlayers, thisPlayerId_);
+    for (std::size_t v = 0; v < views_.size(); ++v)
+        if (views_[v].name) showEmptyView(static_cast<int>(v));
+}
+
+// ---------------------------------------------------------------- buttons
+
+void PhotonManager::PlayWithFriends() {
+    playSound(AudioManager::PLAY_CLICK);
+    if (IsGameStarted) return;
+    if (isMaster()) {
+        const auto present = std::count_if(gamePlayers.begin(), gamePlayers.end(),
+                                           [](const GamePlayer& p) { return !p.empty() && p.ID != 0; });
+        if (present >= 2) {
+            setActive(scene.shareRoomIdPanel, false);
+            setRoomClosed();
+            distributeZentoCards();
+            return;
+        }
+        showTableMessage("Wait for atleast one player to join");
+    } else {
+        showTableMessage("Creating match...");
+    }
+}
+
+std::string PhotonManager::roomName() const {
+    auto* service = rooms();
+    const auto room = service ? service->currentRoom() : std::nullopt;
+    return room ? room->name : std::string{};
+}
+
+void PhotonManager::ShareMatchCode() {
+    playSound(AudioManager::PLAY_CLICK);
+    const std::string text = "Join me for a round of ZENTO card game using the PRIVATE MATCH code " + roomName() +
+                             ".\nClick on the link to download this awesome,fun game Zento Corvels\n" + kShareLink;
+    if (auto* sheet = world().service<ShareSheet>())
+        sheet->shareText(text);
+    else
+        world().log().info("share: " + text);
+}
+
+void PhotonManager::ShareMatchCodeFacebook() {
+    playSound(AudioManager::PLAY_CLICK);
+    // App requests come with the invitations work; until then the request is only logged.
+    world().log().info("app request: Lets play ZENTO Corvels private match / Private Match / " + roomName());
+}
+
+void PhotonManager::QuitGame() {
+    playSound(AudioManager::PLAY_CLICK);
+    setActive(scene.quitPanel, true);
+    if (IsGameStarted) {
+        setText(scene.quitMessage, "Do you want to Give Up?");
+        setText(scene.quitSubMessage, "You will lose " + std::to_string(gameBet()) + " bet coins");
+        setText(scene.quitButton, "Give Up");
+        setText(scene.quitMenuText, "Give Up");
+    }
+}
+
+void PhotonManager::QuitOkClicked() {
+    playSound(AudioManager::PLAY_CLICK);
+    LeaveAndGoHome();
+}
+
+void PhotonManager::QuitCancelClicked() {
+    playSound(AudioManager::PLAY_CLICK);
+    setActive(scene.quitPanel, false);
+}
+
+void PhotonManager::LeaveAndGoHome() {
+    playSound(AudioManager::PLAY_CLICK);
+    stopSound(AudioManager::GAME_OVER);
+    leaveRoom = true;
+    if (auto* service = rooms(); service && service->isInRoom()) service->leaveRoom(true);
+    GoBackToMenu();
+}
+
+void PhotonManager::GoBackToMenu() {
+    stopSound(AudioManager::PLAY_TICK);
+    // Banner and interstitial adverts come with the advertising work.
+    world().loadScene("menu");
+}
+
+void PhotonManager::OnRoomError() {
+    if (auto* service = rooms(); service && service->isInRoom()) service->leaveRoom(true);
+    stopSound(AudioManager::PLAY_TICK);
+    world().loadScene("menu");
+}
+
+void PhotonManager::NoInternetOkClicked() {
+    playSound(AudioManager::PLAY_CLICK);
+    world().loadScene("menu");
+}
+
+void PhotonManager::NoInternetOfflineClicked() {
+    playSound(AudioManager::PLAY_CLICK);
+    if (auto* settings = LevelManager::getInstance(world())) settings->setGameMode(GameMode::OFFLINE_MODE);
+    world().loadScene("offline");
+}
+
+}  // namespace zc

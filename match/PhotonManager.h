@@ -1,0 +1,454 @@
+// The match controller of the main game: one per device, in the scene "multiplayer".
+//
+// It connects to the room service, enters a room as the game mode asks, seats the people who
+// arrive and (in a random match) the bots, deals on the master, and keeps this device's copy of
+// the table (`table`, a ZentoTable) equal to every other device's by applying the match events
+// in the order the room delivers them. The rules themselves are free functions in rules/: a
+// handler calls one, gets back what happened (a StepResult) and does the side effects here:
+// sends, sounds, card objects and their motions, views.
+//
+// The definitions are split by concern:
+//   MatchLifecycle.cpp   hooks, connecting, entering rooms, arrivals, the buttons, leaving
+//   Seating.cpp          seat views, names and pictures
+//   Dealing.cpp          the deal, its receipt, the first card, the bet
+//   BotFillIn.cpp        bots joining a random match
+//   EventDispatch.cpp    decoding and routing the events, sending StepResults
+//   PlayHandlers.cpp     turns, plays, wilds, draw twos, time-outs
+//   DrawHandlers.cpp     drawing from the deck
+//   CallHandlers.cpp     the ZENTO call and the draw-four challenge
+//   BotTurns.cpp         the master playing for the bots
+//   GameOver.cpp         ranking, payouts, the result panel
+//   LocalPlay.cpp        the local player's pointer, the colour picker
+//   HandViews.cpp        card objects, hand layouts, the discard pile's look
+//
+// Every device runs the same handlers; only the master sends what the master decides (the
+// deal, turn announcements, bot moves), and only the mover sends what its player did.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "match/EventCodec.h"
+#include "match/MatchEvent.h"
+#include "match/SeatRecords.h"
+#include "rules/Announcements.h"
+#include "rules/BotPlayer.h"
+#include "rules/CallAndChallenge.h"
+#include "rules/CardTable.h"
+#include "rules/EngineRandomSource.h"
+#include "rules/ZentoTable.h"
+#include "services/rooms/RoomService.h"
+#include "services/rooms/TurnTimer.h"
+#include "table/CardMotion.h"
+#include "table/HandLayout.h"
+
+namespace zc {
+
+class Animator;
+class AudioSource;
+class Camera;
+class OfflineAvatar;
+class ParticleEffect;
+namespace ui {
+class Button;
+class Image;
+class Text;
+}  // namespace ui
+
+// The objects of the scene the controller works with. Set by the scene builder; any of them may
+// be null in a test scene, and the controller then skips what it would have shown.
+struct PhotonSceneRefs {
+    // Panels.
+    GameObject* searchingPanel = nullptr;
+    GameObject* shareRoomIdPanel = nullptr;
+    GameObject* roomJoinFailedPanel = nullptr;
+    GameObject* noInternetPanel = nullptr;
+    GameObject* quitPanel = nullptr;
+    GameObject* chatPanel = nullptr;
+    GameObject* quitMenu = nullptr;  // the in-match menu button
+    GameObject* chatButton = nullptr;
+    // Texts.
+    ui::Text* matchcode = nullptr;
+    ui::Text* searchingMessage = nullptr;
+    ui::Text* dealMessage = nullptr;  // the table message ("SKIP", "Creating match...")
+    Animator* dealAnimator = nullptr;
+    ui::Text* quitMessage = nullptr;
+    ui::Text* quitSubMessage = nullptr;
+    ui::Text* quitButton = nullptr;
+    ui::Text* quitMenuText = nullptr;
+    std::array<ui::Text*, 4> winningCoins{};
+    std::array<ui::Text*, 4> winningXps{};
+    ui::Text* logTextView = nullptr;
+    ui::Button* playWithFriend = nullptr;
+    // Built-in avatar pictures (sprite names); a bot's picture is avatars[avatarId + 1].
+    std::vector<std::string> avatars;
+    std::string defaultAvatar = "avatar/default";
+    // Five seat views; four are kept (see Seating.cpp).
+    std::vector<GamePlayerView> playerViews;
+    OfflineAvatar* avatar = nullptr;
+
+    // The table.
+    std::vector<GameObject*> zentoCardsViews;  // 108 card templates by id
+    std::vector<GameObject*> zentoWildCardsViews;      // coloured WILD_CARD, RED..BLUE
+    std::vector<GameObject*> zentoWildFourCardsViews;  // coloured DRAW_FOUR, RED..BLUE
+    GameObject* backView = nullptr;                    // the card back template
+    GameObject* zentoCardContainer = nullptr;          // the local hand
+    GameObject* discardContainer = nullptr;
+    GameObject* deck = nullptr;  // the draw pile (tag "deck", a collider)
+    GameObject* topLeftLocation = nullptr;
+    GameObject* topRightLocation = nullptr;
+    Animator* canvasScaleAnimator = nullptr;
+    Animator* cameraAnim = nullptr;
+    Animator* leftArrowAnim = nullptr;
+    Animator* rightArrowAnim = nullptr;
+    GameObject* cardHighlight = nullptr;  // overlay shown while the local player may play
+    GameObject* colorPicker = nullptr;
+    GameObject* zentoButton = nullptr;
+    GameObject* challengeButton = nullptr;
+    GameObject* challengePanel = nullptr;  // the draw-four answer: yes / no
+    ui::Text* challengeMessage = nullptr;
+    Animator* challengeMessageAnim = nullptr;
+    // Particle bursts by colour RED..BLUE.
+    std::array<ParticleEffect*, 4> wildParticles{};
+    std::array<ParticleEffect*, 4> drawTwoParticles{};
+    AudioSource* touchSound = nullptr;  // played when a playable card is touched
+
+    // Game over.
+    GameObject* gameOverPanel = nullptr;
+    ParticleEffect* gameOverParticles = nullptr;
+    GameObject* resultPanel = nullptr;
+    ParticleEffect* resultParticles = nullptr;
+    std::array<GameObject*, 4> rankRows{};
+    std::array<ui::Text*, 4> rankNames{};
+    ui::Text* zentoCoins = nullptr;
+    ui::Text* zentoXps = nullptr;
+    GameObject* doubleCoinsControl = nullptr;
+    GameObject* rewardedVideoControl = nullptr;
+    ui::Text* rewardedVideoText = nullptr;
+    GameObject* coinRewardPanel = nullptr;
+    GameObject* retryPanel = nullptr;
+    std::array<GameObject*, 4> podium{};  // firstPlayerPosition .. fourthPlayerPosition
+};
+
+class PhotonManager : public Component, public rooms::RoomListener, public rooms::TurnTimerListener {
+public:
+    // ---- tuning (the scene may set them) ----
+    std::string _gameVersion = "zento_dev";
+    std::int32_t BOTS_START_TIME = 15;
+    float TURN_DELAY = 60.0f;
+    std::int32_t TOTAL_ZENTO_CARDS_TO_EACH_PLAYER = 7;
+    std::int32_t BOT_DELAY_MIN = 5;
+    std::int32_t BOT_DELAY_MAX = 10;
+    float SHOW_GAME_OVER_SCREEN = 5.0f;
+    float CAMERA_SHAKE_DELAY = 0.5f;
+    std::uint8_t maxPlayers = 4;
+
+    static constexpr std::int32_t ROOM_ID_DOESNT_EXISTS = -1;
+    static constexpr const char* GAME_STARTING = "Starting the game...\nPlease wait";
+    static constexpr float CHALLENGE_BUTTON_SECONDS = 5.0f;
+
+    PhotonSceneRefs scene;
+    // The card attributes the rules read; the scene's templates are built from the same table.
+    const CardTable* cardTable = &CardTable::standard();
+
+    // ---- button handlers (bound by the scene) ----
+    void PlayWithFriends();
+    void ShareMatchCode();
+    void ShareMatchCodeFacebook();
+    void QuitGame();
+    void QuitOkClicked();
+    void QuitCancelClicked();
+    void GoBackToMenu();
+    void LeaveAndGoHome();
+    void OnRoomError();
+    void NoInternetOkClicked();
+    void NoInternetOfflineClicked();
+    void OnRedColorSelected();
+    void OnYellowColorSelected();
+    void OnGreenColorSelected();
+    void OnBlueColorSelected();
+    void SayZENTOClicked();
+    void ChallengeZentoPlayer();
+    void ChallengeYesClicked();
+    void ChallengeNoClicked();
+    void DoubleRewardCoins();
+    void ShowRewardedVideo();
+    void rewardedDialogRetryClicked();
+    void rewardedDialogOkClicked();
+    void ShareScore();
+
+    // ---- what tests, the simulator and the auto-player read ----
+    const ZentoTable& table() const { return table_; }
+    std::int32_t thisPlayerId() const { return thisPlayerId_; }
+    bool isGameStarted() const { return IsGameStarted; }
+    bool isGameOver() const { return IsGameOver; }
+    bool isLocalTurn() const { return isZentoPlayerTurn; }
+    bool isMaster() const;
+    std::int32_t roomCode() const { return roomId; }
+    const std::vector<GamePlayer>& waitingSlots() const { return gamePlayers; }
+    const std::vector<std::int32_t>& seatOrder() const { return table_.zentoPlayers; }
+    const std::map<std::int32_t, OfflinePlayer>& botIdentities() const { return zentoOfflinePlayers; }
+    const std::map<std::int32_t, GamePlayerInfo>& seats() const { return gamePlayerInfos; }
+    const std::map<std::int32_t, GameObject*>& handObjects() const { return instantiatedZentoCards; }
+    const std::vector<GameObject*>& playableObjects() const { return motion_->playableZentoCards; }
+    const CardMotion& motion() const { return *motion_; }
+    const std::vector<GamePlayerView>& views() const { return views_; }
+    const std::vector<std::int32_t>& ranking() const { return ranking_; }
+    std::int32_t wonCoinsAmount() const { return wonCoins; }
+    bool colorPickerOpen() const;
+    bool challengePanelOpen() const;
+    bool challengeButtonShown() const;
+    bool zentoButtonShown() const;
+    // Events handled and raised by this device, for divergence checks: tables are comparable
+    // when every device has handled every event raised in the room.
+    long long eventsHandled() const { return eventsHandled_; }
+    long long eventsRaised() const { return eventsRaised_; }
+    // A step of the table is due on this device without an event (the first card waits for its
+    // flight): copies are not comparable until it has run.
+    bool tableSettling() const { return IsBeginCard || isInvoking("beginGame"); }
+    bool IsAnyPanelOpen() const;
+    std::string getPlayerName(std::int32_t id) const;
+
+    // ---- operations named by the rules of the game ----
+    void Connect();
+    void createRoom();
+    void distributeZentoCards();
+    void onlinePlayersNotFound();
+    void AddOfflinePlayer();
+    void handleZentoEvent(const MatchEvent& event, std::int32_t senderId);
+    void DrawCardFromDeck();
+    void pushZentoCard(std::int32_t zentoCard, GameObject* pushedZentoCard);
+    void sendZentoCard(std::int32_t zentoCard, GameObject* pushedZentoCard);
+    void showColorSelector(std::int32_t zentoCard);
+    void showColorSelector(std::int32_t zentoCard, GameObject* pushedZentoCard);
+    void OnColorSelected();
+    void onSelectedColor(std::int32_t color);
+    void sendWildCards(std::int32_t zentoCard);
+    bool checkPlayerHasSameColorCards(std::int32_t playerId, const Card& zentoCard) const;
+    void GameOver(std::int32_t playerId);
+    void ShowGameOver();
+
+    // ---- room-service notices ----
+    void OnConnectedToMaster() override;
+    void OnJoinedRoom() override;
+    void OnCreateRoomFailed(const std::string& reason) override;
+    void OnJoinRandomFailed(const std::string& reason) override;
+    void OnJoinRoomFailed(const std::string& reason) override;
+    void OnPlayerEnteredRoom(const rooms::PlayerRecord& player) override;
+    void OnPlayerLeftRoom(const rooms::PlayerRecord& player) override;
+    void OnMasterClientSwitched(const rooms::PlayerRecord& newMaster) override;
+    void OnDisconnected(rooms::DisconnectCause cause) override;
+    void OnLeftRoom() override;
+    void OnEvent(std::uint8_t code, const rooms::Payload& payload, std::int32_t senderActor) override;
+    void OnTurnTimeEnds() override;
+
+protected:
+    void awake() override;
+    void onEnable() override;
+    void onDisable() override;
+    void start() override;
+    void update() override;
+    void onDestroy() override;
+
+private:
+    // ---- lifecycle (MatchLifecycle.cpp) ----
+    rooms::RoomService* rooms() const;
+    void playSound(std::string_view id);
+    void stopSound(std::string_view id);
+    void logLine(const std::string& text);
+    void fillPrizeTable();
+    void setRoomClosed();
+    std::int32_t gameBet() const;
+    int roomPlayerCount() const;
+    std::optional<rooms::PlayerRecord> roomPlayer(std::int32_t id) const;
+    void showTableMessage(const std::string& text);
+    Vec3 canvasToWorld(Vec2 canvasPoint) const;
+    bool takeWaitingSlot(std::int32_t playerId);
+    std::string roomName() const;
+
+    // ---- seating (Seating.cpp) ----
+    void arrangeViews();
+    int rotatedView(int position, int localPosition) const;
+    void showPlayerInView(int viewIndex, const rooms::PlayerRecord& player);
+    void showEmptyView(int viewIndex);
+    void showWaitingSlot(int slot);
+    void redrawWaitingSlots();
+    void showPlayersOnEntry();
+    void assignPlayerViews();
+    GamePlayerInfo infoFromView(const GamePlayerView& view, std::int32_t playerId);
+    void setProfilePicture(const std::optional<rooms::PlayerRecord>& player, ui::Image* image);
+    void loadFacebookProfile();
+    void showAvatar(ui::Image* image, int index);
+    void showBotInView(std::int32_t botId);
+    int localWaitingSlot() const;
+    void fetchProfilePic(const std::string& path, ui::Image* image);
+
+    // ---- dealing (Dealing.cpp) ----
+    void onPlayerCards(const SendPlayerZentoCards& e);
+    void onDrawPile(const SendDrawPile& e);
+    void onBeginGame();
+    void AssignOtherPlayerCards();
+    void onDrawnBeginCard(const DrawnBeginCard& e);
+    void beginGame();
+    void deductBetCoins();
+    void onFirstCardArrived();
+
+    // ---- bots joining (BotFillIn.cpp) ----
+    void onOfflinePlayerJoined(const OfflinePlayerJoined& e);
+
+    // ---- events (EventDispatch.cpp) ----
+    DecodeContext decodeContext();
+    void raise(const MatchEvent& event);
+    void sendResult(const StepResult& result);
+    void showMessages(const StepResult& result);
+    bool rejectIfIgnored(const StepResult& result, std::string_view what);
+
+    // ---- plays and turns (PlayHandlers.cpp) ----
+    void onPlayerTurn(std::int32_t playerId);
+    void onHighlightCard(const HighlightCard& e);
+    void onPushedZentoCard(const PushedZentoCard& e);
+    void afterPlayEffect(const StepResult& result, std::int32_t playerId);
+    void onPushedWild(std::int32_t playerId, std::int32_t cardId, std::int32_t color, bool drawFour,
+                      std::int32_t heldFlag);
+    void onDrawTwoCard(const DrawTwoCard& e);
+    void onChooseColor(std::int32_t chooserId);
+    void onColorChoosen(const ColorChoosen& e);
+    void onPlayerSkipped(std::int32_t playerId);
+    void onPlayerTurnEnds(std::int32_t playerId);
+    void applyTurnResult(const StepResult& result);
+    void resetPlayerHighlighter(std::int32_t playerId);
+    void setHighlighter(std::int32_t playerId, bool on);
+    void attachRing(std::int32_t playerId);
+    void releaseRing();
+    void flipArrows();
+    void shakeCamera();
+    void runLocalPlayTest(std::int32_t color, std::int32_t value, bool horizontal);
+
+    // ---- drawing (DrawHandlers.cpp) ----
+    void onFromDeckToPlayer(const FromDeckToPlayer& e);
+    void onFromDeckToDiscardPile(const FromDeckToDiscardPile& e);
+
+    // ---- call and challenge (CallHandlers.cpp) ----
+    void onSayZento(std::int32_t playerId);
+    void onZentoMessage(const SendZentoMessage& e);
+    void ChatZentoMessage(const std::string& message, std::int32_t senderId);
+    void CanChallengeZentoPlayer(std::int32_t playerId);
+    void HideChallengeButton();
+    void onChallengeZentoPlayer(std::int32_t playerId);
+    void onPenaltyCards(std::int32_t playerId, const std::vector<std::int32_t>& ids, EventCode code);
+    void afterDrawFourAnswer(const DrawFourAnswer& answer, std::int32_t answererId, bool createLocalCards);
+
+    // ---- bots' turns (BotTurns.cpp) ----
+    BotDelays botDelays() const { return {BOT_DELAY_MIN, BOT_DELAY_MAX}; }
+    void OnBotsTurn();
+    void scheduleBotTurn(std::int32_t botId);
+    void scheduleBotAnswer(std::int32_t botId);
+    void scheduleBotTurnAfterChallenge(std::int32_t botId);
+    void sendBotMove(const BotMove& move);
+
+    // ---- game over (GameOver.cpp) ----
+    void rewardPlayer(std::int32_t coins);
+    void ShowRewardVideoUI();
+    void showResultPanel();
+    void showCoinRewardPanel(std::int32_t coins, std::int32_t xp);
+    void startWinnerFlight(int place, GameObject* view, GameObject* slot);
+
+    // ---- local play (LocalPlay.cpp) ----
+    void handlePointer();
+    void highlightSelectedCard();
+    void releaseTouchedCard();
+    void forgetTouchedCard();
+    Vec3 pointerWorld() const;
+
+    // ---- card objects and layouts (HandViews.cpp) ----
+    GameObject* makeCardObject(std::int32_t cardId, GameObject* parent, Vec3 worldPosition, float rotation);
+    GameObject* makeCardBack(GameObject* container);
+    void addLocalCard(std::int32_t cardId);
+    void addOtherSeatBacks(std::int32_t playerId, int count);
+    void MoveUserCardsDownAndCircular();
+    void MoveUserCardsUpAndHorizontal();
+    void RePositionZentoCards(GameObject* drawnCard);
+    void RePositionOtherPlayerCards(std::int32_t playerId, GameObject* newBack);
+    void shiftCardsOnLargeDevice();
+    void fanOutLocalHand();
+    void InstantiateColoredWildDrawFourCard(std::int32_t color);
+    void showColoredTop(std::int32_t color, bool drawFour);
+    void putOnDiscardPile(GameObject* card);
+    GameObject* lastBackOf(std::int32_t playerId) const;
+    void playFromOtherSeat(std::int32_t playerId, std::int32_t cardId, bool wild);
+    void playDrawnCardToPile(std::int32_t cardId);
+    void destroyCard(GameObject* card);
+    Vec3 deckPosition() const;
+    int localPosition() const;
+
+    // ---- state ----
+    ZentoTable table_;
+    std::unique_ptr<EngineRandomSource> random_;
+    std::unique_ptr<CardMotion> motion_;
+    rooms::TurnTimer* turnManager = nullptr;
+    std::vector<GamePlayerView> views_;  // the four views in use
+
+    std::int32_t roomId = ROOM_ID_DOESNT_EXISTS;
+    std::int32_t thisPlayerId_ = 0;
+    std::vector<GamePlayer> gamePlayers;
+    int playerIndex = 0;
+    std::map<std::int32_t, OfflinePlayer> zentoOfflinePlayers;
+    std::map<std::int32_t, GamePlayerInfo> gamePlayerInfos;
+    std::vector<std::int32_t> p1, p2, p3, p4;
+    ui::Image* currentLoader = nullptr;
+    std::int32_t turnPlayerId = 0;
+    bool isNewMaster = false;
+    bool IsGameStarted = false;
+    bool IsGameOver = false;
+    bool OfflinePlayerAdded = false;
+    bool nonMasterCanStartGame = false;
+    bool leaveRoom = false;
+    bool isRewarded = false;
+
+    // Rules state kept on the device beside the replicated table.
+    std::int32_t colorChooserPlayerId = 0;
+    bool isBeginWildCard = false;
+    std::int32_t beginCard = -1;
+    DrawnBeginCard content;
+    bool IsBeginCard = false;
+    std::int32_t gameFinishedPlayerId = 0;
+    std::int32_t wonCoins = 0;
+    std::vector<std::int32_t> ranking_;
+
+    // Local play.
+    std::map<std::int32_t, GameObject*> instantiatedZentoCards;
+    GameObject* userTouchedCard = nullptr;
+    Vec3 zentoCardOriginalPosition;
+    Vec3 touchedCardInitialLocation;
+    Vec3 initialTouchPosition;
+    bool canPushCard = false;
+    bool isCircular = true;
+    std::int32_t lastWildCard = -1;
+    bool isZentoPlayerTurn = false;
+    int touchedSortingOrder_ = 0;
+    // The colour picked on this device and whether the wild is a draw four, until the play's
+    // event comes back: the shared table changes only when the event arrives.
+    std::int32_t localSelectedColor_ = 0;
+    bool localDrawFour_ = false;
+    // What the running wild-card flight shows when it lands.
+    std::int32_t pendingWildColor_ = 0;
+    bool pendingWildDrawFour_ = false;
+    // The coloured wild now on top of the pile's pictures, -1 for none.
+    std::int32_t coloredTopShown_ = -1;
+    bool dealt_ = false;
+    std::vector<std::int32_t> decodePlayers_;
+    // Answers of outside services test it, so none reaches a controller that is gone.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    long long eventsHandled_ = 0;
+    long long eventsRaised_ = 0;
+    bool subscribed_ = false;
+};
+
+}  // namespace zc

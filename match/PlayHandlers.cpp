@@ -1,0 +1,288 @@
+// Turns and plays as they arrive: PLAYER_TURN, HIGHLIGHT_CARD, a played card, a wild, a forced
+// draw of two, the first-card colour, skips and time-outs. The rule step changes the table; the
+// handler shows it and sends what the step asks for.
+#include "engine/Animator.h"
+#include "engine/GameObject.h"
+#include "engine/ParticleEffect.h"
+#include "engine/Platform.h"
+#include "engine/World.h"
+#include "engine/ui/Image.h"
+#include "match/PhotonManager.h"
+#include "platform/AudioManager.h"
+#include "progression/PrefKeys.h"
+#include "rules/BotPlayer.h"
+#include "rules/CardEffects.h"
+#include "rules/FirstCard.h"
+#include "rules/Legality.h"
+#include "rules/TurnOrder.h"
+#include "services/prefs/PreferenceStore.h"
+#include "table/CardView.h"
+
+namespace zc {
+
+namespace {
+
+// A number or action card that empties a hand ends the game this much later.
+constexpr float kShowGameOverDelay = 1.0f;
+
+ParticleEffect* burstOf(const std::array<ParticleEffect*, 4>& bursts, Card::ZentoCardColor color) {
+    const int c = toInt(color);
+    return c >= 0 && c < 4 ? bursts[static_cast<std::size_t>(c)] : nullptr;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- seat state
+
+void PhotonManager::setHighlighter(std::int32_t playerId, bool on) {
+    const auto it = gamePlayerInfos.find(playerId);
+    if (it != gamePlayerInfos.end() && it->second.highlighter) it->second.highlighter->setActive(on);
+}
+
+void PhotonManager::attachRing(std::int32_t playerId) {
+    const auto it = gamePlayerInfos.find(playerId);
+    currentLoader = it != gamePlayerInfos.end() ? it->second.playerLoader : nullptr;
+    if (currentLoader) currentLoader->fillAmount = 1;
+}
+
+void PhotonManager::releaseRing() {
+    if (currentLoader) currentLoader->fillAmount = 1;
+    currentLoader = nullptr;
+}
+
+void PhotonManager::resetPlayerHighlighter(std::int32_t playerId) {
+    setHighlighter(playerId, false);
+    releaseRing();
+}
+
+void PhotonManager::flipArrows() {
+    const bool reversed = arrowsReversed(table_);
+    if (scene.rightArrowAnim) scene.rightArrowAnim->setBool("reverse", reversed);
+    if (scene.leftArrowAnim) scene.leftArrowAnim->setBool("reverse", reversed);
+}
+
+void PhotonManager::shakeCamera() {
+    if (scene.cameraAnim) scene.cameraAnim->setTrigger("shake");
+}
+
+void PhotonManager::applyTurnResult(const StepResult& result) {
+    showMessages(result);
+    if (result.directionFlipped) {
+        flipArrows();
+        playSound(AudioManager::REVERSE);
+    }
+    sendResult(result);
+}
+
+// ---------------------------------------------------------------- turns
+
+void PhotonManager::onPlayerTurn(std::int32_t playerId) {
+    turnPlayerId = playerId;
+    setHighlighter(playerId, true);
+    attachRing(playerId);
+    if (turnManager) turnManager->beginTurn();
+    if (playerId != thisPlayerId_) return;
+    playSound(AudioManager::PLAY_PLAYER_TURN);
+    isZentoPlayerTurn = true;
+    auto* prefs = world().service<PreferenceStore>();
+    if (!prefs || prefs->getInt(PrefKey::VIBRATE, PrefDefault::VIBRATE) == 1) world().platform().vibrate();
+}
+
+void PhotonManager::onHighlightCard(const HighlightCard& e) {
+    zc::onHighlightCard(table_, highlightPayload(e.playerId, toInt(e.color), e.value));
+    if (e.playerId == thisPlayerId_) {
+        isZentoPlayerTurn = true;
+        if (scene.cardHighlight) scene.cardHighlight->setActive(true);
+        runLocalPlayTest(toInt(e.color), e.value, usesHorizontalHighlight(table_.handOf(thisPlayerId_).size()));
+    } else if (IsPlayerBot(e.playerId) && isMaster()) {
+        scheduleBotTurn(e.playerId);
+    }
+}
+
+void PhotonManager::runLocalPlayTest(std::int32_t color, std::int32_t value, bool horizontal) {
+    auto& playable = motion_->playableZentoCards;
+    playable.clear();
+    if (!scene.zentoCardContainer) return;
+    for (GameObject* child : scene.zentoCardContainer->children()) {
+        if (!child || child->isDestroyed()) continue;
+        const auto* view = child->getComponent<CardView>();
+        if (view && isPlayable(view->card, color, value)) playable.push_back(child);
+    }
+    if (playable.empty()) return;
+    if (showsZentoButton(table_.handOf(thisPlayerId_).size(), playable.size())) {
+        if (scene.zentoButton) scene.zentoButton->setActive(true);
+        // A player about to call cannot also catch the one before: the catch on offer lapses on
+        // this device. The shared table keeps its value, so every device's copy stays the same.
+        HideChallengeButton();
+    }
+    if (horizontal)
+        MoveUserCardsUpAndHorizontal();
+    else
+        motion_->startAnimatePlayableZentoCards();
+}
+
+void PhotonManager::onPlayerSkipped(std::int32_t playerId) {
+    playSound(AudioManager::SKIP);
+    const auto it = gamePlayerInfos.find(playerId);
+    if (it != gamePlayerInfos.end() && it->second.skipAnim) it->second.skipAnim->setTrigger("skipped");
+}
+
+void PhotonManager::onPlayerTurnEnds(std::int32_t playerId) {
+    resetPlayerHighlighter(playerId);
+    const StepResult result = zc::onPlayerTurnEnds(table_, playerId);
+    if (rejectIfIgnored(result, "PLAYER_TURN_ENDS")) return;
+    applyTurnResult(result);
+}
+
+void PhotonManager::OnTurnTimeEnds() {
+    TurnTimeoutView view;
+    view.isZentoPlayerTurn = isZentoPlayerTurn;
+    view.challengePanelOpen = challengePanelOpen();
+    view.colorPickerOpen = colorPickerOpen();
+    view.gameOver = IsGameOver;
+    TimeoutDecision decision = onTurnTimeEnds(table_, view, *random_);
+    switch (decision.action) {
+        case TimeoutAction::END_LOCAL_TURN:
+            forgetTouchedCard();
+            motion_->playableZentoCards.clear();
+            isZentoPlayerTurn = false;
+            if (scene.cardHighlight) scene.cardHighlight->setActive(false);
+            fanOutLocalHand();
+            sendResult(decision.result);
+            break;
+        case TimeoutAction::ANSWER_CHALLENGE:
+            ChallengeYesClicked();
+            break;
+        case TimeoutAction::CHOOSE_RANDOM_COLOR:
+            localSelectedColor_ = decision.color;
+            OnColorSelected();
+            break;
+        case TimeoutAction::NOTHING:
+            break;
+    }
+}
+
+// ---------------------------------------------------------------- plays
+
+void PhotonManager::onPushedZentoCard(const PushedZentoCard& e) {
+    // The rule checks that the card is in the player's hand; a play that is not is dropped on
+    // every device alike.
+    const StepResult result = zc::onPushedZentoCard(table_, *cardTable, e.playerId, e.cardId, *random_);
+    if (rejectIfIgnored(result, "PUSHED_ZENTO_CARD")) return;
+    releaseRing();
+    setHighlighter(e.playerId, false);
+    coloredTopShown_ = -1;
+    if (e.playerId != thisPlayerId_) {
+        playSound(AudioManager::PLAY_PLACE_CARD);
+        playFromOtherSeat(e.playerId, e.cardId, false);
+    } else if (const auto it = instantiatedZentoCards.find(e.cardId); it != instantiatedZentoCards.end()) {
+        // Played without the drag (a time-out race): the card still flies from the hand.
+        GameObject* card = it->second;
+        instantiatedZentoCards.erase(it);
+        putOnDiscardPile(card);
+        motion_->pushedCard = card;
+        motion_->startAnimateCardToDiscardPile();
+        fanOutLocalHand();
+    }
+    if (result.finishedPlayerId) {
+        gameFinishedPlayerId = *result.finishedPlayerId;
+        invoke("ShowGameOver", kShowGameOverDelay, [this] { ShowGameOver(); });
+        return;
+    }
+    afterPlayEffect(result, e.playerId);
+}
+
+void PhotonManager::afterPlayEffect(const StepResult& result, std::int32_t playerId) {
+    applyTurnResult(result);
+    if (result.callCheckPlayerId) CanChallengeZentoPlayer(playerId);
+}
+
+void PhotonManager::onPushedWild(std::int32_t playerId, std::int32_t cardId, std::int32_t color, bool drawFour,
+                                 std::int32_t heldFlag) {
+    const StepResult result = drawFour
+                                  ? onPushedWildFourCard(table_, *cardTable, playerId, cardId, color, heldFlag)
+                                  : onPushedWildCard(table_, *cardTable, playerId, cardId, color);
+    if (rejectIfIgnored(result, drawFour ? "PUSHED_WILD_FOUR_CARD" : "PUSHED_WILD_CARD")) return;
+    if (drawFour) releaseRing();
+    setHighlighter(playerId, false);
+    coloredTopShown_ = -1;
+    if (playerId != thisPlayerId_) {
+        if (!IsPlayerBot(playerId)) playSound(AudioManager::PLAY_PLACE_CARD);
+        playFromOtherSeat(playerId, cardId, true);
+        invoke("shakeCamera", CAMERA_SHAKE_DELAY, [this] { shakeCamera(); });
+        pendingWildColor_ = color;
+        motion_->startAnimateWildCardToDiscardPile();
+        if (drawFour) playSound(AudioManager::WILD_CARD);
+    }
+    if (result.finishedPlayerId) {
+        GameOver(*result.finishedPlayerId);
+        return;
+    }
+    if (!drawFour) {
+        playSound(AudioManager::WILD_CARD);
+        afterPlayEffect(result, playerId);
+        return;
+    }
+    // The draw four: the next player must answer it, on its own turn timer.
+    sendResult(result);
+    if (result.callCheckPlayerId) CanChallengeZentoPlayer(playerId);
+    if (!result.answeringPlayerId) return;
+    const std::int32_t answering = *result.answeringPlayerId;
+    setHighlighter(answering, true);
+    attachRing(answering);
+    if (turnManager) turnManager->beginTurn();
+    if (answering == thisPlayerId_) {
+        if (scene.challengePanel) scene.challengePanel->setActive(true);
+    } else if (IsPlayerBot(answering) && isMaster()) {
+        scheduleBotAnswer(answering);
+    }
+}
+
+void PhotonManager::onDrawTwoCard(const DrawTwoCard& e) {
+    const StepResult result =
+        zc::onDrawTwoCard(table_, e.playerId, e.cardIds[0], e.cardIds[1], e.takenOffTop[0] ? 1 : 0,
+                          e.takenOffTop[1] ? 1 : 0);
+    if (rejectIfIgnored(result, "DRAW_TWO_CARD")) return;
+    showMessages(result);
+    if (table_.currentZentoCard && table_.currentZentoCard->cardValue == Card::ZentoCardValue::DRAW_TWO)
+        if (auto* burst = burstOf(scene.drawTwoParticles, table_.currentZentoCard->cardColor)) burst->play();
+    playSound(AudioManager::DRAW_TWO);
+    if (e.playerId == thisPlayerId_) {
+        for (const std::int32_t id : result.cardsTaken) addLocalCard(id);
+        motion_->startAnimateCardFromDeckToPlayer();
+    } else {
+        addOtherSeatBacks(e.playerId, static_cast<int>(result.cardsTaken.size()));
+        motion_->startAnimateCardFromDeckToOtherPlayer();
+    }
+}
+
+void PhotonManager::onChooseColor(std::int32_t chooserId) {
+    if (!table_.isSeated(chooserId)) {
+        logLine("Ignored CHOOSE_COLOR: no seat for " + std::to_string(chooserId));
+        return;
+    }
+    isBeginWildCard = true;
+    colorChooserPlayerId = chooserId;
+    // The chooser is on the clock like any turn, so a person who never picks does not stall the
+    // table: the time-out picks for it.
+    attachRing(chooserId);
+    if (turnManager) turnManager->beginTurn();
+    const std::int32_t top = table_.zentoDiscardPile.empty() ? beginCard : table_.zentoDiscardPile.back();
+    if (chooserId == thisPlayerId_) {
+        showColorSelector(top);
+    } else if (IsPlayerBot(chooserId) && isMaster()) {
+        sendResult(makeBotChooseColor(table_, *cardTable, chooserId));
+    }
+}
+
+void PhotonManager::onColorChoosen(const ColorChoosen& e) {
+    setHighlighter(e.playerId, false);
+    releaseRing();
+    const StepResult result = zc::onColorChoosen(table_, *cardTable, e.playerId, toInt(e.color));
+    if (rejectIfIgnored(result, "COLOR_CHOOSEN")) return;
+    isBeginWildCard = false;
+    InstantiateColoredWildDrawFourCard(toInt(e.color));
+    applyTurnResult(result);
+}
+
+}  // namespace zc
