@@ -6,6 +6,7 @@
 #include "menu/ReturnToMenu.h"
 #include "scenes/GameScenes.h"
 #include "scenes/MenuScene.h"
+#include "scenes/MultiplayerScene.h"
 #include "scenes/UiKit.h"
 
 namespace zc::scenes {
@@ -27,7 +28,7 @@ void buildPlaceholderScene(World& world, const char* title) {
 
 void registerGameScenes(World& world) {
     world.registerScene("menu", buildMenuScene);
-    world.registerScene("multiplayer", [](World& w) { buildPlaceholderScene(w, "Online match"); });
+    world.registerScene("multiplayer", buildMultiplayerScene);
     world.registerScene("offline", [](World& w) { buildPlaceholderScene(w, "Trick game"); });
 }
 

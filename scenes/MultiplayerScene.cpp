@@ -1,0 +1,392 @@
+// The scene "multiplayer": the felt, the draw pile and the discard pile, the card templates the
+// controller copies, the five seat views, the bot identity pool and the controller itself. The
+// canvas panels are built in MultiplayerPanels.cpp.
+//
+// World space is y-up, about x in [-2.8, 2.8] and y in [-5, 5]; the canvas is the 720 x 1280
+// design area, y down. A seat's view (picture, name, ring) sits beside the place its cards are
+// laid out, so the cards are not hidden under the view, which is drawn over the world.
+#include "scenes/MultiplayerScene.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/Animator.h"
+#include "engine/Audio.h"
+#include "engine/Camera.h"
+#include "engine/Collider.h"
+#include "engine/GameObject.h"
+#include "engine/ParticleEffect.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/World.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiRect.h"
+#include "match/OfflineAvatar.h"
+#include "match/PhotonManager.h"
+#include "platform/AudioManager.h"
+#include "rules/CardTable.h"
+#include "scenes/GameScenes.h"
+#include "scenes/MultiplayerBuilders.h"
+#include "scenes/UiKit.h"
+#include "table/CardView.h"
+
+namespace zc::scenes {
+
+using namespace multiplayer;
+
+namespace {
+
+constexpr Vec2 kCardSize{1.0f, 1.5f};
+// The other seats show small backs; their fans are laid out in the container's own units.
+constexpr float kSeatCardScale = 0.55f;
+constexpr Vec3 kDeckPosition{-0.9f, 0.3f, 0.0f};
+constexpr Vec3 kDiscardPosition{0.9f, 0.3f, 0.0f};
+constexpr int kAvatarCount = 12;  // avatar/0 .. avatar/11
+
+constexpr int kFeltOrder = -100;
+constexpr int kUnderCardsOrder = -10;
+
+// One place at the table, in canvas pixels: the seat's view (its centre), where its cards lie
+// (the controller puts the seat's card container there) and its chat bubble, from the view.
+struct SeatPlace {
+    const char* name;
+    Vec2 profile;
+    Vec2 cards;
+    Vec2 bubble;
+};
+
+// In the order of PhotonSceneRefs::playerViews: bottom (the local player), left, top, the
+// alternative top-right, right.
+constexpr std::array<SeatPlace, 5> kSeats{{
+    {"BottomSeat", {78, 1160}, {360, 1140}, {95, -125}},
+    {"LeftSeat", {78, 380}, {62, 630}, {150, 0}},
+    {"TopSeat", {170, 150}, {360, 215}, {0, 135}},
+    {"TopRightSeat", {560, 150}, {540, 250}, {0, 135}},
+    {"RightSeat", {642, 380}, {658, 630}, {-150, 0}},
+}};
+
+constexpr Vec2 kSeatViewSize{170, 170};
+constexpr float kPicSize = 96;
+
+// Friendly names for the bots; the pictures avatars[avatarId + 1] run through avatar/1..11.
+constexpr std::array<const char*, 14> kBotNames{"Mira",  "Tobin", "Juniper", "Oskar", "Lena",
+                                                "Rafi",  "Keiko", "Bastian", "Noor",  "Elio",
+                                                "Priya", "Walt",  "Ines",    "Hugo"};
+
+// ---------------------------------------------------------------- card templates
+
+std::string faceOf(Card::ZentoCardValue value) {
+    using V = Card::ZentoCardValue;
+    switch (value) {
+        case V::DRAW_TWO:
+            return "draw2";
+        case V::REVERSE:
+            return "reverse";
+        case V::SKIP:
+            return "skip";
+        case V::WILD_CARD:
+            return "wild";
+        case V::DRAW_FOUR:
+            return "draw4";
+        default:
+            return std::to_string(toInt(value));
+    }
+}
+
+std::string colourOf(Card::ZentoCardColor color) {
+    static constexpr const char* kNames[] = {"red", "yellow", "green", "blue", "black"};
+    const int i = toInt(color);
+    return i >= 0 && i < 5 ? kNames[i] : "black";
+}
+
+std::string spriteOf(const Card& card) {
+    return "card/" + colourOf(card.cardColor) + "/" + faceOf(card.cardValue);
+}
+
+GameObject* makeCardTemplate(GameObject* parent, const std::string& name, const Card& card, int cardId) {
+    GameObject* o = parent->world().createObject(name, parent);
+    o->tag = "card";
+    auto* sprite = o->addComponent<SpriteRenderer>();
+    sprite->sprite = spriteOf(card);
+    sprite->size = kCardSize;
+    o->addComponent<BoxCollider2D>()->size = kCardSize;
+    auto* view = o->addComponent<CardView>();
+    view->card = card;
+    view->cardId = cardId;
+    return o;
+}
+
+// The templates are active objects under one inactive parent, so a copy put anywhere else is
+// live at once and the templates themselves are never drawn or touched.
+void buildCardTemplates(World& world, PhotonSceneRefs& scene, const CardTable& table) {
+    GameObject* templates = world.createObject("CardTemplates");
+    templates->setActive(false);
+
+    for (int id = 0; id < static_cast<int>(table.zentoCardsViews.size()); ++id)
+        scene.zentoCardsViews.push_back(makeCardTemplate(templates, "Card_" + std::to_string(id),
+                                                         table.zentoCardsViews[std::size_t(id)], id));
+    // The coloured wilds stand in for a black wild on the pile once its colour is chosen; they
+    // are not cards of the deck, so they carry no id of their own.
+    for (const Card& card : table.zentoWildCardsViews)
+        scene.zentoWildCardsViews.push_back(
+            makeCardTemplate(templates, "Wild_" + colourOf(card.cardColor), card, -1));
+    for (const Card& card : table.zentoWildFourCardsViews)
+        scene.zentoWildFourCardsViews.push_back(
+            makeCardTemplate(templates, "DrawFour_" + colourOf(card.cardColor), card, -1));
+
+    GameObject* back = world.createObject("CardBack", templates);
+    auto* sprite = back->addComponent<SpriteRenderer>();
+    sprite->sprite = "card/back";
+    sprite->size = kCardSize;
+    back->addComponent<CardView>()->cardId = -1;
+    scene.backView = back;
+}
+
+// ---------------------------------------------------------------- the table
+
+GameObject* makeSprite(World& world, const std::string& name, const std::string& spriteName, Vec3 position,
+                       Vec2 size, Color color = {}, int sortingOrder = 0) {
+    GameObject* o = world.createObject(name);
+    o->transform().localPosition = position;
+    auto* sprite = o->addComponent<SpriteRenderer>();
+    sprite->sprite = spriteName;
+    sprite->size = size;
+    sprite->color = color;
+    sprite->sortingOrder = sortingOrder;
+    return o;
+}
+
+GameObject* makeContainer(World& world, const std::string& name, Vec3 position, float scale) {
+    GameObject* o = world.createObject(name);
+    o->transform().localPosition = position;
+    o->transform().localScale = {scale, scale};
+    return o;
+}
+
+// Everything the cards lie on or in; returns the seat containers by view (view 0: the hand).
+std::array<GameObject*, 5> buildTable(World& world, PhotonSceneRefs& scene) {
+    // The felt is a world sprite, not a canvas picture: the canvas is drawn over the world.
+    makeSprite(world, "Table", "ui/table", {}, {5.625f, 10.0f}, {}, kFeltOrder);
+
+    // The pile's edge under the deck, so it reads as a stack; only the deck itself is tapped.
+    for (int i = 2; i >= 1; --i)
+        makeSprite(world, "DeckEdge", "card/back", kDeckPosition + Vec3{0.035f * i, -0.035f * i, 0},
+                   kCardSize, Color::rgb(0x9A9A9A), kUnderCardsOrder);
+    GameObject* deck = makeSprite(world, "Deck", "card/back", kDeckPosition, kCardSize);
+    deck->tag = "deck";
+    deck->addComponent<BoxCollider2D>()->size = kCardSize;
+    scene.deck = deck;
+
+    // A faint mark where the pile lies, kept apart from the container: its children are the pile.
+    makeSprite(world, "DiscardSpot", "ui/panel", kDiscardPosition, {1.08f, 1.58f}, Color::rgba(0xFFFFFF30),
+               kUnderCardsOrder);
+    scene.discardContainer = makeContainer(world, "DiscardPile", kDiscardPosition, 1.0f);
+
+    std::array<GameObject*, 5> containers{};
+    for (std::size_t v = 1; v < kSeats.size(); ++v)
+        containers[v] = makeContainer(world, std::string(kSeats[v].name) + "Cards",
+                                      canvasToWorld(kSeats[v].cards), kSeatCardScale);
+
+    // The glow under the local hand while the local player may play.
+    const Vec3 hand = canvasToWorld(kSeats[0].cards);
+    GameObject* highlight = makeSprite(world, "CardHighlight", "ui/glow", hand + Vec3{0, 0.6f, 0},
+                                       {6.4f, 3.2f}, Color::rgba(0xFFD83948), kUnderCardsOrder);
+    highlight->setActive(false);
+    scene.cardHighlight = highlight;
+
+    scene.zentoCardContainer = makeContainer(world, "ZentoCardContainer", hand, 1.0f);
+    containers[0] = scene.zentoCardContainer;
+
+    scene.topLeftLocation = makeContainer(world, "TopLeftLocation", {-1.8f, 3.6f, 0}, 1.0f);
+    scene.topRightLocation = makeContainer(world, "TopRightLocation", {1.8f, 3.6f, 0}, 1.0f);
+    return containers;
+}
+
+ParticleEffect* makeBurst(GameObject* parent, const std::string& name, Vec3 position,
+                          std::vector<Color> colors, int count, float speedMax, float lifetime) {
+    GameObject* o = parent->world().createObject(name, parent);
+    o->transform().localPosition = position;
+    auto* burst = o->addComponent<ParticleEffect>();
+    burst->colors = std::move(colors);
+    burst->count = count;
+    burst->speedMax = speedMax;
+    burst->lifetime = lifetime;
+    return burst;
+}
+
+void buildEffects(World& world, PhotonSceneRefs& scene) {
+    static constexpr const char* kColourNames[] = {"Red", "Yellow", "Green", "Blue"};
+    GameObject* effects = world.createObject("Effects");
+    for (std::size_t c = 0; c < 4; ++c) {
+        const Color colour = kCardColours[c];
+        scene.wildParticles[c] = makeBurst(effects, std::string("Wild") + kColourNames[c], kDiscardPosition,
+                                           {colour, Color::rgb(0xFFFFFF), colour}, 60, 4.0f, 1.2f);
+        scene.drawTwoParticles[c] =
+            makeBurst(effects, std::string("DrawTwo") + kColourNames[c], kDiscardPosition,
+                      {colour, colour.withAlpha(180)}, 36, 5.0f, 0.8f);
+    }
+    const std::vector<Color> confetti{Color::rgb(0xFFD839), kCardColours[0], kCardColours[1], kCardColours[2],
+                                      kCardColours[3]};
+    scene.gameOverParticles =
+        makeBurst(effects, "GameOverParticles", {0, 2.2f, 0}, confetti, 140, 5.5f, 2.2f);
+    scene.resultParticles = makeBurst(effects, "ResultParticles", {0, 4.4f, 0}, confetti, 140, 5.0f, 2.6f);
+
+    auto* touch = world.createObject("TouchSound")->addComponent<AudioSource>();
+    touch->clip = std::string(AudioManager::PLAY_HIT_CARD);
+    scene.touchSound = touch;
+}
+
+// The camera's looks: a short shake (a card hits a player) and a quick zoom (a ZENTO call).
+Animator* addCameraLooks(GameObject* cameraObject) {
+    auto* anim = cameraObject->addComponent<Animator>();
+    auto* camera = cameraObject->getComponent<Camera>();
+    const Vec3 rest = cameraObject->transform().localPosition;
+    const float size = camera->orthographicSize;
+    anim->onTrigger("shake", [anim, cameraObject, rest] {
+        animateFor(*anim, "shake", 0.35f, [cameraObject, rest](float t) {
+            const float amplitude = 0.07f * (1 - t);
+            cameraObject->transform().localPosition =
+                rest + Vec3{amplitude * std::sin(t * 60.0f), amplitude * std::cos(t * 47.0f), 0};
+        });
+    });
+    anim->onTrigger("zoom", [anim, camera, size] {
+        animateFor(*anim, "zoom", 0.6f, [camera, size](float t) {
+            camera->orthographicSize = t >= 1 ? size : size - 0.35f * std::sin(3.14159265f * t);
+        });
+    });
+    return anim;
+}
+
+// ---------------------------------------------------------------- seats
+
+GameObject* makeImageRect(GameObject* parent, const std::string& name, const std::string& sprite, Vec2 center,
+                          Vec2 size, Color color = {}) {
+    GameObject* o = makeRect(parent, name, {0.5f, 0.5f}, center, size);
+    addImage(o, sprite, color)->raycastTarget = false;
+    return o;
+}
+
+GamePlayerView buildSeatView(GameObject* seats, std::size_t index, GameObject* container) {
+    const SeatPlace& place = kSeats[index];
+    const bool local = index == 0;
+    GamePlayerView view;
+    GameObject* root = makeRect(seats, place.name, {0, 0}, place.profile, kSeatViewSize);
+    view.view = root;
+
+    view.highlighter = makeImageRect(root, "Highlighter", "ui/glow", {0, 0}, {200, 200}, palette::kTitle);
+    view.highlighter->setActive(false);
+    // The seat's frame, which runs down as the turn timer while the seat's turn lasts.
+    auto* loader =
+        addImage(makeRect(root, "Loader", {0.5f, 0.5f}, {0, 0}, {120, 120}), "ui/ring", Color::rgb(0xF4F1E8));
+    loader->fillMethod = ui::FillMethod::Radial360;
+    loader->fillAmount = 1;
+    loader->raycastTarget = false;
+    view.loader = loader;
+    makeImageRect(root, "PicFrame", "ui/circle", {0, 0}, {106, 106}, Color::rgb(0x0E2A21));
+
+    // An empty seat shows this while the controller's profile animator says "searching".
+    GameObject* searching = makeImageRect(root, "Searching", "ui/ring", {0, 0}, {kPicSize, kPicSize},
+                                          palette::kMutedText.withAlpha(140));
+    makeText(searching, "Dots", "...", {0.5f, 0.5f}, {0, -6}, {90, 50}, 40, palette::kMutedText, true);
+    searching->setActive(!local);
+
+    GameObject* pic = makeImageRect(root, "Pic", "avatar/default", {0, 0}, {kPicSize, kPicSize});
+    pic->getComponent<ui::Image>()->preserveAspect = true;
+    pic->setActive(local);
+    view.pic = pic->getComponent<ui::Image>();
+
+    view.name = makeText(root, "Name", local ? "You" : "", {0.5f, 0.5f}, {0, 72}, {210, 34}, 24,
+                         palette::kText, true);
+    view.name->shadow = true;
+
+    view.medalUI = makeImageRect(root, "Medal", "ui/star", {40, -40}, {44, 44}, palette::kTitle);
+    view.medalUI->setActive(false);
+    view.cardHolderUI = makeImageRect(root, "CardHolder", "card/back", {-44, 36}, {30, 45});
+    view.cardHolderUI->setActive(false);
+
+    GameObject* offline =
+        makeImageRect(root, "Disconnected", "ui/circle", {0, 0}, {106, 106}, Color::rgba(0x000000B0));
+    makeText(offline, "Label", "Offline", {0.5f, 0.5f}, {0, 0}, {100, 40}, 22, palette::kError, true);
+    offline->setActive(false);
+    view.disconnectUI = offline;
+
+    // The skip mark: the animator stays on an active holder so it hears the trigger.
+    GameObject* skip = makeRect(root, "Skip", {0.5f, 0.5f}, {0, 0}, {106, 106});
+    GameObject* badge =
+        makeImageRect(skip, "Badge", "ui/circle", {0, 0}, {106, 106}, palette::kError.withAlpha(220));
+    makeText(badge, "Label", "SKIP", {0.5f, 0.5f}, {0, 0}, {100, 40}, 26, palette::kText, true);
+    badge->setActive(false);
+    view.anim = skip->addComponent<Animator>();
+    showOnTrigger(*view.anim, "skipped", badge, 1.2f);
+
+    GameObject* bubble =
+        makeImageRect(root, "ChatBubble", "ui/panel", place.bubble, {220, 64}, Color::rgb(0xF4F1E8));
+    makeText(bubble, "Message", "", {0.5f, 0.5f}, {0, 0}, {204, 56}, 22, Color::rgb(0x202020), true);
+    auto* bubbleAnim = bubble->addComponent<Animator>();
+    showOnTrigger(*bubbleAnim, "chat", bubble, 3.0f);
+    bubble->setActive(false);
+    view.chatMessageUI = bubble;
+
+    view.profileAnim = root->addComponent<Animator>();
+    view.profileAnim->onBool("searching", [searching](bool on) { searching->setActive(on); });
+
+    view.playerLocation = place.cards;
+    view.playeriPadLocation = place.cards;
+    // Where a card of this seat shows on its way to the pile: a little towards the middle.
+    const Vec2 middle{360, 602};
+    view.playerCardLocation = place.cards + (middle - place.cards) * 0.3f;
+    view.container = container;
+    return view;
+}
+
+void buildSeats(GameObject* canvas, PhotonSceneRefs& scene, const std::array<GameObject*, 5>& containers) {
+    GameObject* seats = makeFill(canvas, "Seats");
+    for (std::size_t i = 0; i < kSeats.size(); ++i)
+        scene.playerViews.push_back(buildSeatView(seats, i, containers[i]));
+    // The podium slots sit beside the views so a view flies to one by its own anchors.
+    static constexpr const char* kSlotNames[] = {"FirstPlayerPosition", "SecondPlayerPosition",
+                                                 "ThirdPlayerPosition", "FourthPlayerPosition"};
+    for (std::size_t i = 0; i < 4; ++i)
+        scene.podium[i] = makeRect(seats, kSlotNames[i], {0, 0}, kPodiumPlaces[i], kSeatViewSize);
+}
+
+// ---------------------------------------------------------------- bots and pictures
+
+void buildBotPool(World& world, PhotonSceneRefs& scene) {
+    for (int i = 0; i < kAvatarCount; ++i) scene.avatars.push_back("avatar/" + std::to_string(i));
+    auto* pool = world.createObject("OfflineAvatar")->addComponent<OfflineAvatar>();
+    const int pictures = kAvatarCount - 1;  // a bot's picture is avatars[avatarId + 1]
+    for (std::size_t i = 0; i < kBotNames.size(); ++i)
+        pool->offlineAvatars.push_back({kBotNames[i], static_cast<std::int32_t>(i % pictures)});
+    scene.avatar = pool;
+}
+
+}  // namespace
+
+void buildMultiplayerScene(World& world) {
+    createPersistentObjects(world);
+    GameObject* cameraObject = makeMainCamera(world);
+
+    auto* photon = world.createObject("PhotonManager")->addComponent<PhotonManager>();
+    PhotonSceneRefs& scene = photon->scene;
+    scene.cameraAnim = addCameraLooks(cameraObject);
+
+    const std::array<GameObject*, 5> containers = buildTable(world, scene);
+    buildEffects(world, scene);
+    buildCardTemplates(world, scene, *photon->cardTable);
+
+    GameObject* canvas = makeCanvas(world, "Canvas");
+    scene.canvasScaleAnimator = canvas->addComponent<Animator>();
+    buildTableHud(canvas, scene);
+    buildGameOverPanel(canvas, scene);
+    buildSeats(canvas, scene, containers);
+    buildMatchControls(canvas, photon);
+    buildWaitingPanels(canvas, photon);
+    buildResultPanels(canvas, photon);
+    buildDialogs(canvas, photon);
+
+    buildBotPool(world, scene);
+}
+
+}  // namespace zc::scenes
