@@ -9,12 +9,15 @@
 #include "apps/zento-corvels/Options.h"
 #include "engine/World.h"
 #include "engine/sdl/Backend.h"
+#include "match/AutoPlayer.h"
 #include "progression/GameSettings.h"
 #include "progression/LevelManager.h"
 #include "scenes/GameScenes.h"
 #include "services/prefs/FilePreferenceStore.h"
 #include "services/prefs/UserDataDir.h"
 #include "services/rooms/enet/RoomConnector.h"
+#include "services/sharesheet/ShareSheet.h"
+#include "services/socialnet/SocialNetwork.h"
 
 namespace {
 
@@ -73,9 +76,24 @@ int main(int argc, char** argv) {
     // match asks to.
     zc::rooms::connectRoomService(world, options.server);
 
+    // The desktop has no social network or share sheet: local stand-ins answer as those would.
+    zc::SocialNetworkStandIn socialNetwork(world);
+    world.provide<zc::SocialNetwork>(&socialNetwork);
+    zc::ShareSheetStandIn shareSheet(world.log());
+    world.provide<zc::ShareSheet>(&shareSheet);
+
     zc::scenes::registerGameScenes(world);
     zc::scenes::createPersistentObjects(world);
     applyPlaySettings(world, options);
+    if (options.autoplay) {
+        // Plays the local seat through the pointer, in every scene that follows.
+        zc::GameObject* player = world.createObject("AutoPlayer");
+        world.dontDestroyOnLoad(player);
+        auto* autoPlayer = player->addComponent<zc::AutoPlayer>();
+        autoPlayer->options.seed = options.seed.value_or(1);
+        // A private match's creator starts as soon as one friend has joined.
+        autoPlayer->options.startWhenPlayers = 2;
+    }
     world.loadScene(options.scene);
 
     long long frame = 0;
