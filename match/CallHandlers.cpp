@@ -25,12 +25,22 @@ std::vector<std::int32_t> penaltyIds(const StepResult& result, EventCode code) {
 
 void PhotonManager::SayZENTOClicked() {
     if (scene.zentoButton) scene.zentoButton->setActive(false);
+    // The button speaks for this device's player only. Pressed as its turn ran out, it would
+    // call for the next player: the room drops that call, and only this table would keep it.
+    if (table_.currentPlayer() != thisPlayerId_) {
+        logLine("Ignored SayZENTOClicked: not this player's turn");
+        return;
+    }
     const StepResult result = sayZento(table_);
     if (rejectIfIgnored(result, "SayZENTOClicked")) return;
     sendResult(result);  // the call's text follows SAY_ZENTO there
 }
 
 void PhotonManager::onSayZento(std::int32_t playerId) {
+    if (!table_.isSeated(playerId)) {
+        logLine("Ignored SAY_ZENTO: no seat for " + std::to_string(playerId));
+        return;
+    }
     const StepResult result = zc::onSayZento(table_, playerId);
     if (rejectIfIgnored(result, "SAY_ZENTO")) return;
     HideChallengeButton();
@@ -85,7 +95,16 @@ void PhotonManager::ChallengeZentoPlayer() {
 }
 
 void PhotonManager::onChallengeZentoPlayer(std::int32_t playerId) {
+    if (!table_.isSeated(playerId)) {
+        logLine("Ignored CHALLENGE_ZENTO_PLAYER: no seat for " + std::to_string(playerId));
+        return;
+    }
     HideChallengeButton();
+    // A player who has played its last card has won; a catch that arrives after it is too late.
+    if (table_.handOf(playerId).empty()) {
+        logLine("Ignored CHALLENGE_ZENTO_PLAYER: " + std::to_string(playerId) + " holds no card");
+        return;
+    }
     const auto fined = zc::onChallengeZentoPlayer(table_, playerId);
     if (fined && isMaster()) sendResult(finePlayer(table_, *fined, *random_));
 }

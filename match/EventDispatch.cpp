@@ -55,13 +55,18 @@ void PhotonManager::OnEvent(std::uint8_t code, const rooms::Payload& payload, st
     ++eventsHandled_;
     switch (route(code)) {
         case EventRoute::Ignored:
+            // SYNCH_MAX_PLAYERS is ours and nobody acts on it; any other code is not the game's.
+            if (!findEventShape(code)) logLine("Ignored event code " + std::to_string(code));
             return;
         case EventRoute::Chat: {
             // The chat panel comes with the table presentation; until then a line is logged.
             const DecodeResult decoded = decode(code, payload, senderActor, decodeContext());
-            if (const auto* e = std::get_if<MatchEvent>(&decoded))
+            if (const auto* e = std::get_if<MatchEvent>(&decoded)) {
                 if (const auto* chat = std::get_if<SendMessage>(e))
                     world().log().info("chat from " + std::to_string(senderActor) + ": " + chat->text);
+            } else if (const auto* drop = std::get_if<DecodeDrop>(&decoded)) {
+                logLine("Dropped event: " + drop->reason);
+            }
             return;
         }
         case EventRoute::Game:
@@ -72,7 +77,10 @@ void PhotonManager::OnEvent(std::uint8_t code, const rooms::Payload& payload, st
         logLine("Dropped event: " + drop->reason);
         return;
     }
-    if (const auto* event = std::get_if<MatchEvent>(&decoded)) handleZentoEvent(*event, senderActor);
+    if (const auto* event = std::get_if<MatchEvent>(&decoded))
+        handleZentoEvent(*event, senderActor);
+    else
+        logLine("Ignored event code " + std::to_string(code));  // 28: inside the game's range, unused
 }
 
 void PhotonManager::handleZentoEvent(const MatchEvent& event, std::int32_t senderId) {

@@ -77,6 +77,10 @@ void PhotonManager::applyTurnResult(const StepResult& result) {
 // ---------------------------------------------------------------- turns
 
 void PhotonManager::onPlayerTurn(std::int32_t playerId) {
+    if (!table_.isSeated(playerId)) {
+        logLine("Ignored PLAYER_TURN: no seat for " + std::to_string(playerId));
+        return;
+    }
     turnPlayerId = playerId;
     setHighlighter(playerId, true);
     attachRing(playerId);
@@ -89,6 +93,10 @@ void PhotonManager::onPlayerTurn(std::int32_t playerId) {
 }
 
 void PhotonManager::onHighlightCard(const HighlightCard& e) {
+    if (!table_.isSeated(e.playerId)) {
+        logLine("Ignored HIGHLIGHT_CARD: no seat for " + std::to_string(e.playerId));
+        return;
+    }
     zc::onHighlightCard(table_, highlightPayload(e.playerId, toInt(e.color), e.value));
     if (e.playerId == thisPlayerId_) {
         isZentoPlayerTurn = true;
@@ -276,10 +284,16 @@ void PhotonManager::onChooseColor(std::int32_t chooserId) {
 }
 
 void PhotonManager::onColorChoosen(const ColorChoosen& e) {
+    // Only the player CHOOSE_COLOR named picks the first card's colour, and only once.
+    if (e.playerId != colorChooserPlayerId) {
+        logLine("Ignored COLOR_CHOOSEN: " + std::to_string(e.playerId) + " was not asked for a colour");
+        return;
+    }
     setHighlighter(e.playerId, false);
     releaseRing();
     const StepResult result = zc::onColorChoosen(table_, *cardTable, e.playerId, toInt(e.color));
     if (rejectIfIgnored(result, "COLOR_CHOOSEN")) return;
+    colorChooserPlayerId = NO_CHALLENGE_PLAYER_ID;
     isBeginWildCard = false;
     InstantiateColoredWildDrawFourCard(toInt(e.color));
     applyTurnResult(result);
