@@ -162,7 +162,7 @@ void AutoPlayer::decide(PhotonManager& game) {
         if (card && !card->isDestroyed() && card->activeInHierarchy()) live.push_back(card);
     if (!live.empty()) {
         GameObject* card = live[static_cast<std::size_t>(random_.range(0, static_cast<int>(live.size())))];
-        if (pressCard(game, card)) answered_ = nullptr;
+        if (pressCard(card)) answered_ = nullptr;
         return;
     }
     tapWorldObject(s.deck);
@@ -197,36 +197,26 @@ std::optional<Vec2> AutoPlayer::screenPointOfUi(GameObject* object) const {
     return world().screen().canvasToScreen({r.x + r.w / 2, r.y + r.h / 2});
 }
 
-bool AutoPlayer::clickButton(GameObject* button) {
-    const auto point = screenPointOfUi(button);
+bool AutoPlayer::pressAt(std::optional<Vec2> point, Step next) {
     if (!point) return false;
     pointer_ = *point;
     world().input().feedPointerDown(pointer_);
-    step_ = Step::CLICK_PRESSED;
-    ++actions_;
-    return true;
-}
-
-bool AutoPlayer::pressCard(PhotonManager& game, GameObject* card) {
-    (void)game;
-    const auto point = screenPointOnObject(card);
-    if (!point) return false;
-    pointer_ = *point;
-    world().input().feedPointerDown(pointer_);
-    step_ = Step::DRAGGING;
+    step_ = next;
     dragFrames_ = 0;
     ++actions_;
     return true;
 }
 
+bool AutoPlayer::clickButton(GameObject* button) {
+    return pressAt(screenPointOfUi(button), Step::CLICK_PRESSED);
+}
+
+bool AutoPlayer::pressCard(GameObject* card) {
+    return pressAt(screenPointOnObject(card), Step::DRAGGING);
+}
+
 bool AutoPlayer::tapWorldObject(GameObject* object) {
-    const auto point = screenPointOnObject(object);
-    if (!point) return false;
-    pointer_ = *point;
-    world().input().feedPointerDown(pointer_);
-    step_ = Step::CLICK_PRESSED;
-    ++actions_;
-    return true;
+    return pressAt(screenPointOnObject(object), Step::CLICK_PRESSED);
 }
 
 }  // namespace zc

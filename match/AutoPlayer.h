@@ -47,12 +47,13 @@ protected:
     void onDestroy() override;
 
 private:
-    enum class Step : std::uint8_t { IDLE, PRESSED, DRAGGING, CLICK_PRESSED };
+    enum class Step : std::uint8_t { IDLE, DRAGGING, CLICK_PRESSED };
 
     void poll();
     void decide(PhotonManager& game);
+    bool pressAt(std::optional<Vec2> point, Step next);
     bool clickButton(GameObject* button);
-    bool pressCard(PhotonManager& game, GameObject* card);
+    bool pressCard(GameObject* card);
     bool tapWorldObject(GameObject* object);
     std::optional<Vec2> screenPointOnObject(GameObject* object) const;
     std::optional<Vec2> screenPointOfUi(GameObject* object) const;
