@@ -1,0 +1,55 @@
+// Several devices on the in-process room hub, each opening the real scene "multiplayer" when the
+// test says so, on one virtual clock. Built on HubHarness; adds the game's scenes, the play
+// settings a menu would set, pointer clicks and the auto-player.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "match/AutoPlayer.h"
+#include "progression/GameSettings.h"
+#include "tests/support/HubHarness.h"
+
+namespace zc {
+class GameObject;
+class PhotonManager;
+}  // namespace zc
+
+namespace zc::testing {
+
+class HubTable {
+public:
+    explicit HubTable(int devices, std::uint64_t seed = 1);
+    ~HubTable();
+    HubTable(const HubTable&) = delete;
+    HubTable& operator=(const HubTable&) = delete;
+
+    HubHarness& harness() { return harness_; }
+    int size() const { return harness_.deviceCount(); }
+    World& world(int i) { return harness_.world(i); }
+
+    // Sets the play settings as the menu would and opens the scene on device i.
+    void open(int i, GameMode mode, const std::string& roomCode = "", std::int32_t bet = 250);
+    // The device's controller; null before its scene is open.
+    PhotonManager* photon(int i);
+    bool inRoom(int i);
+    // Hands device i to an auto-player that survives the scene load.
+    AutoPlayer& autoPlay(int i, AutoPlayerOptions options);
+
+    void tick() { harness_.tick(); }
+    void run(float seconds) { harness_.run(seconds); }
+    // Ticks until done() holds or maxSeconds have passed; answers done().
+    bool runUntil(const std::function<bool()>& done, float maxSeconds);
+    // A press and release in the middle of a UI object's rectangle on device i.
+    bool click(int i, GameObject* uiObject);
+
+    // Every event raised in the room has reached every device.
+    bool quiet();
+    long long eventsRaised();
+
+private:
+    HubHarness harness_;
+};
+
+}  // namespace zc::testing
