@@ -1,0 +1,66 @@
+#include "apps/zento-sim/SimOptions.h"
+
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <iostream>
+#include <thread>
+
+namespace zc::simapp {
+
+namespace {
+
+int defaultThreads() {
+    const unsigned cores = std::thread::hardware_concurrency();
+    return int(std::clamp(cores, 1u, 4u));
+}
+
+}  // namespace
+
+std::optional<int> parseSimOptions(int argc, char** argv, sim::SimulatorOptions& o) {
+    CLI::App cli{"Zento Corvels headless matches: every device's local player is an auto-player; the tables of "
+                 "all devices are compared after every event",
+                 "zento-sim"};
+    std::string server;
+    double leaveRate = 0;
+    o.matches = 10;
+    o.threads = defaultThreads();
+    cli.add_option("--server", server, "play against the room server at HOST:PORT (default: the in-process hub, "
+                                       "on virtual time)");
+    cli.add_option("--matches", o.matches, "how many matches to play")->check(CLI::Range(1, 1000000));
+    cli.add_option("--devices", o.devices, "devices per match; in a random match bots fill the other seats")
+        ->check(CLI::Range(1, 4));
+    cli.add_flag("--private", o.privateMatch, "play private matches of exactly the devices, started by the start "
+                                              "button (needs 2 or more devices)");
+    cli.add_option("--leave-rate", leaveRate, "chance of a device leaving mid-match; leaving is not simulated yet, "
+                                              "so any value is taken as 0")
+        ->check(CLI::Range(0.0, 1.0));
+    cli.add_option("--time-scale", o.timeScale, "against a server: game seconds per wall second (default 20)")
+        ->capture_default_str()
+        ->check(CLI::Range(0.01f, 1000.0f));
+    cli.add_option("--seed", o.seed, "seed of every random choice (default 1)");
+    cli.add_option("--threads", o.threads, "threads playing matches side by side")->check(CLI::Range(1, 256));
+
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        const int code = cli.exit(e);
+        return code == 0 ? 0 : 2;
+    }
+    if (!server.empty()) {
+        o.server = rooms::parseHostPort(server);
+        if (!o.server) {
+            std::cerr << "--server: expected HOST:PORT, e.g. 127.0.0.1:47700, got \"" << server << "\"\n";
+            return 2;
+        }
+    }
+    if (o.privateMatch && o.devices < 2) {
+        std::cerr << "--private: a private match starts with 2 or more players; use --devices 2 to 4\n";
+        return 2;
+    }
+    if (leaveRate > 0)
+        std::cerr << "zento-sim: leaving is not simulated yet; going on with --leave-rate 0\n";
+    return std::nullopt;
+}
+
+}  // namespace zc::simapp

@@ -1,0 +1,97 @@
+// One simulated device: a World with in-memory preferences, a room service (a client of the
+// in-process hub or of a room server), the game's scenes and persistent objects, the play
+// settings of the match it is to play, and an auto-player for its local player.
+//
+// The game sees its room service through an EventTap, so the device counts the events its game
+// handled without the game knowing. The World's log has no sink:
+// it keeps its last lines in memory, which the simulator prints only for a failed match.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "match/AutoPlayer.h"
+#include "progression/GameSettings.h"
+
+namespace zc {
+class PhotonManager;
+class World;
+namespace rooms {
+class RoomHub;
+class RoomService;
+struct HostPort;
+}  // namespace rooms
+}  // namespace zc
+
+namespace zc::sim {
+
+class EventTap;
+
+// What the device's game has handled, for checks and reports.
+struct HeardEvents {
+    std::uint8_t lastCode = 0;
+    std::int32_t lastSender = 0;
+    std::array<long long, 256> byCode{};  // every sender
+    std::array<long long, 256> ownByCode{};  // sent by this device's own player
+};
+
+struct SimDeviceSetup {
+    std::uint64_t worldSeed = 1;
+    std::string userId;  // the installation's identity on the room service
+    std::string nickname;
+    GameMode mode = GameMode::MULTIPLAYER;
+    std::int32_t bet = coinsOf(Bet::BET_250);
+    std::string roomName;  // JOIN_ROOM: the code to join
+    std::string gameVersion = "sim";
+    // Absent: nobody plays the local seat.
+    std::optional<AutoPlayerOptions> autoPlayer = AutoPlayerOptions{};
+};
+
+class SimDevice {
+public:
+    // A client of the in-process hub, which must outlive the device.
+    static std::unique_ptr<SimDevice> onHub(rooms::RoomHub& hub, const SimDeviceSetup& setup);
+    // A client of the room server at that address.
+    static std::unique_ptr<SimDevice> onServer(const rooms::HostPort& server, const SimDeviceSetup& setup);
+    ~SimDevice();
+    SimDevice(const SimDevice&) = delete;
+    SimDevice& operator=(const SimDevice&) = delete;
+
+    // Play settings that are known only later (a private match's code), before enterMatch().
+    void setRoomToJoin(const std::string& code);
+    // Loads the scene "multiplayer": the controller connects and enters a room.
+    void enterMatch();
+    bool enteredMatch() const { return entered_; }
+
+    void tick(float dtSeconds);
+
+    World& world() { return *world_; }
+    const World& world() const { return *world_; }
+    rooms::RoomService& rooms() { return *rooms_; }
+    const rooms::RoomService& rooms() const { return *rooms_; }
+    // The scene's controller; null before the scene is up or after it is gone.
+    PhotonManager* game() const { return game_; }
+    AutoPlayer* autoPlayer() const { return autoPlayer_; }
+    const HeardEvents& heard() const { return heard_; }
+    // Fault injection for tests of the checks: see EventTap::lose.
+    void loseEvents(std::function<bool(std::uint8_t code, std::int32_t senderActor)> lose);
+
+private:
+    SimDevice(const SimDeviceSetup& setup);
+    void installRoomService(std::unique_ptr<rooms::RoomService> client);
+    void findGame();
+
+    std::unique_ptr<World> world_;
+    rooms::RoomService* rooms_ = nullptr;  // the tap, owned by the World
+    EventTap* tap_ = nullptr;
+    PhotonManager* game_ = nullptr;
+    AutoPlayer* autoPlayer_ = nullptr;
+    HeardEvents heard_;
+    bool entered_ = false;
+};
+
+}  // namespace zc::sim

@@ -1,0 +1,128 @@
+#include "sim/Simulator.h"
+
+#include <cmath>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "services/rooms/RoomHub.h"
+#include "sim/FramePacer.h"
+#include "sim/Seeds.h"
+
+namespace zc::sim {
+
+namespace {
+
+// Against a server a frame is cut to this much game time (see FramePacer).
+constexpr float kLongestServerStep = 0.1f;
+
+class Totals {
+public:
+    explicit Totals(const std::function<void(const MatchResult&)>& onMatchEnd) : onMatchEnd_(onMatchEnd) {}
+
+    void add(const MatchResult& r) {
+        std::lock_guard lock(mutex_);
+        ++totals_.matches;
+        if (r.completed) ++totals_.completed;
+        if (r.diverged) ++totals_.diverged;
+        totals_.events += r.eventsDelivered;
+        totals_.gameSeconds += r.seconds;
+        if (onMatchEnd_) onMatchEnd_(r);
+    }
+    SimTotals get() {
+        std::lock_guard lock(mutex_);
+        return totals_;
+    }
+
+private:
+    std::mutex mutex_;
+    SimTotals totals_;
+    const std::function<void(const MatchResult&)>& onMatchEnd_;
+};
+
+// One thread's share of the matches.
+class Worker {
+public:
+    Worker(const SimulatorOptions& options, int thread, Totals& totals)
+        : options_(options), totals_(totals), hub_([this] { return nowMs_; }) {
+        for (int i = thread; i < options.matches; i += options.threads) waiting_.push_back(i);
+    }
+
+    void run() {
+        std::optional<FramePacer> pacer;
+        if (options_.server) pacer.emplace(options_.timeScale, options_.frameSeconds, kLongestServerStep);
+        while (!waiting_.empty() || !playing_.empty()) {
+            while (!waiting_.empty() && int(playing_.size()) < options_.matchesAtOnce) {
+                playing_.push_back(makeMatch(waiting_.front()));
+                waiting_.pop_front();
+            }
+            const float dt = pacer ? pacer->next() : options_.frameSeconds;
+            exactMs_ += double(dt) * 1000.0;
+            nowMs_ = std::llround(exactMs_);
+            for (auto& match : playing_) match->tick(dt);
+            for (auto it = playing_.begin(); it != playing_.end();) {
+                if ((*it)->done()) {
+                    totals_.add((*it)->result());
+                    it = playing_.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+        }
+    }
+
+private:
+    std::unique_ptr<SimMatch> makeMatch(int index) {
+        MatchPlan plan;
+        plan.index = index;
+        plan.seed = deriveSeed(options_.seed, std::uint64_t(index));
+        plan.devices = options_.devices;
+        plan.privateMatch = options_.privateMatch;
+        plan.version = matchVersion(options_.seed, index);
+        plan.maxSeconds = options_.maxMatchSeconds;
+        plan.settleSeconds = options_.settleSeconds;
+        SimMatch::DeviceMaker maker;
+        if (options_.server) {
+            const rooms::HostPort server = *options_.server;
+            maker = [server](const SimDeviceSetup& setup) { return SimDevice::onServer(server, setup); };
+        } else {
+            maker = [this](const SimDeviceSetup& setup) { return SimDevice::onHub(hub_, setup); };
+        }
+        return std::make_unique<SimMatch>(plan, maker);
+    }
+
+    const SimulatorOptions& options_;
+    Totals& totals_;
+    std::int64_t nowMs_ = 0;
+    double exactMs_ = 0;
+    rooms::RoomHub hub_;  // declared before the matches: their devices hang up before it goes
+    std::deque<int> waiting_;
+    std::vector<std::unique_ptr<SimMatch>> playing_;
+};
+
+}  // namespace
+
+std::string matchVersion(std::uint64_t seed, int index) {
+    return "sim-" + std::to_string(seed) + "-" + std::to_string(index);
+}
+
+SimTotals runSimulation(const SimulatorOptions& options) {
+    Totals totals(options.onMatchEnd);
+    const int threads = std::max(1, std::min(options.threads, std::max(1, options.matches)));
+    SimulatorOptions shared = options;
+    shared.threads = threads;
+    std::vector<std::unique_ptr<Worker>> workers;
+    for (int t = 0; t < threads; ++t) workers.push_back(std::make_unique<Worker>(shared, t, totals));
+    if (threads == 1) {
+        workers[0]->run();
+    } else {
+        std::vector<std::thread> running;
+        for (auto& w : workers) running.emplace_back([&w] { w->run(); });
+        for (auto& t : running) t.join();
+    }
+    return totals.get();
+}
+
+}  // namespace zc::sim

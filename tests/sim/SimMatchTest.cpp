@@ -1,0 +1,226 @@
+// Whole matches between in-process devices on the hub: random matches with bots, private
+// matches started by the button, the seats they end with, replaying a seed exactly, keeping
+// concurrent matches apart, and the checks themselves catching a lost event and a stall.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "match/EventTable.h"
+#include "match/PhotonManager.h"
+#include "services/rooms/RoomHub.h"
+#include "sim/Simulator.h"
+
+namespace zc::sim {
+namespace {
+
+constexpr float kFrame = 1.0f / 30.0f;
+
+// Matches on one hub, ticked together on its virtual clock until every one is done.
+class HubMatches {
+public:
+    SimMatch& add(MatchPlan plan) {
+        matches_.push_back(std::make_unique<SimMatch>(
+            plan, [this](const SimDeviceSetup& setup) { return SimDevice::onHub(hub_, setup); }));
+        return *matches_.back();
+    }
+    void playToEnd() {
+        auto playing = [&] {
+            for (auto& m : matches_)
+                if (!m->done()) return true;
+            return false;
+        };
+        while (playing()) {
+            exactMs_ += double(kFrame) * 1000.0;
+            nowMs_ = std::int64_t(exactMs_);
+            for (auto& m : matches_) m->tick(kFrame);
+        }
+    }
+
+private:
+    std::int64_t nowMs_ = 0;
+    double exactMs_ = 0;
+    rooms::RoomHub hub_{[this] { return nowMs_; }};
+    std::vector<std::unique_ptr<SimMatch>> matches_;
+};
+
+MatchPlan plan(int devices, bool privateMatch, std::uint64_t seed, std::string version) {
+    MatchPlan p;
+    p.devices = devices;
+    p.privateMatch = privateMatch;
+    p.seed = seed;
+    p.version = std::move(version);
+    return p;
+}
+
+struct RunCase {
+    const char* name;
+    int devices;
+    bool privateMatch;
+    int matches;
+    std::uint64_t seed;
+};
+
+void PrintTo(const RunCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class HubRuns : public ::testing::TestWithParam<RunCase> {};
+
+TEST_P(HubRuns, EveryMatchCompletesWithEqualTablesAndThePeoplePlayingThroughInput) {
+    const RunCase& c = GetParam();
+    SimulatorOptions options;
+    options.matches = c.matches;
+    options.devices = c.devices;
+    options.privateMatch = c.privateMatch;
+    options.seed = c.seed;
+    options.threads = 1;
+    options.matchesAtOnce = 3;  // several matches at a time on one hub
+    std::vector<MatchResult> results;
+    options.onMatchEnd = [&](const MatchResult& r) { results.push_back(r); };
+
+    const SimTotals totals = runSimulation(options);
+
+    EXPECT_EQ(totals.matches, c.matches);
+    EXPECT_EQ(totals.completed, c.matches);
+    EXPECT_EQ(totals.diverged, 0);
+    ASSERT_EQ(results.size(), std::size_t(c.matches));
+    long long events = 0;
+    for (const MatchResult& r : results) {
+        SCOPED_TRACE("match " + std::to_string(r.index));
+        EXPECT_TRUE(r.completed) << r.failure;
+        EXPECT_FALSE(r.diverged);
+        // Played, not timed out: the auto-players reached the game through the pointer.
+        EXPECT_GT(r.peoplePlays, 0);
+        EXPECT_GT(r.comparisons, 0);
+        events += r.eventsDelivered;
+    }
+    EXPECT_EQ(totals.events, events);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sim, HubRuns,
+                         ::testing::Values(RunCase{"TwoDevicesAndTwoBots", 2, false, 6, 11},
+                                           RunCase{"FourDevices", 4, false, 4, 12},
+                                           RunCase{"OneDeviceAndThreeBots", 1, false, 2, 13},
+                                           RunCase{"PrivateMatchOfThree", 3, true, 2, 14}),
+                         [](const ::testing::TestParamInfo<RunCase>& p) { return p.param.name; });
+
+struct SeatCase {
+    const char* name;
+    int devices;
+    bool privateMatch;
+    std::size_t seats;
+    std::size_t bots;
+};
+
+void PrintTo(const SeatCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class MatchSeats : public ::testing::TestWithParam<SeatCase> {};
+
+TEST_P(MatchSeats, EveryDeviceEndsWithTheSameSeatsPeopleAndBots) {
+    const SeatCase& c = GetParam();
+    HubMatches hub;
+    SimMatch& match = hub.add(plan(c.devices, c.privateMatch, 21, "seats"));
+    hub.playToEnd();
+
+    ASSERT_TRUE(match.result().completed) << match.result().failure;
+    const std::vector<std::int32_t> seats = match.device(0).game()->seatOrder();
+    EXPECT_EQ(seats.size(), c.seats);
+    EXPECT_EQ(std::size_t(std::count_if(seats.begin(), seats.end(), isBotId)), c.bots);
+    for (int k = 0; k < match.deviceCount(); ++k) {
+        SCOPED_TRACE("device " + std::to_string(k));
+        const PhotonManager& game = *match.device(k).game();
+        EXPECT_TRUE(game.isGameOver());
+        EXPECT_EQ(game.seatOrder(), seats);
+        EXPECT_EQ(game.isMaster(), k == 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sim, MatchSeats,
+                         ::testing::Values(SeatCase{"RandomTwoGetTwoBots", 2, false, 4, 2},
+                                           SeatCase{"RandomFourGetNoBot", 4, false, 4, 0},
+                                           SeatCase{"PrivateThreeStartWithThree", 3, true, 3, 0}),
+                         [](const ::testing::TestParamInfo<SeatCase>& p) { return p.param.name; });
+
+TEST(SimRuns, ASeedReplaysExactlyWhateverTheThreadCount) {
+    auto run = [](int threads) {
+        SimulatorOptions options;
+        options.matches = 4;
+        options.devices = 2;
+        options.seed = 5;
+        options.threads = threads;
+        std::map<int, MatchResult> byIndex;
+        std::mutex mutex;
+        options.onMatchEnd = [&](const MatchResult& r) {
+            std::lock_guard lock(mutex);
+            byIndex[r.index] = r;
+        };
+        runSimulation(options);
+        return byIndex;
+    };
+    const auto one = run(1);
+    const auto three = run(3);
+    ASSERT_EQ(one.size(), 4u);
+    ASSERT_EQ(three.size(), 4u);
+    for (const auto& [index, r] : one) {
+        SCOPED_TRACE("match " + std::to_string(index));
+        const MatchResult& s = three.at(index);
+        EXPECT_TRUE(r.completed) << r.failure;
+        EXPECT_EQ(r.eventsDelivered, s.eventsDelivered);
+        EXPECT_EQ(r.peoplePlays, s.peoplePlays);
+        EXPECT_DOUBLE_EQ(r.seconds, s.seconds);
+    }
+}
+
+// The control for the concurrent runs above: with one version string, two matches started at
+// once on the same hub fill one room between them, and the match checks say so.
+TEST(SimMatchChecks, MatchesSharingAVersionMeetAndAreReported) {
+    HubMatches hub;
+    SimMatch& a = hub.add(plan(2, false, 31, "shared"));
+    SimMatch& b = hub.add(plan(2, false, 32, "shared"));
+    hub.playToEnd();
+
+    for (const SimMatch* m : {&a, &b}) {
+        EXPECT_FALSE(m->result().completed);
+        EXPECT_FALSE(m->result().diverged);
+        EXPECT_NE(m->result().failure.find("holds 4 players, not the 2 devices"), std::string::npos)
+            << m->result().failure;
+    }
+}
+
+TEST(SimMatchChecks, ADeviceThatMissesAGameEventIsReportedDiverged) {
+    HubMatches hub;
+    SimMatch& match = hub.add(plan(2, false, 41, "lost-event"));
+    bool lost = false;
+    match.device(1).loseEvents([&](std::uint8_t code, std::int32_t) {
+        if (lost || code != std::uint8_t(EventCode::PUSHED_ZENTO_CARD)) return false;
+        return lost = true;
+    });
+    hub.playToEnd();
+
+    ASSERT_TRUE(lost);
+    const MatchResult& r = match.result();
+    EXPECT_TRUE(r.diverged);
+    EXPECT_FALSE(r.completed);
+    EXPECT_NE(r.failure.find("devices 0 and 1 differ"), std::string::npos) << r.failure;
+    EXPECT_NE(r.failure.find("discard pile"), std::string::npos) << r.failure;
+}
+
+TEST(SimMatchChecks, AMatchPastTheTimeCapEndsNotCompleted) {
+    HubMatches hub;
+    MatchPlan p = plan(2, false, 51, "capped");
+    p.maxSeconds = 10;  // the bots alone take longer to arrive
+    SimMatch& match = hub.add(p);
+    hub.playToEnd();
+
+    EXPECT_FALSE(match.result().completed);
+    EXPECT_FALSE(match.result().diverged);
+    EXPECT_NE(match.result().failure.find("not over after 10 s"), std::string::npos) << match.result().failure;
+    EXPECT_NEAR(match.result().seconds, 10.0, 0.1);
+}
+
+}  // namespace
+}  // namespace zc::sim
