@@ -93,6 +93,7 @@ std::uint16_t EnetServer::port() const {
 }
 
 std::int64_t EnetServer::nowMs() const {
+    if (config_.clockMs) return config_.clockMs();
     return (steadyNs() - startNs_) / 1000000;
 }
 

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -38,6 +39,10 @@ struct EnetServerConfig {
     int maxClients = kMaxEnetPeers;         // 1 to kMaxEnetPeers connections at a time
     PeerTimeouts peerTimeouts;
     RoomLimits roomLimits;
+    // Milliseconds the room logic measures rates and lifetimes in; empty: the steady clock.
+    // A server inside the game runs on the game's own clock, so a headless or sped-up game
+    // is held to the same per-game-second limits as one playing in real time.
+    std::function<std::int64_t()> clockMs;
 };
 
 struct EnetServerStats {

@@ -22,6 +22,7 @@ public:
         EnetServerConfig config;
         config.bindAddress = kLoopback;  // never beyond this machine: zento-roomd is for that
         config.port = port_;
+        config.clockMs = [this] { return static_cast<std::int64_t>(world_.time() * 1000.0); };
         std::string why;
         server_ = EnetServer::start(config, world_.log(), &why);
         if (!server_) {

@@ -67,6 +67,31 @@ TEST(RoomConnector, TheFirstGameServesOnLoopbackTheSecondJoinsItAndTakesOverWhen
         {&second}, [&] { return two.isConnected(); }, "the second welcomed by itself"));
 }
 
+// A headless game plays minutes of game time in a wall second. The server inside it measures
+// message rates on the game's clock, so such a game is not taken for a flood.
+TEST(RoomConnector, TheServerInsideTheGameMeasuresRatesOnTheGamesClock) {
+    const std::uint16_t port = freePort();
+    World world(4);
+    RecordingListener heard;
+    RoomService& rooms = connectRoomService(world, std::nullopt, port);
+    rooms.setListener(&heard);
+    rooms.connect(kVersion);
+    ASSERT_TRUE(tickUntil({&world}, [&] { return rooms.isConnected(); }, "welcomed"));
+    rooms.joinOrCreateRoom("1357", RoomOptions{});
+    ASSERT_TRUE(tickUntil({&world}, [&] { return rooms.isInRoom(); }, "in 1357"));
+
+    // Ten events a game second, well within the rate; 6000 in all, far beyond the burst if the
+    // server counted them against the few wall milliseconds they take.
+    constexpr int kEvents = 6000;
+    for (int i = 0; i < kEvents; ++i) {
+        rooms.raiseEvent(21, std::vector<std::int32_t>{i});
+        if (i % 10 == 9) world.tick(1.0f);
+    }
+    ASSERT_TRUE(tickUntil({&world}, [&] { return world.service<EnetServer>()->stats().eventsRelayed >= kEvents; },
+                          "every event relayed"));
+    EXPECT_EQ(world.service<EnetServer>()->logicStats().floodDropped, 0u);
+}
+
 TEST(RoomConnector, AServerFlagMeansThatServerAndNoServingInProcess) {
     Loopback net;
     World world(3);
