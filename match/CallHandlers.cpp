@@ -28,7 +28,7 @@ void PhotonManager::SayZENTOClicked() {
     // The button speaks for this device's player only. Pressed as its turn ran out, it would
     // call for the next player: the room drops that call, and only this table would keep it.
     if (table_.currentPlayer() != thisPlayerId_) {
-        logLine("Ignored SayZENTOClicked: not this player's turn");
+        warnLine("Ignored SayZENTOClicked: not this player's turn");
         return;
     }
     const StepResult result = sayZento(table_);
@@ -38,7 +38,7 @@ void PhotonManager::SayZENTOClicked() {
 
 void PhotonManager::onSayZento(std::int32_t playerId) {
     if (!table_.isSeated(playerId)) {
-        logLine("Ignored SAY_ZENTO: no seat for " + std::to_string(playerId));
+        warnLine("Ignored SAY_ZENTO: no seat for " + std::to_string(playerId));
         return;
     }
     const StepResult result = zc::onSayZento(table_, playerId);
@@ -96,13 +96,13 @@ void PhotonManager::ChallengeZentoPlayer() {
 
 void PhotonManager::onChallengeZentoPlayer(std::int32_t playerId) {
     if (!table_.isSeated(playerId)) {
-        logLine("Ignored CHALLENGE_ZENTO_PLAYER: no seat for " + std::to_string(playerId));
+        warnLine("Ignored CHALLENGE_ZENTO_PLAYER: no seat for " + std::to_string(playerId));
         return;
     }
     HideChallengeButton();
     // A player who has played its last card has won; a catch that arrives after it is too late.
     if (table_.handOf(playerId).empty()) {
-        logLine("Ignored CHALLENGE_ZENTO_PLAYER: " + std::to_string(playerId) + " holds no card");
+        warnLine("Ignored CHALLENGE_ZENTO_PLAYER: " + std::to_string(playerId) + " holds no card");
         return;
     }
     const auto fined = zc::onChallengeZentoPlayer(table_, playerId);
@@ -159,7 +159,7 @@ void PhotonManager::ChallengeYesClicked() {
     const std::int32_t held = table_.hasSameColorCards;
     DrawFourAnswer answer = challengeYesClicked(table_, *random_);
     if (rejectIfIgnored(answer.result, "ChallengeYesClicked")) return;
-    world().log().error(held == 0 ? "Challenge failed..Player receive 6 cards"
+    world().log().info(held == 0 ? "Challenge failed..Player receive 6 cards"
                                   : "Challenge success..Sender receive 4 cards");
     const bool six = held == 0;
     afterDrawFourAnswer(answer, answering.value_or(0), six);

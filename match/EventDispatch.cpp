@@ -56,7 +56,7 @@ void PhotonManager::OnEvent(std::uint8_t code, const rooms::Payload& payload, st
     switch (route(code)) {
         case EventRoute::Ignored:
             // SYNCH_MAX_PLAYERS is ours and nobody acts on it; any other code is not the game's.
-            if (!findEventShape(code)) logLine("Ignored event code " + std::to_string(code));
+            if (!findEventShape(code)) warnLine("Ignored event code " + std::to_string(code));
             return;
         case EventRoute::Chat: {
             // The chat panel comes with the table presentation; until then a line is logged.
@@ -65,7 +65,7 @@ void PhotonManager::OnEvent(std::uint8_t code, const rooms::Payload& payload, st
                 if (const auto* chat = std::get_if<SendMessage>(e))
                     world().log().info("chat from " + std::to_string(senderActor) + ": " + chat->text);
             } else if (const auto* drop = std::get_if<DecodeDrop>(&decoded)) {
-                logLine("Dropped event: " + drop->reason);
+                warnLine("Dropped event: " + drop->reason);
             }
             return;
         }
@@ -74,13 +74,13 @@ void PhotonManager::OnEvent(std::uint8_t code, const rooms::Payload& payload, st
     }
     const DecodeResult decoded = decode(code, payload, senderActor, decodeContext());
     if (const auto* drop = std::get_if<DecodeDrop>(&decoded)) {
-        logLine("Dropped event: " + drop->reason);
+        warnLine("Dropped event: " + drop->reason);
         return;
     }
     if (const auto* event = std::get_if<MatchEvent>(&decoded))
         handleZentoEvent(*event, senderActor);
     else
-        logLine("Ignored event code " + std::to_string(code));  // 28: inside the game's range, unused
+        warnLine("Ignored event code " + std::to_string(code));  // 28: inside the game's range, unused
 }
 
 void PhotonManager::handleZentoEvent(const MatchEvent& event, std::int32_t senderId) {
@@ -146,7 +146,7 @@ void PhotonManager::showMessages(const StepResult& result) {
 
 bool PhotonManager::rejectIfIgnored(const StepResult& result, std::string_view what) {
     if (!result.ignored) return false;
-    logLine("Ignored " + std::string(what) + ": " + result.reason);
+    warnLine("Ignored " + std::string(what) + ": " + result.reason);
     return true;
 }
 

@@ -126,8 +126,17 @@ void PhotonManager::stopSound(std::string_view id) {
     if (auto* audio = AudioManager::getInstance(world())) audio->StopSound(id);
 }
 
+void PhotonManager::warnLine(const std::string& text) {
+    world().log().warn(text);
+    appendToLogView(text);
+}
+
 void PhotonManager::logLine(const std::string& text) {
-    world().log().error(text);
+    world().log().info(text);
+    appendToLogView(text);
+}
+
+void PhotonManager::appendToLogView(const std::string& text) {
     if (scene.logTextView) {
         std::string& shown = scene.logTextView->text;
         shown += text + "\n";

@@ -263,6 +263,9 @@ private:
     void playSound(std::string_view id);
     void stopSound(std::string_view id);
     void logLine(const std::string& text);
+    // Events and presses the table refused: a warning, as they point at a peer or a fault.
+    void warnLine(const std::string& text);
+    void appendToLogView(const std::string& text);
     void fillPrizeTable();
     void setRoomClosed();
     std::int32_t gameBet() const;

@@ -78,7 +78,7 @@ void PhotonManager::applyTurnResult(const StepResult& result) {
 
 void PhotonManager::onPlayerTurn(std::int32_t playerId) {
     if (!table_.isSeated(playerId)) {
-        logLine("Ignored PLAYER_TURN: no seat for " + std::to_string(playerId));
+        warnLine("Ignored PLAYER_TURN: no seat for " + std::to_string(playerId));
         return;
     }
     turnPlayerId = playerId;
@@ -94,7 +94,7 @@ void PhotonManager::onPlayerTurn(std::int32_t playerId) {
 
 void PhotonManager::onHighlightCard(const HighlightCard& e) {
     if (!table_.isSeated(e.playerId)) {
-        logLine("Ignored HIGHLIGHT_CARD: no seat for " + std::to_string(e.playerId));
+        warnLine("Ignored HIGHLIGHT_CARD: no seat for " + std::to_string(e.playerId));
         return;
     }
     zc::onHighlightCard(table_, highlightPayload(e.playerId, toInt(e.color), e.value));
@@ -266,7 +266,7 @@ void PhotonManager::onDrawTwoCard(const DrawTwoCard& e) {
 
 void PhotonManager::onChooseColor(std::int32_t chooserId) {
     if (!table_.isSeated(chooserId)) {
-        logLine("Ignored CHOOSE_COLOR: no seat for " + std::to_string(chooserId));
+        warnLine("Ignored CHOOSE_COLOR: no seat for " + std::to_string(chooserId));
         return;
     }
     isBeginWildCard = true;
@@ -286,7 +286,7 @@ void PhotonManager::onChooseColor(std::int32_t chooserId) {
 void PhotonManager::onColorChoosen(const ColorChoosen& e) {
     // Only the player CHOOSE_COLOR named picks the first card's colour, and only once.
     if (e.playerId != colorChooserPlayerId) {
-        logLine("Ignored COLOR_CHOOSEN: " + std::to_string(e.playerId) + " was not asked for a colour");
+        warnLine("Ignored COLOR_CHOOSEN: " + std::to_string(e.playerId) + " was not asked for a colour");
         return;
     }
     setHighlighter(e.playerId, false);
