@@ -1,10 +1,12 @@
 // zento-corvels: the game. Parses the flags, opens the player's data, starts the window (or
 // the headless renderer) and runs the frame loop.
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <thread>
 
 #include "apps/zento-corvels/Options.h"
 #include "engine/World.h"
@@ -98,10 +100,21 @@ int main(int argc, char** argv) {
 
     long long frame = 0;
     double lastWall = backend->wallSeconds();
+    // A headless run on its own embedded server lives on virtual time, as fast as it goes. A
+    // real server keeps the wall clock and counts a client's messages per wall second, so
+    // against one a headless run keeps to the wall too: game time at --time-scale times real
+    // time, in steps of 1/60 s of game time.
+    const bool pacedToWall = options.headless && options.server;
+    const auto pacedStart = std::chrono::steady_clock::now();
+    const std::chrono::duration<double> pacedFrame(double(kFrameSeconds) / double(world.timeScale));
     for (;;) {
         if (!backend->pollEvents(world)) break;
         float dt = kFrameSeconds;
-        if (!options.headless) {
+        if (pacedToWall) {
+            dt = kFrameSeconds / world.timeScale;
+            std::this_thread::sleep_until(
+                pacedStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(pacedFrame * frame));
+        } else if (!options.headless) {
             const double now = backend->wallSeconds();
             dt = std::min(float(now - lastWall), kLongestFrame);
             lastWall = now;
