@@ -60,6 +60,8 @@ void PhotonManager::GameOver(std::int32_t playerId) {
         }
         if (id != thisPlayerId_) continue;
         const PlacePayout pay = payoutForPlace(place, bet);
+        logLine("Game over: place " + std::to_string(place) + " of " + std::to_string(ranking_.size()) +
+                ", coins " + std::to_string(pay.offersRewardedVideo ? 0 : pay.coins));
         if (pay.offersRewardedVideo) {
             if (scene.zentoCoins) scene.zentoCoins->text = "0";
             ShowRewardVideoUI();

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "tests/support/RoomdProcess.h"
 #include "tests/support/Subprocess.h"
 
 namespace {
@@ -108,6 +109,37 @@ TEST_F(GameProgramTest, HeadlessLauncherFrameShowsTitleAndButtons) {
     // The first button (random match, green) is centred at y = 640 * 0.75.
     const SDL_Rect firstButton{200, 470, 140, 20};
     EXPECT_GT(countNear(img, firstButton, {0x2E, 0x9B, 0x5F, 255}, 60), 400) << "button pixels";
+    SDL_FreeSurface(img);
+}
+
+// The auto-player takes the local seat of a random match against bots and plays it through the
+// pointer to the result screen. The game plays on a zento-roomd of its own, so parallel test
+// runs never meet in one room; against a server it keeps to the wall clock, here 40 times
+// real time, so the 500 game seconds (far more than a match takes) last about 12 s.
+TEST_F(GameProgramTest, AutoplayPlaysARandomMatchAgainstBotsToTheResults) {
+    zc::testing::RoomdProcess roomd(ZC_ROOMD_BINARY);
+    const std::uint16_t port = roomd.waitForPort();
+    ASSERT_NE(port, 0) << roomd.output();
+    const fs::path shot = dir / "result.png";
+    auto r = runProcess(game({"--headless", "--server", "127.0.0.1:" + std::to_string(port), "--scene",
+                              "multiplayer", "--mode", "MULTIPLAYER", "--autoplay", "--seed", "3", "--time-scale",
+                              "40", "--frames", "30000", "--screenshot", shot.string()}),
+                        kHeadlessEnv);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+
+    std::ifstream log(dir / "data" / "zento-corvels.log");
+    std::string line, over;
+    while (std::getline(log, line))
+        if (line.find("Game over: place ") != std::string::npos) over = line;
+    EXPECT_NE(over.find(" of 4, coins "), std::string::npos) << "no game over in the log: " << over;
+
+    SDL_Surface* loaded = IMG_Load(shot.string().c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    SDL_Surface* img = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    // The result panel's yellow title near the top of the screen.
+    const SDL_Rect titleBand{100, 110, 340, 50};
+    EXPECT_GT(countNear(img, titleBand, {0xFF, 0xD8, 0x39, 255}, 40), 500) << "result title pixels";
     SDL_FreeSurface(img);
 }
 

@@ -9,7 +9,7 @@
 
 #include <regex>
 
-#include "tests/sim/RoomdProcess.h"
+#include "tests/support/RoomdProcess.h"
 #include "tests/support/Subprocess.h"
 
 namespace {

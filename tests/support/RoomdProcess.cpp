@@ -1,4 +1,4 @@
-#include "tests/sim/RoomdProcess.h"
+#include "tests/support/RoomdProcess.h"
 
 #include <signal.h>
 #include <sys/wait.h>
