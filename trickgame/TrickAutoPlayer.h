@@ -1,0 +1,65 @@
+// A stand-in for the person at the trick table: in the scene "offline" it plays the player's
+// side through the same input a person uses. It clicks the OK / Next / Begin button of any
+// tutorial or hint panel that is open, taps a card that may be selected (at a point where the
+// hit test finds that very card, as a finger would), and then clicks DEAL. Nothing reaches the
+// controller any other way, so an auto-played game runs the real input path.
+//
+// Put it on a persistent object: it finds the scene's controller by itself after every scene
+// load. It acts after a short random thinking time drawn from its own generator, so it never
+// changes the course of the World's random numbers that the game itself draws from.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Random.h"
+
+namespace zc {
+
+class GameManager;
+class GameObject;
+class World;
+
+struct TrickAutoPlayerOptions {
+    std::uint64_t seed = 1;
+    // Seconds before each action, drawn anew for every one.
+    float thinkMin = 0.3f;
+    float thinkMax = 0.9f;
+};
+
+class TrickAutoPlayer : public Component {
+public:
+    TrickAutoPlayerOptions options;
+
+    int actions() const { return actions_; }
+
+protected:
+    void awake() override;
+    void onDestroy() override;
+
+private:
+    void poll();
+    void decide(GameManager& game);
+    bool clickUi(GameObject* object);
+    bool tapCard(GameObject* card);
+    bool waitThinking();
+
+    Random random_{1};
+    bool seeded_ = false;
+    bool pressed_ = false;
+    Vec2 pointer_;
+    double readyAt_ = -1;
+    int actions_ = 0;
+    std::string pollerName_;
+};
+
+// A screen point on the visible part of a world object: the hit test finds that very object
+// there and no UI takes the press. None when it is covered everywhere (or there is no camera).
+std::optional<Vec2> screenPointOnWorldObject(World& world, GameObject* object);
+// The screen point in the middle of a UI object's rectangle; none when it is not shown.
+std::optional<Vec2> screenPointOfUi(World& world, GameObject* object);
+
+}  // namespace zc
