@@ -7,7 +7,5 @@ class World;
 namespace zc::scenes {
 
 void buildMenuScene(World& world);
-// The scenes of modes still being built: a table and a way back to the menu.
-void buildPlaceholderScene(World& world, const char* title);
 
 }  // namespace zc::scenes

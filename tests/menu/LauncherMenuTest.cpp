@@ -83,11 +83,14 @@ TEST(RoomCode, OnlyFourDigitsFrom1000) {
     for (const char* bad : {"", "999", "0999", "10000", "12a4", " 123"}) EXPECT_FALSE(LauncherMenu::isValidRoomCode(bad)) << bad;
 }
 
-TEST_F(LauncherMenuTest, BackKeyFromATableReturnsToTheMenuWithOneSettingsObject) {
+TEST_F(LauncherMenuTest, BackKeyFromATableAsksAndReturnsToTheMenuWithOneSettingsObject) {
     clickOn("OfflineButton");
     ASSERT_EQ(world.activeScene(), "offline");
+    // The trick table asks before it throws the game away.
     world.input().feedBack();
     world.tick(1.0f / 60);
+    ASSERT_EQ(world.activeScene(), "offline");
+    clickOn("QuitButton");
     EXPECT_EQ(world.activeScene(), "menu");
     int settingsObjects = 0;
     for (Component* c : world.allComponents()) settingsObjects += dynamic_cast<LevelManager*>(c) != nullptr;
