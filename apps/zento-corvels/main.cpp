@@ -20,6 +20,7 @@
 #include "services/rooms/enet/RoomConnector.h"
 #include "services/sharesheet/ShareSheet.h"
 #include "services/socialnet/SocialNetwork.h"
+#include "trickgame/TrickAutoPlayer.h"
 
 namespace {
 
@@ -95,6 +96,8 @@ int main(int argc, char** argv) {
         autoPlayer->options.seed = options.seed.value_or(1);
         // A private match's creator starts as soon as one friend has joined.
         autoPlayer->options.startWhenPlayers = 2;
+        // The same object plays the player's side of the offline trick game.
+        player->addComponent<zc::TrickAutoPlayer>()->options.seed = options.seed.value_or(1);
     }
     world.loadScene(options.scene);
 

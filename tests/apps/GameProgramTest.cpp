@@ -143,6 +143,29 @@ TEST_F(GameProgramTest, AutoplayPlaysARandomMatchAgainstBotsToTheResults) {
     SDL_FreeSurface(img);
 }
 
+// The trick game played by the auto-player, headless: a game in progress shows the player's
+// suit columns of white cards at the bottom, and cards have been played.
+TEST_F(GameProgramTest, AutoplayShowsATrickGameInProgress) {
+    const fs::path shot = dir / "trick.png";
+    auto r = runProcess(game({"--headless", "--scene", "offline", "--mode", "OFFLINE_MODE", "--autoplay", "--seed",
+                              "5", "--frames", "1500", "--screenshot", shot.string()}),
+                        kHeadlessEnv);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+
+    std::ifstream log(dir / "data" / "zento-corvels.log");
+    int landed = 0;
+    for (std::string line; std::getline(log, line);) landed += line == "info: Drag end";
+    EXPECT_GE(landed, 1) << "the player's cards reached the table";
+
+    SDL_Surface* loaded = IMG_Load(shot.string().c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    SDL_Surface* img = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    const SDL_Rect hand{0, 640, 540, 300};
+    EXPECT_GT(countNear(img, hand, {0xFF, 0xFF, 0xFF, 255}, 20), 20000) << "card faces in the hand region";
+    SDL_FreeSurface(img);
+}
+
 TEST_F(GameProgramTest, GarbagePreferenceFileIsKeptAsideAndTheGameStarts) {
     fs::create_directories(dir / "data");
     std::ofstream(dir / "data" / "prefs.json") << "\x01\x02 not json {{{";
