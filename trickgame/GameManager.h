@@ -251,6 +251,7 @@ private:
     void stopHitDrag();
     void onUserCardLanded();
     void onCompCardLanded();
+    void finishCompCardFlight();
     void runFlights();
     // ---- tricks (GameManagerTricks.cpp) ----
     void dragComputerCardToCenter(std::size_t position);

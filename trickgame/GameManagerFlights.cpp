@@ -34,6 +34,10 @@ void moveLocalTowards(GameObject* card, Vec3 target, float t) {
 }  // namespace
 
 void GameManager::startAnimateUserCard() {
+    // DEAL shows as the computer leads, so a quick player can answer while the led card is
+    // still in the air. The flights share one clock: the led card lands at once, or a hit
+    // started when the answer lands would pull it back towards the middle.
+    finishCompCardFlight();
     playSound(AudioManager::PLAY_PLACE_CARD);
     duration = 0;
     endDuration = CARD_DRAG_DURATION;
@@ -88,6 +92,14 @@ void GameManager::runFlights() {
 void GameManager::onUserCardLanded() {
     world().log().info("Drag end");
     processInput();
+}
+
+void GameManager::finishCompCardFlight() {
+    if (!starAnimateCompCard) return;
+    starAnimateCompCard = false;
+    moveWorldTowards(compMovedCardGO, scene.computerCardLocation, 1);
+    scaleTowards(compMovedCardGO, TABLE_CARD_SCALE, 1);
+    // No hit hint: the player has answered already.
 }
 
 void GameManager::onCompCardLanded() {

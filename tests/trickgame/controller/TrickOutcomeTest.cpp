@@ -53,6 +53,25 @@ TEST(TrickPickUp, AHitOnTheComputersLeadGoesToTheComputerAndMarksTheSuitAbsent) 
     EXPECT_EQ(g.thrownCard, nullptr);
 }
 
+// DEAL shows as the computer's lead starts flying; an answer played at once still sends the led
+// card with the hit to the computer's pile, not back to the middle.
+TEST(TrickPickUp, AHitPlayedWhileTheLedCardFliesTakesItToThePile) {
+    TrickTable t({.player = "KH 9C 8C", .computer = "AS 2H 3D"});
+    GameManager& g = t.game();
+    ASSERT_TRUE(t.until([&] { return t.dealShown(); }));
+    ASSERT_TRUE(g.starAnimateCompCard) << "the ace of spades is still on its way";
+    GameObject* led = g.compMovedCardGO;
+    t.play("9C");
+    ASSERT_TRUE(g.startHitDragging);
+    EXPECT_FALSE(g.starAnimateCompCard);
+    ASSERT_TRUE(t.until([&] { return !g.startHitDragging; }, 3));
+    ASSERT_EQ(g.compMovedCardGO, led);
+    const Vec3 pile = g.scene.computerCardStartLocation->transform().position();
+    const Vec3 at = led->transform().position();
+    EXPECT_NEAR(at.x, pile.x, 0.05);
+    EXPECT_NEAR(at.y, pile.y, 0.05);
+}
+
 struct EndCase {
     const char* name;
     const char* player;
