@@ -6,13 +6,10 @@
 #include <string>
 
 #include "engine/Camera.h"
-#include "engine/Collider.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
-#include "engine/Transform.h"
 #include "engine/World.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/UiRect.h"
 #include "match/PhotonManager.h"
 
 namespace zc {
@@ -56,17 +53,6 @@ bool AutoPlayer::percent(int chance) {
     return random_.range(0, 100) < chance;
 }
 
-bool AutoPlayer::waitThinking() {
-    const double now = world().time();
-    if (readyAt_ < 0) {
-        readyAt_ = now + random_.range(options.thinkMin, options.thinkMax);
-        return false;
-    }
-    if (now < readyAt_) return false;
-    readyAt_ = now + random_.range(options.thinkMin, options.thinkMax);
-    return true;
-}
-
 void AutoPlayer::poll() {
     if (!seeded_) {
         random_.reseed(options.seed);
@@ -95,15 +81,15 @@ void AutoPlayer::poll() {
     }
     auto* game = world().findComponent<PhotonManager>();
     if (!game || !game->isActiveAndEnabled()) {
-        readyAt_ = -1;
+        thinking_.reset();
         return;
     }
     // A new event is a new situation: think before acting on it.
     if (game->eventsHandled() != answeredAtEvent_) {
         answeredAtEvent_ = game->eventsHandled();
-        readyAt_ = -1;
+        thinking_.reset();
     }
-    if (!waitThinking()) return;
+    if (!thinking_.ready(world().time(), random_, options.thinkMin, options.thinkMax)) return;
     decide(*game);
 }
 
@@ -168,35 +154,6 @@ void AutoPlayer::decide(PhotonManager& game) {
     tapWorldObject(s.deck);
 }
 
-std::optional<Vec2> AutoPlayer::screenPointOnObject(GameObject* object) const {
-    Camera* camera = world().mainCamera();
-    if (!object || !camera) return std::nullopt;
-    const auto* box = object->getComponent<BoxCollider2D>();
-    const Vec2 size = box ? box->size : Vec2{1, 1};
-    const Vec2 offset = box ? box->offset : Vec2{};
-    // The first point of a grid over the card where the hit test finds this very card: in a fan the
-    // neighbours cover most of it.
-    constexpr int kSteps = 7;
-    for (int iy = 0; iy < kSteps; ++iy) {
-        for (int ix = 0; ix < kSteps; ++ix) {
-            const float fx = (static_cast<float>(ix) + 0.5f) / kSteps - 0.5f;
-            const float fy = 0.5f - (static_cast<float>(iy) + 0.5f) / kSteps;
-            const Vec3 local{offset.x + fx * size.x, offset.y + fy * size.y, 0};
-            const Vec3 worldPoint = object->transform().transformPoint(local);
-            if (world().hitTest({worldPoint.x, worldPoint.y}) != object) continue;
-            const Vec3 screen = camera->worldToScreen(worldPoint);
-            return Vec2{screen.x, screen.y};
-        }
-    }
-    return std::nullopt;
-}
-
-std::optional<Vec2> AutoPlayer::screenPointOfUi(GameObject* object) const {
-    if (!object || !object->activeInHierarchy()) return std::nullopt;
-    const Rect r = ui::canvasRectOf(*object);
-    return world().screen().canvasToScreen({r.x + r.w / 2, r.y + r.h / 2});
-}
-
 bool AutoPlayer::pressAt(std::optional<Vec2> point, Step next) {
     if (!point) return false;
     pointer_ = *point;
@@ -208,15 +165,15 @@ bool AutoPlayer::pressAt(std::optional<Vec2> point, Step next) {
 }
 
 bool AutoPlayer::clickButton(GameObject* button) {
-    return pressAt(screenPointOfUi(button), Step::CLICK_PRESSED);
+    return pressAt(screenPointOfUi(world(), button), Step::CLICK_PRESSED);
 }
 
 bool AutoPlayer::pressCard(GameObject* card) {
-    return pressAt(screenPointOnObject(card), Step::DRAGGING);
+    return pressAt(screenPointOnWorldObject(world(), card), Step::DRAGGING);
 }
 
 bool AutoPlayer::tapWorldObject(GameObject* object) {
-    return pressAt(screenPointOnObject(object), Step::CLICK_PRESSED);
+    return pressAt(screenPointOnWorldObject(world(), object), Step::CLICK_PRESSED);
 }
 
 }  // namespace zc

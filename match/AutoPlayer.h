@@ -14,6 +14,7 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Random.h"
+#include "engine/ScreenPoints.h"
 
 namespace zc {
 
@@ -55,9 +56,6 @@ private:
     bool clickButton(GameObject* button);
     bool pressCard(GameObject* card);
     bool tapWorldObject(GameObject* object);
-    std::optional<Vec2> screenPointOnObject(GameObject* object) const;
-    std::optional<Vec2> screenPointOfUi(GameObject* object) const;
-    bool waitThinking();
     bool percent(int chance);
 
     Random random_{1};
@@ -65,7 +63,7 @@ private:
     Step step_ = Step::IDLE;
     Vec2 pointer_;
     int dragFrames_ = 0;
-    double readyAt_ = -1;
+    ThinkTimer thinking_;
     int actions_ = 0;
     std::string pollerName_;
     // What the last decision was about, so one offer is answered once.

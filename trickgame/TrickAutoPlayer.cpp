@@ -2,15 +2,11 @@
 
 #include <vector>
 
-#include "engine/Camera.h"
-#include "engine/Collider.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
-#include "engine/Transform.h"
+#include "engine/ScreenPoints.h"
 #include "engine/World.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/EventSystem.h"
-#include "engine/ui/UiRect.h"
 #include "trickgame/GameManager.h"
 
 namespace zc {
@@ -30,35 +26,6 @@ GameObject* firstButton(GameObject* panel) {
 
 }  // namespace
 
-std::optional<Vec2> screenPointOnWorldObject(World& world, GameObject* object) {
-    Camera* camera = world.mainCamera();
-    if (!object || !camera) return std::nullopt;
-    const auto* box = object->getComponent<BoxCollider2D>();
-    const Vec2 size = box ? box->size : Vec2{1, 1};
-    const Vec2 offset = box ? box->offset : Vec2{};
-    // From the top edge down: a card low in a column shows only its top strip.
-    constexpr int kSteps = 9;
-    for (int iy = 0; iy < kSteps; ++iy) {
-        for (int ix = 0; ix < kSteps; ++ix) {
-            const float fx = (float(ix) + 0.5f) / kSteps - 0.5f;
-            const float fy = 0.5f - (float(iy) + 0.5f) / kSteps;
-            const Vec3 worldPoint = object->transform().transformPoint({offset.x + fx * size.x, offset.y + fy * size.y, 0});
-            if (world.hitTest({worldPoint.x, worldPoint.y}) != object) continue;
-            const Vec3 screen = camera->worldToScreen(worldPoint);
-            const Vec2 canvas = world.screen().screenToCanvas({screen.x, screen.y});
-            if (ui::eventSystem(world).raycast(canvas)) continue;
-            return Vec2{screen.x, screen.y};
-        }
-    }
-    return std::nullopt;
-}
-
-std::optional<Vec2> screenPointOfUi(World& world, GameObject* object) {
-    if (!shown(object)) return std::nullopt;
-    const Rect r = ui::canvasRectOf(*object);
-    return world.screen().canvasToScreen({r.x + r.w / 2, r.y + r.h / 2});
-}
-
 void TrickAutoPlayer::awake() {
     pollerName_ = "trick-autoplayer-" + std::to_string(gameObject().id());
     world().addFramePoller(pollerName_, [this] { poll(); });
@@ -66,17 +33,6 @@ void TrickAutoPlayer::awake() {
 
 void TrickAutoPlayer::onDestroy() {
     world().removeFramePoller(pollerName_);
-}
-
-bool TrickAutoPlayer::waitThinking() {
-    const double now = world().time();
-    if (readyAt_ < 0) {
-        readyAt_ = now + random_.range(options.thinkMin, options.thinkMax);
-        return false;
-    }
-    if (now < readyAt_) return false;
-    readyAt_ = now + random_.range(options.thinkMin, options.thinkMax);
-    return true;
 }
 
 void TrickAutoPlayer::poll() {
@@ -91,10 +47,10 @@ void TrickAutoPlayer::poll() {
     }
     auto* game = world().findComponent<GameManager>();
     if (!game || !game->isActiveAndEnabled() || game->gameOver()) {
-        readyAt_ = -1;
+        thinking_.reset();
         return;
     }
-    if (!waitThinking()) return;
+    if (!thinking_.ready(world().time(), random_, options.thinkMin, options.thinkMax)) return;
     decide(*game);
 }
 

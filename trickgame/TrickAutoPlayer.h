@@ -16,6 +16,7 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Random.h"
+#include "engine/ScreenPoints.h"
 
 namespace zc {
 
@@ -45,21 +46,14 @@ private:
     void decide(GameManager& game);
     bool clickUi(GameObject* object);
     bool tapCard(GameObject* card);
-    bool waitThinking();
 
     Random random_{1};
     bool seeded_ = false;
     bool pressed_ = false;
     Vec2 pointer_;
-    double readyAt_ = -1;
+    ThinkTimer thinking_;
     int actions_ = 0;
     std::string pollerName_;
 };
-
-// A screen point on the visible part of a world object: the hit test finds that very object
-// there and no UI takes the press. None when it is covered everywhere (or there is no camera).
-std::optional<Vec2> screenPointOnWorldObject(World& world, GameObject* object);
-// The screen point in the middle of a UI object's rectangle; none when it is not shown.
-std::optional<Vec2> screenPointOfUi(World& world, GameObject* object);
 
 }  // namespace zc

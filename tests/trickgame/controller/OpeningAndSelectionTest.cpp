@@ -11,7 +11,7 @@
 #include "progression/PrefKeys.h"
 #include "tests/trickgame/controller/TrickTable.h"
 #include "trickgame/GameManager.h"
-#include "trickgame/TrickAutoPlayer.h"
+#include "engine/ScreenPoints.h"
 #include "trickgame/TrickDeck.h"
 
 namespace zc::testing {

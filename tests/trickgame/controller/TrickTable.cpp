@@ -8,7 +8,7 @@
 #include "progression/PrefKeys.h"
 #include "scenes/GameScenes.h"
 #include "trickgame/GameManager.h"
-#include "trickgame/TrickAutoPlayer.h"
+#include "engine/ScreenPoints.h"
 #include "trickgame/TrickDeck.h"
 
 namespace zc::testing {
