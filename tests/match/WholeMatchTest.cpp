@@ -3,6 +3,7 @@
 // its way every device holds the same table.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <sstream>
 
 #include "match/PhotonManager.h"
@@ -23,6 +24,10 @@ struct MatchCase {
     std::uint64_t seed;
     std::size_t seats;
 };
+
+void PrintTo(const MatchCase& c, std::ostream* os) {
+    *os << c.name << " seed " << c.seed;
+}
 
 class WholeMatch : public ::testing::TestWithParam<MatchCase> {};
 
