@@ -6,11 +6,10 @@
 #include <variant>
 
 #include "engine/Camera.h"
-#include "engine/Collider.h"
 #include "engine/GameObject.h"
+#include "engine/ScreenPoints.h"
 #include "engine/Transform.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/UiRect.h"
 #include "match/EventCodec.h"
 #include "match/PhotonManager.h"
@@ -194,26 +193,7 @@ GameObject* ScriptedRoom::handCard(std::int32_t cardId) const {
 }
 
 std::optional<Vec2> ScriptedRoom::screenPointOn(GameObject* object) const {
-    Camera* camera = world_->mainCamera();
-    if (!object || !camera) return std::nullopt;
-    const auto* box = object->getComponent<BoxCollider2D>();
-    const Vec2 size = box ? box->size : Vec2{1, 1};
-    const Vec2 offset = box ? box->offset : Vec2{};
-    constexpr int kSteps = 9;
-    for (int iy = 0; iy < kSteps; ++iy) {
-        for (int ix = 0; ix < kSteps; ++ix) {
-            const float fx = (static_cast<float>(ix) + 0.5f) / kSteps - 0.5f;
-            const float fy = 0.5f - (static_cast<float>(iy) + 0.5f) / kSteps;
-            const Vec3 worldPoint =
-                object->transform().transformPoint({offset.x + fx * size.x, offset.y + fy * size.y, 0});
-            if (world_->hitTest({worldPoint.x, worldPoint.y}) != object) continue;
-            const Vec3 screen = camera->worldToScreen(worldPoint);
-            const Vec2 canvas = world_->screen().screenToCanvas({screen.x, screen.y});
-            if (ui::eventSystem(*world_).raycast(canvas)) continue;
-            return Vec2{screen.x, screen.y};
-        }
-    }
-    return std::nullopt;
+    return screenPointOnWorldObject(*world_, object);
 }
 
 bool ScriptedRoom::press(GameObject* object) {
