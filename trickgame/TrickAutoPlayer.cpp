@@ -78,8 +78,7 @@ void TrickAutoPlayer::decide(GameManager& game) {
     tapCard(playable[std::size_t(random_.range(0, int(playable.size())))]);
 }
 
-bool TrickAutoPlayer::clickUi(GameObject* object) {
-    const auto point = screenPointOfUi(world(), object);
+bool TrickAutoPlayer::pressAt(std::optional<Vec2> point) {
     if (!point) return false;
     pointer_ = *point;
     world().input().feedPointerDown(pointer_);
@@ -88,14 +87,12 @@ bool TrickAutoPlayer::clickUi(GameObject* object) {
     return true;
 }
 
+bool TrickAutoPlayer::clickUi(GameObject* object) {
+    return pressAt(screenPointOfUi(world(), object));
+}
+
 bool TrickAutoPlayer::tapCard(GameObject* card) {
-    const auto point = screenPointOnWorldObject(world(), card);
-    if (!point) return false;
-    pointer_ = *point;
-    world().input().feedPointerDown(pointer_);
-    pressed_ = true;
-    ++actions_;
-    return true;
+    return pressAt(screenPointOnWorldObject(world(), card));
 }
 
 }  // namespace zc

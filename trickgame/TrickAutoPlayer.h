@@ -44,6 +44,8 @@ protected:
 private:
     void poll();
     void decide(GameManager& game);
+    // Presses at the point (released on the next frame); false when there is none.
+    bool pressAt(std::optional<Vec2> point);
     bool clickUi(GameObject* object);
     bool tapCard(GameObject* card);
 
