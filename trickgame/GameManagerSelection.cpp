@@ -84,6 +84,10 @@ void GameManager::pushUserCard() {
         return;
     }
     turnOne = false;
+    // After the computer picks up a hit, DEAL shows with its next lead and once more as the
+    // hit's flight ends. Answered in between, that late call would offer DEAL again while the
+    // answer is in the air, and a second card played then would vanish from both hands.
+    cancelInvoke("showPushControl");
     hide(scene.pushButton);
     hide(scene.aceCardsPanel);
     hide(scene.dealButtonPanel);

@@ -72,6 +72,27 @@ TEST(TrickPickUp, AHitPlayedWhileTheLedCardFliesTakesItToThePile) {
     EXPECT_NEAR(at.y, pile.y, 0.05);
 }
 
+// DEAL is offered twice after the computer picks up: with its next lead and as the pick-up's
+// flight ends. A player who answers the lead at once is not offered DEAL again mid-flight, and
+// every card stays in a hand or on the table.
+TEST(TrickPickUp, AnAnswerToTheLeadAfterAPickUpIsNotOfferedDealAgainInTheAir) {
+    TrickTable t({.player = "KH 9C 8C 7C", .computer = "AS 2H 3D 4D"});
+    GameManager& g = t.game();
+    ASSERT_TRUE(t.until([&] { return t.dealShown() && !g.starAnimateCompCard; }));
+    t.play("9C");  // a hit on the ace of spades: the computer picks both up
+    ASSERT_TRUE(t.until([&] { return t.dealShown() && g.starAnimateCompCard; }, 3)) << "the next lead";
+    const std::string led = namesOf({GameManager::cardIdOf(g.thrownCard)});
+    ASSERT_TRUE(t.select("KH"));
+    ASSERT_TRUE(t.deal());
+    bool offeredInTheAir = false;
+    while (g.starAnimateUserCard) {
+        t.frame();
+        offeredInTheAir = offeredInTheAir || (t.dealShown() && g.starAnimateUserCard);
+    }
+    EXPECT_FALSE(offeredInTheAir);
+    EXPECT_EQ(t.handNames(), "8C 7C") << "led " << led;
+}
+
 struct EndCase {
     const char* name;
     const char* player;
