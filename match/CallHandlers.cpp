@@ -69,11 +69,11 @@ void PhotonManager::ChatZentoMessage(const std::string& message, std::int32_t se
 
 void PhotonManager::CanChallengeZentoPlayer(std::int32_t playerId) {
     CallCheck check = canChallengeZentoPlayer(table_, playerId, table_.handOf(playerId));
-    if (check.botChallenges) {
-        if (isMaster()) {
-            HideChallengeButton();
-            sendResult(check.result);
-        }
+    // A bot about to move catches at once, and the bots live on the master. The other devices
+    // offer their people the catch as usual; the master's catch usually lands first.
+    if (check.botChallenges && isMaster()) {
+        HideChallengeButton();
+        sendResult(check.result);
         return;
     }
     if (check.catchable && playerId != thisPlayerId_) {

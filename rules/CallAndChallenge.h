@@ -59,7 +59,8 @@ StepResult onSayZento(ZentoTable& table, std::int32_t playerId);
 // `cards` is the hand after the play.
 struct CallCheck {
     // The player kept one card without calling: challengeZentoPlayerId names it now. The controller shows
-    // the challenge button for 5 s to everyone but that player, unless a bot challenges at once.
+    // the challenge button for 5 s to everyone but that player, except on the master when a bot
+    // challenges at once.
     bool catchable = false;
     // The next player to move is a bot: the master catches the player at once (CHALLENGE_ZENTO_PLAYER in
     // `result.sends`, sent by the master).

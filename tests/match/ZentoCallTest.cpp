@@ -154,6 +154,22 @@ TEST(ZentoCatch, ACatchAfterTheCaughtPlayersLastCardFinesNobody) {
     EXPECT_EQ(r.photon().ranking(), (std::vector<std::int32_t>{kRival, kMe}));
 }
 
+TEST(ZentoCatch, ADeviceThatIsNotMasterOffersTheCatchEvenWhenABotMovesNext) {
+    ScriptedRoom r;  // the rival is master and runs the bot
+    r.send(OfflinePlayerJoined{kRival, kBot, 0}, kRival);
+    r.deal({{kMe, kRival, kBot}, {kFiller, kRivalHand, "R1 R2 R3 R4 R6 R8 R9"}, "R5"});
+    r.playRounds({{kRival, "Y1 Y3 Y4 Y6 Y7"}, {kBot, "R1 R2 R3 R4 R6"}, {kMe, "B2 B3 B4 B6 B8"}});
+    ASSERT_EQ(r.photon().table().currentPlayer(), kRival);
+    const auto mark = r.mark();
+    r.play(kRival, "G1");
+    ASSERT_EQ(r.photon().table().currentPlayer(), kBot);
+    EXPECT_TRUE(r.photon().challengeButtonShown());
+    EXPECT_TRUE(r.codesSince(mark).empty()) << "only the master catches for the bot";
+    // The master's catch for its bot arrives and closes the offer.
+    r.send(ChallengeZentoPlayer{kRival}, kRival);
+    EXPECT_FALSE(r.photon().challengeButtonShown());
+}
+
 TEST(ZentoCatch, TheMasterCatchesAtOnceForTheBotToMoveNextAndFines) {
     ScriptedRoomOptions options;
     options.masterActor = kMe;
