@@ -1,5 +1,7 @@
 // Seat views: which view shows which player, before and after the deal, with names and
 // pictures. The local player is always at the bottom (view 0); the others follow in seat order.
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/Animator.h"
@@ -218,6 +220,14 @@ void PhotonManager::setProfilePicture(const std::optional<rooms::PlayerRecord>& 
             return;  // not a number: the picture stays as it was
         }
         if (n >= 0 && n < static_cast<int>(scene.avatars.size())) showAvatar(image, n);
+        return;
+    }
+    // The rest is a social-network user id, which is a number. The value comes from a peer, so
+    // anything else could steer the request elsewhere on the network with this player's sign-in.
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    const bool userId = pic.size() <= 32 && std::all_of(pic.begin(), pic.end(), digit);
+    if (!userId) {
+        warnLine("Ignored picture of " + std::to_string(player->actorNumber) + ": not a user id");
         return;
     }
     fetchProfilePic("/" + pic + "/picture?type=square&width=100&height=100&redirect=false", image);

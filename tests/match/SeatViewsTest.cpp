@@ -6,6 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "match/PhotonManager.h"
+#include "services/socialnet/SocialNetwork.h"
 #include "tests/match/ScriptedRoom.h"
 
 namespace zc::testing {
@@ -81,6 +82,28 @@ TEST(SeatPictures, AnAvatarNumberBeyondTheListKeepsThePicture) {
     EXPECT_EQ(views[3].pic->sprite, catBefore);
     EXPECT_EQ(views[2].pic->sprite, "avatar/7");
     EXPECT_EQ(views[1].name->text, "Ann");
+}
+
+// A social network that keeps every request and never answers.
+class RecordingSocialNetwork final : public SocialNetwork {
+public:
+    bool isLoggedIn() const override { return true; }
+    std::string userId() const override { return "1"; }
+    void graphRequest(const std::string& path, const std::string&,
+                      std::function<void(const GraphResult&)>) override {
+        paths.push_back(path);
+    }
+    std::vector<std::string> paths;
+};
+
+TEST(SeatPictures, OnlyANumericUserIdFromAPeerBecomesAPictureRequest) {
+    ScriptedRoomOptions options;
+    options.others = {{2, "Ann", "1234567"}, {3, "Bob", "me/friends?fields=email&x="}, {4, "Cat", "../../x"}};
+    ScriptedRoom r(options);
+    RecordingSocialNetwork network;
+    r.world().provide<SocialNetwork>(&network);
+    r.deal({{kMe, 2, 3, 4}, kHands, "R5"});
+    EXPECT_EQ(network.paths, std::vector<std::string>{"/1234567/picture?type=square&width=100&height=100&redirect=false"});
 }
 
 // A private room has four waiting slots and no player limit: someone arriving when the four are
