@@ -251,7 +251,7 @@ void buildMatchControls(GameObject* canvas, PhotonManager* photon) {
         &makeButton(canvas, "ChatButton", "Chat", kTopLeft, {650, 42}, {120, 56}, palette::kButtonAlt, {})
              ->gameObject());
 
-    scene.zentoButton = hidden(&makeButton(canvas, "ZentoButton", "ZENTO", kTopLeft, {600, 880}, {190, 76},
+    scene.zentoButton = hidden(&makeButton(canvas, "ZentoButton", "Say ZENTO", kTopLeft, {580, 880}, {230, 76},
                                            palette::kButtonWarm, [photon] { photon->SayZENTOClicked(); })
                                     ->gameObject());
     scene.challengeButton =
