@@ -1,6 +1,7 @@
 #include "rules/Drawing.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "rules/CardEffects.h"
 #include "rules/Legality.h"
@@ -107,6 +108,22 @@ StepResult handleExistingCard(ZentoTable& table) {
     return r;
 }
 
+namespace {
+
+// The drawer read the top of its draw pile, but a fine the master sent at the same moment may
+// have reached the room first and taken that card. The draw still ends the turn on every device
+// alike: the drawer gets the card now on top instead, or none from an empty pile. A turn that
+// refused the draw would wait for ever, since the drawer's device has already given it up.
+std::optional<std::int32_t> takeDrawnCard(ZentoTable& table, std::int32_t cardId) {
+    if (removeFirst(table.zentoCards, cardId)) return cardId;
+    if (table.zentoCards.empty()) return std::nullopt;
+    const std::int32_t top = table.zentoCards.front();
+    table.zentoCards.erase(table.zentoCards.begin());
+    return top;
+}
+
+}  // namespace
+
 StepResult onFromDeckToPlayer(ZentoTable& table, std::int32_t playerId, std::int32_t cardId) {
     StepResult r;
     auto* hand = table.findHand(playerId);
@@ -115,26 +132,32 @@ StepResult onFromDeckToPlayer(ZentoTable& table, std::int32_t playerId, std::int
         why = "FROM_DECK_TO_PLAYER for a player without a hand";
     else if (!table.currentZentoCard)
         why = "FROM_DECK_TO_PLAYER before the first card";
-    else if (!removeFirst(table.zentoCards, cardId))
-        why = "FROM_DECK_TO_PLAYER card is not on the draw pile";
+    else if (table.currentPlayer() != playerId)
+        why = "FROM_DECK_TO_PLAYER from a player whose turn it is not";
     if (why) {
         becomeIgnored(r, why);
         return r;
     }
-    hand->push_back(cardId);
-    handleExistingCardInto(table, r);
     r.cardsTakenBy = playerId;
-    r.cardsTaken = {cardId};
+    if (const auto taken = takeDrawnCard(table, cardId)) {
+        hand->push_back(*taken);
+        r.cardsTaken = {*taken};
+    }
+    handleExistingCardInto(table, r);
     return r;
 }
 
 StepResult onFromDeckToDiscardPile(ZentoTable& table, const CardTable& cards, std::int32_t playerId,
                                    std::int32_t cardId, RandomSource& random) {
     if (!table.isSeated(playerId)) return StepResult::ignoredBecause("FROM_DECK_TO_DISCARD_PILE for a player who is not seated");
+    if (table.currentPlayer() != playerId)
+        return StepResult::ignoredBecause("FROM_DECK_TO_DISCARD_PILE from a player whose turn it is not");
     if (!cards.validId(cardId) || isWild(cards.at(cardId)))
         return StepResult::ignoredBecause("FROM_DECK_TO_DISCARD_PILE card is unknown or a wild");
-    if (!removeFirst(table.zentoCards, cardId))
-        return StepResult::ignoredBecause("FROM_DECK_TO_DISCARD_PILE card is not on the draw pile");
+    if (!removeFirst(table.zentoCards, cardId)) {
+        // A fine took the drawn card first: the draw goes into the hand as a plain draw would.
+        return onFromDeckToPlayer(table, playerId, cardId);
+    }
     table.zentoDiscardPile.push_back(cardId);
     table.currentZentoCard = cards.at(cardId);
     return whoShouldMoveNext(table, cards, cards.at(cardId), random);

@@ -79,7 +79,54 @@ TEST_F(DrawingTest, KeptCardJoinsTheHandAndTheTurnPassesAgainstTheSameTop) {
     EXPECT_EQ(r.sends,
               (std::vector<Announcement>{{EventCode::PLAYER_TURN, {3}, Sender::MASTER},
                                          {EventCode::HIGHLIGHT_CARD, {3, 0, 1, 5}, Sender::MASTER}}));
-    EXPECT_TRUE(onFromDeckToPlayer(table, 2, g2).ignored);  // no longer on the pile
+    EXPECT_TRUE(onFromDeckToPlayer(table, 2, g2).ignored);  // no longer that player's turn
+}
+
+// A fine may take the card a draw expected before the draw reaches the room: the draw still
+// ends the turn, with the card now on top, or with none from an empty pile.
+TEST_F(DrawingTest, ADrawWhoseCardAFineTookTakesTheNewTopAndStillPassesTheTurn) {
+    seat({1, 2, 3}, 1);
+    hand(2, "Y1");
+    drawPile("G2 B7");
+    top("R5");
+    const int g2 = table.zentoCards.front();
+    table.zentoCards.erase(table.zentoCards.begin());  // the fine took it
+    StepResult r = onFromDeckToPlayer(table, 2, g2);
+    ASSERT_FALSE(r.ignored);
+    EXPECT_EQ(literals(table.handOf(2)), "Y1 B7");
+    EXPECT_EQ(r.cardsTaken, std::vector<std::int32_t>{table.handOf(2).back()});
+    EXPECT_EQ(table.currentPlayer(), 3);
+
+    // Now player 3 draws from the empty pile a card that is gone: no card, the turn passes.
+    r = onFromDeckToPlayer(table, 3, g2);
+    ASSERT_FALSE(r.ignored);
+    EXPECT_TRUE(r.cardsTaken.empty());
+    EXPECT_EQ(table.currentPlayer(), 1);
+}
+
+TEST_F(DrawingTest, ADrawnCardPlayedAtOnceThatAFineTookGoesIntoTheHandAsTheNewTop) {
+    seat({1, 2, 3}, 1);
+    hand(2, "Y1");
+    drawPile("R7 B7");
+    top("R5");
+    const int r7 = table.zentoCards.front();
+    table.zentoCards.erase(table.zentoCards.begin());
+    const StepResult r = onFromDeckToDiscardPile(table, cards, 2, r7, random);
+    ASSERT_FALSE(r.ignored);
+    EXPECT_EQ(literals(table.handOf(2)), "Y1 B7");
+    EXPECT_EQ(literals({table.zentoDiscardPile.back()}), "R5") << "the top stays";
+    EXPECT_EQ(table.currentPlayer(), 3);
+}
+
+TEST_F(DrawingTest, ADrawOutOfTurnIsIgnored) {
+    seat({1, 2, 3}, 1);
+    hand(3, "Y1");
+    drawPile("G2 R7");
+    top("R5");
+    const auto before = table;
+    EXPECT_TRUE(onFromDeckToPlayer(table, 3, table.zentoCards.front()).ignored);
+    EXPECT_TRUE(onFromDeckToDiscardPile(table, cards, 3, table.zentoCards.back(), random).ignored);
+    EXPECT_EQ(table, before);
 }
 
 TEST_F(DrawingTest, ACardPlayedFromTheDeckTakesEffectWithoutTouchingTheHand) {
