@@ -127,13 +127,15 @@ void PhotonManager::onPenaltyCards(std::int32_t playerId, const std::vector<std:
             result = onNoChallenge(table_, playerId, ids);
             break;
     }
+    // The answering device showed its penalty cards at once; any a fine took first are gone.
+    const bool answer = code == EventCode::DRAW_SIX_CARDS || code == EventCode::NO_CHALLENGE;
+    if (answer && playerId == thisPlayerId_) dropLocalCardsNotInHand(ids);
     if (rejectIfIgnored(result, "penalty")) return;
     const std::string_view challenge = challengeMessage(code);
     if (!challenge.empty()) {
         if (scene.challengeMessage) scene.challengeMessage->text = std::string(challenge);
         if (scene.challengeMessageAnim) scene.challengeMessageAnim->setTrigger("show_challenge");
     }
-    const bool answer = code == EventCode::DRAW_SIX_CARDS || code == EventCode::NO_CHALLENGE;
     if (answer) {
         setHighlighter(playerId, false);
         releaseRing();

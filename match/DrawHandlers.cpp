@@ -32,8 +32,24 @@ void PhotonManager::DrawCardFromDeck() {
     sendResult(result);
 }
 
+void PhotonManager::showDrawnLocalCards(const std::vector<std::int32_t>& cardIds) {
+    bool added = false;
+    for (const std::int32_t id : cardIds) {
+        if (instantiatedZentoCards.count(id)) continue;
+        addLocalCard(id);
+        added = true;
+    }
+    if (added) motion_->startAnimateCardFromDeckToPlayer();
+}
+
 void PhotonManager::onFromDeckToPlayer(const FromDeckToPlayer& e) {
     const StepResult result = zc::onFromDeckToPlayer(table_, e.playerId, e.cardId);
+    // The drawer's device showed the card it read at once; a fine that took that card first
+    // gives it the new top card, or none, instead.
+    if (e.playerId == thisPlayerId_) {
+        dropLocalCardsNotInHand({e.cardId});
+        showDrawnLocalCards(result.cardsTaken);
+    }
     if (rejectIfIgnored(result, "FROM_DECK_TO_PLAYER")) return;
     if (e.playerId != thisPlayerId_) {
         playSound(AudioManager::PLAY_PLACE_CARD);
@@ -46,6 +62,7 @@ void PhotonManager::onFromDeckToPlayer(const FromDeckToPlayer& e) {
 
 void PhotonManager::onFromDeckToDiscardPile(const FromDeckToDiscardPile& e) {
     const StepResult result = zc::onFromDeckToDiscardPile(table_, *cardTable, e.playerId, e.cardId, *random_);
+    if (e.playerId == thisPlayerId_) showDrawnLocalCards(result.cardsTaken);  // the fine's race, as above
     if (rejectIfIgnored(result, "FROM_DECK_TO_DISCARD_PILE")) return;
     setHighlighter(e.playerId, false);
     releaseRing();

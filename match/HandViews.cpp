@@ -87,6 +87,25 @@ void PhotonManager::addLocalCard(std::int32_t cardId) {
     RePositionZentoCards(card);
 }
 
+void PhotonManager::dropLocalCardsNotInHand(const std::vector<std::int32_t>& cardIds) {
+    const std::vector<std::int32_t>& hand = table_.handOf(thisPlayerId_);
+    bool dropped = false;
+    for (const std::int32_t id : cardIds) {
+        if (std::find(hand.begin(), hand.end(), id) != hand.end()) continue;
+        const auto it = instantiatedZentoCards.find(id);
+        if (it == instantiatedZentoCards.end()) continue;
+        GameObject* card = it->second;
+        instantiatedZentoCards.erase(it);
+        destroyCard(card);
+        dropped = true;
+    }
+    if (!dropped) return;
+    if (isCircular)
+        fanOutLocalHand();
+    else
+        MoveUserCardsUpAndHorizontal();
+}
+
 void PhotonManager::addOtherSeatBacks(std::int32_t playerId, int count) {
     const auto seat = gamePlayerInfos.find(playerId);
     if (seat == gamePlayerInfos.end()) return;

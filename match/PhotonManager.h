@@ -373,6 +373,12 @@ private:
     // ---- card objects and layouts (HandViews.cpp) ----
     GameObject* makeCardObject(std::int32_t cardId, GameObject* parent, Vec3 worldPosition, float rotation);
     GameObject* makeCardBack(GameObject* container);
+    // Removes the objects of those cards that are not in the local hand on the table: the
+    // device shows a drawn or penalty card at once, and a racing event can leave the table
+    // without it.
+    void dropLocalCardsNotInHand(const std::vector<std::int32_t>& cardIds);
+    // Cards of the local hand that have no object yet fly in from the deck.
+    void showDrawnLocalCards(const std::vector<std::int32_t>& cardIds);
     void addLocalCard(std::int32_t cardId);
     void addOtherSeatBacks(std::int32_t playerId, int count);
     void MoveUserCardsDownAndCircular();

@@ -129,6 +129,35 @@ TEST(LocalDeck, ATapDrawsOnlyOnTheLocalTurn) {
     EXPECT_EQ(r.photon().handObjects().size(), 8u);
 }
 
+// The master fines the rival with the top two cards just as the device draws the top card:
+// the fine reaches the room first. The draw still ends the turn, with the card now on top, and
+// the device's card objects follow its hand on the table.
+TEST(LocalDeck, ADrawThatAFineOvertookTakesTheNewTopAndPassesTheTurn) {
+    ScriptedRoom r;
+    r.deal({{kMe, kRival}, {"R7 G3 B5 Y9 Y2 G8 B1", "R1 R2 R3 R4 R6 R8 R9"}, "R5", "G9 B9 Y3"});
+    r.turn(kRival, ZentoColor::RED, 5);
+    r.play(kRival, "R1");
+    r.turn(kMe, ZentoColor::RED, 1);
+    r.room().loopback = false;
+    const std::vector<std::int32_t> pile = r.photon().table().zentoCards;
+    const auto mark = r.mark();
+    ASSERT_TRUE(r.tap(r.photon().scene.deck));
+    r.frame();
+    ASSERT_EQ(r.codesSince(mark), std::vector<std::uint8_t>{36});
+    ASSERT_EQ(words(r.raisedSince(mark)[0].payload), (std::vector<std::int32_t>{kMe, pile[0]}));
+
+    r.send(FinePlayer{kRival, {pile[0], pile[1]}});
+    r.send(FromDeckToPlayer{kMe, pile[0]}, kMe);
+    r.advance(1.0f);
+    const ZentoTable& t = r.photon().table();
+    EXPECT_EQ(t.currentPlayer(), kRival) << "the turn passed on";
+    EXPECT_EQ(t.handOf(kMe).size(), 8u);
+    EXPECT_EQ(t.handOf(kMe).back(), pile[2]) << "the card on top after the fine";
+    EXPECT_EQ(r.photon().handObjects().size(), 8u);
+    EXPECT_TRUE(r.photon().handObjects().count(pile[2]));
+    EXPECT_FALSE(r.photon().handObjects().count(pile[0]));
+}
+
 class LocalPanel : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(LocalPanel, OpenPanelKeepsTheHandUntouched) {
