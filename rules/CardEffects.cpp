@@ -18,6 +18,8 @@ void appendSends(StepResult& into, const StepResult& from) {
 const char* takeFromHand(ZentoTable& table, std::int32_t playerId, std::int32_t cardId) {
     auto* hand = table.findHand(playerId);
     if (!hand) return "play by a player without a hand";
+    // Only the player to move plays: every device refuses the same late or forged play.
+    if (table.currentPlayer() != playerId) return "play by a player whose turn it is not";
     if (!removeFirst(*hand, cardId)) return "played card is not in the player's hand";
     return nullptr;
 }

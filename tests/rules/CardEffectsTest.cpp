@@ -50,6 +50,18 @@ TEST_F(CardEffectsTest, NumberCardGoesOnTheDiscardPileAndPassesTheTurn) {
     EXPECT_EQ(r.callCheckPlayerId, 1);
 }
 
+TEST_F(CardEffectsTest, APlayOutOfTurnLeavesTheTableAsItWas) {
+    seat({1, 2, 3}, 0);
+    hand(2, "R2 W");
+    hand(3, "W4");
+    top("R7");
+    const ZentoTable before = table;
+    EXPECT_TRUE(play(2, "R2").ignored);
+    EXPECT_TRUE(onPushedWildCard(table, cards, 2, findInHand(2, "W"), 1).ignored);
+    EXPECT_TRUE(onPushedWildFourCard(table, cards, 3, findInHand(3, "W4"), 1, 0).ignored);
+    EXPECT_EQ(table, before);
+}
+
 TEST_F(CardEffectsTest, ANumberTypedCardWithAnActionValueActsAsANumber) {
     seat({1, 2, 3}, 0);
     Card odd = *parseCardLiteral("RS");
