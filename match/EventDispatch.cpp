@@ -87,7 +87,7 @@ void PhotonManager::handleZentoEvent(const MatchEvent& event, std::int32_t sende
     std::visit(Overloaded{
                    [&](const SendPlayerZentoCards& e) { onPlayerCards(e); },
                    [&](const DrawnBeginCard& e) { onDrawnBeginCard(e); },
-                   [&](const SendDrawPile& e) { onDrawPile(e); },
+                   [&](const SendDrawPile& e) { onDrawPile(e, senderId); },
                    [&](const SendZentoPlayersList& e) { table_.zentoPlayers = e.playerIds; },
                    [&](const DrawTwoCard& e) { onDrawTwoCard(e); },
                    [&](const PlayerTurn& e) { onPlayerTurn(e.playerId); },

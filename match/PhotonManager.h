@@ -295,7 +295,7 @@ private:
 
     // ---- dealing (Dealing.cpp) ----
     void onPlayerCards(const SendPlayerZentoCards& e);
-    void onDrawPile(const SendDrawPile& e);
+    void onDrawPile(const SendDrawPile& e, std::int32_t senderId);
     void onBeginGame();
     void AssignOtherPlayerCards();
     void onDrawnBeginCard(const DrawnBeginCard& e);

@@ -69,6 +69,10 @@ const std::vector<BadEvent>& badEvents() {
         {"chatLineAsANumber", 111, [](ScriptedRoom&) { return std::int32_t{5}; }, kRival},
         {"callTextWithoutColon", 49, [](ScriptedRoom&) { return std::string("ZENTO2"); }, kRival},
         {"callTextOfAnotherPlayer", 49, [](ScriptedRoom&) { return std::string("ZENTO:1"); }, kRival},
+        {"drawPileFromAWatcher", 26, [](ScriptedRoom& r) { return Ints{pileCard(r, 1), pileCard(r, 0)}; }, kWatcher},
+        {"drawPileWithACardOfAHand", 26, [](ScriptedRoom& r) { return Ints{pileCard(r, 0), r.inHand(kMe, "R7")}; },
+         kRival},
+        {"drawPileWithACardTwice", 26, [](ScriptedRoom& r) { return Ints{pileCard(r, 0), pileCard(r, 0)}; }, kRival},
     };
     return events;
 }
