@@ -169,8 +169,14 @@ void PhotonManager::onFirstCardArrived() {
         table_.currentZentoCard->cardValue != Card::ZentoCardValue::WILD_CARD && table_.zentoPlayers.size() > 1)
         setHighlighter(table_.zentoPlayers[1], false);
     // Who begins follows from the first card (WhoShouldBeginTheGame).
-    const StepResult result = whoShouldBeginTheGame(table_, *cardTable, *random_);
+    StepResult result = whoShouldBeginTheGame(table_, *cardTable, *random_);
     if (rejectIfIgnored(result, "first card")) return;
+    // A REVERSE turned up only sets the direction: the arrows turn, but no card was played, so
+    // the reverse sound stays for a played one.
+    if (result.directionFlipped) {
+        flipArrows();
+        result.directionFlipped = false;
+    }
     applyTurnResult(result);
 }
 

@@ -2,7 +2,13 @@
 // pile for half a second, and only when it has landed does its effect decide who begins.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/Audio.h"
 #include "match/PhotonManager.h"
+#include "platform/AudioManager.h"
 #include "tests/match/ScriptedRoom.h"
 
 namespace zc::testing {
@@ -35,6 +41,33 @@ TEST(FirstCard, TheMasterAnnouncesTheFirstTurnOnlyAfterTheCardHasLanded) {
     EXPECT_GE(wait, 1.0);
     EXPECT_LT(wait, 1.1);
     EXPECT_EQ(r.photon().table().zentoGamePlayerIndex, 1);
+}
+
+// Clips the game asked the sound card for.
+class RecordingOutput : public AudioOutput {
+public:
+    int play(const std::string& clip, float, float, bool) override {
+        played.push_back(clip);
+        return static_cast<int>(played.size());
+    }
+    std::vector<std::string> played;
+};
+
+// A REVERSE turned up sets the direction and turns the arrows; the reverse sound is for a
+// played one.
+TEST(FirstCard, AReverseTurnedUpTurnsTheArrowsWithoutTheReverseSound) {
+    ScriptedRoomOptions options;
+    options.masterActor = kMe;
+    ScriptedRoom r(options);
+    RecordingOutput output;
+    r.world().provide<AudioOutput>(&output);
+    const bool leftBefore = r.photon().table().isDirectionLeft;
+    r.deal({{kMe, kRival}, {"R1 R2 R3 R4 R6 R8 R9", "G1 G2 G3 G4 G6 G8 G9"}, "BR"}, 0);
+    for (int frame = 0; frame < 120 && !r.lastRaised(EventCode::PLAYER_TURN); ++frame) r.frame();
+    ASSERT_TRUE(r.lastRaised(EventCode::PLAYER_TURN));
+    EXPECT_NE(r.photon().table().isDirectionLeft, leftBefore);
+    EXPECT_EQ(std::count(output.played.begin(), output.played.end(), std::string(AudioManager::REVERSE)), 0);
+    EXPECT_FALSE(output.played.empty()) << "the table's other sounds still play";
 }
 
 }  // namespace
