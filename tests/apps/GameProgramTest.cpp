@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "tests/support/RoomdProcess.h"
 #include "tests/support/Subprocess.h"
@@ -72,6 +73,14 @@ TEST_F(GameProgramTest, NoDisplayWithoutHeadlessIsAClearError) {
     EXPECT_NE(r.err.find("--headless"), std::string::npos) << r.err;
 }
 
+// A PNG the game wrote, as RGBA pixels; null when it cannot be read.
+using Picture = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
+Picture loadPicture(const fs::path& file) {
+    Picture loaded(IMG_Load(file.string().c_str()), &SDL_FreeSurface);
+    if (!loaded) return Picture(nullptr, &SDL_FreeSurface);
+    return Picture(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0), &SDL_FreeSurface);
+}
+
 // Counts pixels of a colour within a tolerance in a rectangle of the image.
 int countNear(SDL_Surface* s, SDL_Rect area, SDL_Color want, int tolerance) {
     int n = 0;
@@ -95,10 +104,9 @@ TEST_F(GameProgramTest, HeadlessLauncherFrameShowsTitleAndButtons) {
     ASSERT_EQ(r.exitCode, 0) << r.err;
     ASSERT_TRUE(fs::exists(shot));
 
-    SDL_Surface* loaded = IMG_Load(shot.string().c_str());
-    ASSERT_NE(loaded, nullptr) << IMG_GetError();
-    SDL_Surface* img = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
+    const Picture picture = loadPicture(shot);
+    ASSERT_NE(picture, nullptr) << IMG_GetError();
+    SDL_Surface* img = picture.get();
     ASSERT_EQ(img->w, 540);
     ASSERT_EQ(img->h, 960);
     // The design area is 720x1280 drawn at 0.75: the title sits around y = 440 * 0.75.
@@ -109,7 +117,6 @@ TEST_F(GameProgramTest, HeadlessLauncherFrameShowsTitleAndButtons) {
     // The first button (random match, green) is centred at y = 640 * 0.75.
     const SDL_Rect firstButton{200, 470, 140, 20};
     EXPECT_GT(countNear(img, firstButton, {0x2E, 0x9B, 0x5F, 255}, 60), 400) << "button pixels";
-    SDL_FreeSurface(img);
 }
 
 // The auto-player takes the local seat of a random match against bots and plays it through the
@@ -133,14 +140,12 @@ TEST_F(GameProgramTest, AutoplayPlaysARandomMatchAgainstBotsToTheResults) {
         if (line.find("Game over: place ") != std::string::npos) over = line;
     EXPECT_NE(over.find(" of 4, coins "), std::string::npos) << "no game over in the log: " << over;
 
-    SDL_Surface* loaded = IMG_Load(shot.string().c_str());
-    ASSERT_NE(loaded, nullptr) << IMG_GetError();
-    SDL_Surface* img = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
+    const Picture picture = loadPicture(shot);
+    ASSERT_NE(picture, nullptr) << IMG_GetError();
+    SDL_Surface* img = picture.get();
     // The result panel's yellow title near the top of the screen.
     const SDL_Rect titleBand{100, 110, 340, 50};
     EXPECT_GT(countNear(img, titleBand, {0xFF, 0xD8, 0x39, 255}, 40), 500) << "result title pixels";
-    SDL_FreeSurface(img);
 }
 
 // The trick game played by the auto-player, headless: a game in progress shows the player's
@@ -157,13 +162,11 @@ TEST_F(GameProgramTest, AutoplayShowsATrickGameInProgress) {
     for (std::string line; std::getline(log, line);) landed += line == "info: Drag end";
     EXPECT_GE(landed, 1) << "the player's cards reached the table";
 
-    SDL_Surface* loaded = IMG_Load(shot.string().c_str());
-    ASSERT_NE(loaded, nullptr) << IMG_GetError();
-    SDL_Surface* img = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
+    const Picture picture = loadPicture(shot);
+    ASSERT_NE(picture, nullptr) << IMG_GetError();
+    SDL_Surface* img = picture.get();
     const SDL_Rect hand{0, 640, 540, 300};
     EXPECT_GT(countNear(img, hand, {0xFF, 0xFF, 0xFF, 255}, 20), 20000) << "card faces in the hand region";
-    SDL_FreeSurface(img);
 }
 
 TEST_F(GameProgramTest, GarbagePreferenceFileIsKeptAsideAndTheGameStarts) {
