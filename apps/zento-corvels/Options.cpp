@@ -38,6 +38,10 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
     std::string mode;
     cli.add_option("--server", o.server, "room server HOST:PORT (default 127.0.0.1:47700, started in-process if "
                                          "nothing answers)");
+    cli.add_option("--local-port", o.localPort,
+                   "loopback port of the default room server, served in-process when free (default 47700)")
+        ->check(CLI::Range(1, 65535))
+        ->excludes("--server");
     cli.add_option("--data-dir", o.dataDir, "folder for preferences and logs (default "
                                             "$XDG_DATA_HOME/zento-corvels)");
     cli.add_option("--scene", o.scene, "scene to start in")->check(CLI::IsMember({"menu", "multiplayer", "offline"}));

@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
 
     // The match controller finds it as world.service<RoomService>(); nothing connects until a
     // match asks to.
-    zc::rooms::connectRoomService(world, options.server);
+    zc::rooms::connectRoomService(world, options.server, options.localPort.value_or(zc::rooms::kDefaultRoomPort));
 
     // The desktop has no social network or share sheet: local stand-ins answer as those would.
     zc::SocialNetworkStandIn socialNetwork(world);

@@ -4,12 +4,16 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 
-#include "tests/support/RoomdProcess.h"
 #include "tests/support/Subprocess.h"
 
 namespace {
@@ -119,18 +123,31 @@ TEST_F(GameProgramTest, HeadlessLauncherFrameShowsTitleAndButtons) {
     EXPECT_GT(countNear(img, firstButton, {0x2E, 0x9B, 0x5F, 255}, 60), 400) << "button pixels";
 }
 
+// A loopback UDP port nobody uses right now.
+std::uint16_t freeUdpPort() {
+    const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    std::uint16_t port = 0;
+    if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+        port = ntohs(address.sin_port);
+    if (fd >= 0) ::close(fd);
+    return port;
+}
+
 // The auto-player takes the local seat of a random match against bots and plays it through the
-// pointer to the result screen. The game plays on a zento-roomd of its own, so parallel test
-// runs never meet in one room; against a server it keeps to the wall clock, here 40 times
-// real time, so the 500 game seconds (far more than a match takes) last about 12 s.
+// pointer to the result screen. The game serves its own room server on a loopback port of its
+// own, so parallel test runs never meet in one room, and runs on virtual time.
 TEST_F(GameProgramTest, AutoplayPlaysARandomMatchAgainstBotsToTheResults) {
-    zc::testing::RoomdProcess roomd(ZC_ROOMD_BINARY);
-    const std::uint16_t port = roomd.waitForPort();
-    ASSERT_NE(port, 0) << roomd.output();
+    const std::uint16_t port = freeUdpPort();
+    ASSERT_NE(port, 0);
     const fs::path shot = dir / "result.png";
-    auto r = runProcess(game({"--headless", "--server", "127.0.0.1:" + std::to_string(port), "--scene",
-                              "multiplayer", "--mode", "MULTIPLAYER", "--autoplay", "--seed", "3", "--time-scale",
-                              "40", "--frames", "30000", "--screenshot", shot.string()}),
+    auto r = runProcess(game({"--headless", "--local-port", std::to_string(port), "--scene", "multiplayer",
+                              "--mode", "MULTIPLAYER", "--autoplay", "--seed", "3", "--frames", "40000",
+                              "--screenshot", shot.string()}),
                         kHeadlessEnv);
     ASSERT_EQ(r.exitCode, 0) << r.err;
 
