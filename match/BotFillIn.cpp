@@ -24,7 +24,13 @@ void PhotonManager::onlinePlayersNotFound() {
 void PhotonManager::AddOfflinePlayer() {
     if (IsGameStarted || dealt_) return;
     const std::size_t n = table_.zentoPlayers.size();
-    if (n >= 4 || n == 0) return;
+    if (n == 0) return;
+    if (n >= 4) {
+        // A new master finishing a fill-in whose last bot arrived but whose deal was lost with
+        // the old master's connection: nobody else would ever deal.
+        distributeZentoCards();
+        return;
+    }
     const std::int32_t botId = n == 1 ? BOT_PLAYER_2_ID : n == 2 ? BOT_PLAYER_3_ID : BOT_PLAYER_4_ID;
     table_.zentoPlayers.push_back(botId);
     OfflinePlayerAdded = true;

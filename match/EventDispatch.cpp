@@ -47,6 +47,9 @@ DecodeContext PhotonManager::decodeContext() {
     }
     for (const std::int32_t id : table_.zentoPlayers) decodePlayers_.push_back(id);
     for (const auto& [id, identity] : zentoOfflinePlayers) decodePlayers_.push_back(id);
+    // Events sent before their sender heard of a departure still name the leaver; they are
+    // redirected to the seat's new holder after decoding.
+    for (const auto& [id, departure] : departed_) decodePlayers_.push_back(id);
     context.players = decodePlayers_;
     return context;
 }
@@ -83,7 +86,9 @@ void PhotonManager::OnEvent(std::uint8_t code, const rooms::Payload& payload, st
         warnLine("Ignored event code " + std::to_string(code));  // 28: inside the game's range, unused
 }
 
-void PhotonManager::handleZentoEvent(const MatchEvent& event, std::int32_t senderId) {
+void PhotonManager::handleZentoEvent(const MatchEvent& received, std::int32_t senderId) {
+    MatchEvent event = received;
+    redirectDeparted(event);
     std::visit(Overloaded{
                    [&](const SendPlayerZentoCards& e) { onPlayerCards(e); },
                    [&](const DrawnBeginCard& e) { onDrawnBeginCard(e); },

@@ -298,6 +298,10 @@ void PhotonManager::OnJoinedRoom() {
     if (roomId != ROOM_ID_DOESNT_EXISTS) {
         playerIndex = 0;
         playSound(AudioManager::PLAY_TICK);
+        // Entering the room again after a lost connection: the waiting room is built afresh
+        // from who is there now.
+        table_.zentoPlayers.clear();
+        gamePlayers.assign(maxPlayers, GamePlayer{});
     }
     for (const auto& player : service->players())
         if (player.actorNumber != thisPlayerId_) takeWaitingSlot(player.actorNumber);
@@ -363,24 +367,6 @@ void PhotonManager::OnPlayerEnteredRoom(const rooms::PlayerRecord& player) {
     } else {
         redrawWaitingSlots();
     }
-}
-
-void PhotonManager::OnPlayerLeftRoom(const rooms::PlayerRecord& player) {
-    logLine("OnPlayerLeftRoom " + std::to_string(player.actorNumber));
-    playSound(AudioManager::PLAYER_LEFT);
-}
-
-void PhotonManager::OnMasterClientSwitched(const rooms::PlayerRecord& newMaster) {
-    logLine("OnMasterClientSwitched " + std::to_string(newMaster.actorNumber));
-    if (newMaster.actorNumber == thisPlayerId_) isNewMaster = true;
-}
-
-void PhotonManager::OnDisconnected(rooms::DisconnectCause cause) {
-    (void)cause;
-    logLine("OnDisconnected");
-    if (leaveRoom) return;  // leaving by choice
-    stopSound(AudioManager::PLAY_TICK);
-    setActive(scene.noInternetPanel, true);
 }
 
 void PhotonManager::OnLeftRoom() {
@@ -473,17 +459,6 @@ void PhotonManager::OnRoomError() {
     if (auto* service = rooms(); service && service->isInRoom()) service->leaveRoom(true);
     stopSound(AudioManager::PLAY_TICK);
     world().loadScene("menu");
-}
-
-void PhotonManager::NoInternetOkClicked() {
-    playSound(AudioManager::PLAY_CLICK);
-    world().loadScene("menu");
-}
-
-void PhotonManager::NoInternetOfflineClicked() {
-    playSound(AudioManager::PLAY_CLICK);
-    if (auto* settings = LevelManager::getInstance(world())) settings->setGameMode(GameMode::OFFLINE_MODE);
-    world().loadScene("offline");
 }
 
 }  // namespace zc

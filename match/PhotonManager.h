@@ -12,6 +12,7 @@
 //   Seating.cpp          seat views, names and pictures
 //   Dealing.cpp          the deal, its receipt, the first card, the bet
 //   BotFillIn.cpp        bots joining a random match
+//   Departures.cpp       people leaving, the master role moving, the local connection lost
 //   EventDispatch.cpp    decoding and routing the events, sending StepResults
 //   PlayHandlers.cpp     turns, plays, wilds, draw twos, time-outs
 //   DrawHandlers.cpp     drawing from the deck
@@ -104,6 +105,9 @@ struct PhotonSceneRefs {
     GameObject* deck = nullptr;  // the draw pile (tag "deck", a collider)
     GameObject* topLeftLocation = nullptr;
     GameObject* topRightLocation = nullptr;
+    // The searching animations of the upper seats, switched off when the connection is lost.
+    Animator* profileTopLeftAnim = nullptr;
+    Animator* profileTopRightAnim = nullptr;
     Animator* canvasScaleAnimator = nullptr;
     Animator* cameraAnim = nullptr;
     Animator* leftArrowAnim = nullptr;
@@ -201,6 +205,10 @@ public:
     const CardMotion& motion() const { return *motion_; }
     const std::vector<GamePlayerView>& views() const { return views_; }
     const std::vector<std::int32_t>& ranking() const { return ranking_; }
+    // This device was made master by the room service and has not yet taken over a pending turn.
+    bool isNewMasterPending() const { return isNewMaster; }
+    // The bot that took over a departed person's seat; 0 when the person held none.
+    std::int32_t botForDeparted(std::int32_t playerId) const;
     std::int32_t wonCoinsAmount() const { return wonCoins; }
     bool colorPickerOpen() const;
     bool challengePanelOpen() const;
@@ -305,6 +313,18 @@ private:
 
     // ---- bots joining (BotFillIn.cpp) ----
     void onOfflinePlayerJoined(const OfflinePlayerJoined& e);
+
+    // ---- departures (Departures.cpp) ----
+    void HandlePlayerDisconnect(std::int32_t leaverId);
+    void HandlePlayerDisconnetWithBots(const rooms::PlayerRecord& leaver);
+    void restartBotWait();
+    void moveSeatToBot(std::int32_t leaverId, std::int32_t botId);
+    void takeOverPendingTurn(std::int32_t botId);
+    void botMovesNow(std::int32_t botId);
+    void announceUnannouncedTurn();
+    // Events sent before their sender heard of a departure may still name the leaver: they are
+    // meant for whoever holds that seat now.
+    void redirectDeparted(MatchEvent& event);
 
     // ---- events (EventDispatch.cpp) ----
     DecodeContext decodeContext();
@@ -422,7 +442,7 @@ private:
     bool isRewarded = false;
 
     // Rules state kept on the device beside the replicated table.
-    std::int32_t colorChooserPlayerId = 0;
+    std::int32_t colorChooserPlayerId = NO_CHALLENGE_PLAYER_ID;  // -999: nobody is choosing
     bool isBeginWildCard = false;
     std::int32_t beginCard = -1;
     DrawnBeginCard content;
@@ -453,6 +473,13 @@ private:
     std::int32_t coloredTopShown_ = -1;
     bool dealt_ = false;
     std::vector<std::int32_t> decodePlayers_;
+    // People who left during this visit, with the bot now in their seat (0: none, they left the
+    // waiting room before a seat was theirs).
+    struct Departure {
+        rooms::PlayerRecord record;
+        std::int32_t botId = 0;
+    };
+    std::map<std::int32_t, Departure> departed_;
     // Answers of outside services test it, so none reaches a controller that is gone.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     long long eventsHandled_ = 0;

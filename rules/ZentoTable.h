@@ -61,6 +61,13 @@ public:
     std::size_t size() const { return entries_.size(); }
     bool empty() const { return entries_.empty(); }
     void clear() { entries_.clear(); }
+    // Removes the player's hand; false when there was none.
+    bool erase(std::int32_t playerId) {
+        const auto it = find(playerId);
+        if (it == end()) return false;
+        entries_.erase(it);
+        return true;
+    }
 
     bool operator==(const HandsByPlayer&) const = default;
 

@@ -344,6 +344,8 @@ void buildSeats(GameObject* canvas, PhotonSceneRefs& scene, const std::array<Gam
     GameObject* seats = makeFill(canvas, "Seats");
     for (std::size_t i = 0; i < kSeats.size(); ++i)
         scene.playerViews.push_back(buildSeatView(seats, i, containers[i]));
+    scene.profileTopLeftAnim = scene.playerViews[2].profileAnim;
+    scene.profileTopRightAnim = scene.playerViews[3].profileAnim;
     // The podium slots sit beside the views so a view flies to one by its own anchors.
     static constexpr const char* kSlotNames[] = {"FirstPlayerPosition", "SecondPlayerPosition",
                                                  "ThirdPlayerPosition", "FourthPlayerPosition"};

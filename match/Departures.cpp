@@ -1,0 +1,302 @@
+// People leaving the match, the master role moving to another device, and this device losing its
+// connection. A match never stops for a departure: before the deal the waiting room shrinks; once
+// bots fill a random match, or after the deal in any match, a bot takes the leaver's seat with the
+// leaver's name, hand and view, and the master (a new one, if the master left) runs whatever the
+// seat owed the table.
+//
+// Every device handles a departure at the same point of the room's one order of notices and
+// events, so every copy of the table changes alike. Only the master acts for the bots.
+#include <algorithm>
+#include <type_traits>
+#include <variant>
+
+#include "engine/Animator.h"
+#include "engine/GameObject.h"
+#include "engine/World.h"
+#include "engine/ui/Text.h"
+#include "match/PhotonManager.h"
+#include "platform/AudioManager.h"
+#include "progression/GameSettings.h"
+#include "progression/LevelManager.h"
+#include "rules/BotPlayer.h"
+#include "rules/Legality.h"
+
+namespace zc {
+
+namespace {
+
+constexpr const char* kSearchingForPlayers = "Searching For Players...";
+
+std::int32_t botIdOfPosition(std::size_t position) {
+    return BOT_PLAYER_1_ID + 10 * static_cast<std::int32_t>(position);
+}
+
+template <class T>
+void replaceId(T& field, std::int32_t from, std::int32_t to) {
+    if (field == from) field = to;
+}
+
+}  // namespace
+
+std::int32_t PhotonManager::botForDeparted(std::int32_t playerId) const {
+    const auto it = departed_.find(playerId);
+    return it == departed_.end() ? 0 : it->second.botId;
+}
+
+// ---------------------------------------------------------------- notices
+
+void PhotonManager::OnMasterClientSwitched(const rooms::PlayerRecord& newMaster) {
+    logLine("OnMasterClientSwitched " + std::to_string(newMaster.actorNumber));
+    // The room announces the new master before the old one's departure, so the departure below
+    // already knows that this device has taken over.
+    if (newMaster.actorNumber == thisPlayerId_) isNewMaster = true;
+}
+
+void PhotonManager::OnPlayerLeftRoom(const rooms::PlayerRecord& player) {
+    logLine("OnPlayerLeftRoom " + std::to_string(player.actorNumber));
+    if (IsGameOver) return;
+    auto* settings = LevelManager::getInstance(world());
+    const GameMode mode = settings ? settings->gameMode : GameMode::MULTIPLAYER;
+    if (mode == GameMode::MULTIPLAYER) {
+        if (!IsGameStarted && !OfflinePlayerAdded) {
+            playSound(AudioManager::PLAYER_LEFT);
+            departed_[player.actorNumber] = Departure{player, 0};
+            removeFirst(table_.zentoPlayers, player.actorNumber);
+            HandlePlayerDisconnect(player.actorNumber);
+            // The old master's call went with it.
+            if (isNewMaster) restartBotWait();
+            return;
+        }
+        // The new master finishes the bot fill-in the old one had begun.
+        if (!IsGameStarted && isNewMaster) restartBotWait();
+        HandlePlayerDisconnetWithBots(player);
+        return;
+    }
+    if (mode == GameMode::JOIN_ROOM || mode == GameMode::CREATE_ROOM) {
+        if (!IsGameStarted) {
+            playSound(AudioManager::PLAYER_LEFT);
+            departed_[player.actorNumber] = Departure{player, 0};
+            removeFirst(table_.zentoPlayers, player.actorNumber);
+            HandlePlayerDisconnect(player.actorNumber);
+        } else {
+            HandlePlayerDisconnetWithBots(player);
+        }
+    }
+}
+
+void PhotonManager::OnDisconnected(rooms::DisconnectCause cause) {
+    logLine("OnDisconnected");
+    if (leaveRoom) return;  // leaving by choice
+    auto* settings = LevelManager::getInstance(world());
+    const bool creatorWaiting = settings && settings->gameMode == GameMode::CREATE_ROOM && !IsGameStarted;
+    // A refusal would only be repeated: the creator reconnects only after a lost link.
+    if (creatorWaiting && cause == rooms::DisconnectCause::ConnectionLost) {
+        // The private room outlives its creator for a while: join it again by its code, and the
+        // room service gives the creator the master role back on entering.
+        playerIndex = 0;
+        Connect();
+        return;
+    }
+    stopSound(AudioManager::PLAY_TICK);
+    if (scene.profileTopLeftAnim) scene.profileTopLeftAnim->setEnabled(false);
+    if (scene.profileTopRightAnim) scene.profileTopRightAnim->setEnabled(false);
+    if (scene.noInternetPanel) scene.noInternetPanel->setActive(true);
+}
+
+// ---------------------------------------------------------------- the waiting room
+
+void PhotonManager::restartBotWait() {
+    cancelInvoke("onlinePlayersNotFound");
+    invoke("onlinePlayersNotFound", static_cast<float>(BOTS_START_TIME), [this] { onlinePlayersNotFound(); });
+}
+
+void PhotonManager::HandlePlayerDisconnect(std::int32_t leaverId) {
+    const auto slot = std::find_if(gamePlayers.begin(), gamePlayers.end(),
+                                   [leaverId](const GamePlayer& p) { return p.ID == leaverId; });
+    if (slot != gamePlayers.end()) {
+        std::move(slot + 1, gamePlayers.end(), slot);
+        gamePlayers.back() = GamePlayer{};
+    }
+    playerIndex = static_cast<int>(
+        std::count_if(gamePlayers.begin(), gamePlayers.end(), [](const GamePlayer& p) { return !p.empty(); }));
+
+    if (!isMaster()) {
+        redrawWaitingSlots();
+        return;
+    }
+    if (nonMasterCanStartGame) return;  // the room had filled up: the deal is under way
+    if (roomPlayerCount() <= 1) {
+        // Alone again: every other seat searches, and the room takes people once more.
+        for (int v = 1; v < static_cast<int>(views_.size()); ++v) showEmptyView(v);
+        if (scene.searchingMessage) scene.searchingMessage->text = kSearchingForPlayers;
+        if (auto* service = rooms()) {
+            service->setRoomVisible(true);
+            service->setRoomOpen(true);
+        }
+    } else {
+        redrawWaitingSlots();
+    }
+}
+
+// ---------------------------------------------------------------- a bot takes the seat
+
+void PhotonManager::HandlePlayerDisconnetWithBots(const rooms::PlayerRecord& leaver) {
+    const std::int32_t leaverId = leaver.actorNumber;
+    auto& seats = table_.zentoPlayers;
+    const auto at = std::find(seats.begin(), seats.end(), leaverId);
+    if (at == seats.end()) {
+        logLine("No seat to take over for player " + std::to_string(leaverId));
+        return;
+    }
+    const std::int32_t botId = botIdOfPosition(static_cast<std::size_t>(at - seats.begin()));
+    *at = botId;
+    // The seat view keeps the leaver's name and picture; the bot answers to the same name.
+    zentoOfflinePlayers[botId] = OfflinePlayer{leaver.nickname, 0};
+    departed_[leaverId] = Departure{leaver, botId};
+    logLine("Bot " + std::to_string(botId) + " takes the seat of " + std::to_string(leaverId));
+    moveSeatToBot(leaverId, botId);
+    if (!IsGameStarted) return;
+    if (isMaster()) takeOverPendingTurn(botId);
+}
+
+void PhotonManager::moveSeatToBot(std::int32_t leaverId, std::int32_t botId) {
+    // Hands may have arrived before the game began: they move whenever they are there, or the
+    // bot would sit without cards.
+    if (auto* hand = table_.findHand(leaverId)) {
+        std::vector<std::int32_t> cards = std::move(*hand);
+        table_.zentoPlayersCard.erase(leaverId);
+        table_.zentoPlayersCard[botId] = std::move(cards);
+    }
+    if (const auto seat = gamePlayerInfos.find(leaverId); seat != gamePlayerInfos.end()) {
+        GamePlayerInfo info = seat->second;
+        gamePlayerInfos.erase(seat);
+        gamePlayerInfos[botId] = info;
+    }
+    // What the table remembers of the leaver now belongs to the seat. Every device changes its
+    // copy alike, so the copies stay equal.
+    if (table_.highlights) replaceId((*table_.highlights)[0], leaverId, botId);
+    replaceId(table_.draw4SentPlayerId, leaverId, botId);
+    replaceId(table_.challengeZentoPlayerId, leaverId, botId);
+    replaceId(table_.lastChallengedPlayerId, leaverId, botId);
+    replaceId(turnPlayerId, leaverId, botId);
+    replaceId(colorChooserPlayerId, leaverId, botId);
+}
+
+void PhotonManager::takeOverPendingTurn(std::int32_t botId) {
+    // The first card's colour is still to be chosen: the bot chooses if it is its seat, or the
+    // old master's bot choice was lost with it.
+    if (isBeginWildCard && colorChooserPlayerId != NO_CHALLENGE_PLAYER_ID) {
+        if (IsPlayerBot(colorChooserPlayerId) && (colorChooserPlayerId == botId || isNewMaster)) {
+            isNewMaster = false;
+            sendResult(makeBotChooseColor(table_, *cardTable, colorChooserPlayerId));
+        }
+        return;
+    }
+    // The first card is still on its way to this device's pile: when it lands, this device (the
+    // master now) announces the first turn itself.
+    if (tableSettling() || !table_.currentZentoCard) return;
+    const auto toMove = table_.currentPlayer();
+    if (!toMove) return;
+    if (*toMove == botId) {
+        // The leaver's own turn, a draw four it was to answer or a play it owed after a successful
+        // challenge: the bot moves now.
+        isNewMaster = false;
+        botMovesNow(botId);
+        return;
+    }
+    if (!isNewMaster) return;
+    isNewMaster = false;
+    if (IsPlayerBot(*toMove)) {
+        // The old master's scheduled bot move went with it: run it now, without the delay.
+        botMovesNow(*toMove);
+        return;
+    }
+    announceUnannouncedTurn();
+}
+
+void PhotonManager::botMovesNow(std::int32_t botId) {
+    const Card& top = *table_.currentZentoCard;
+    const bool answerPending =
+        top.cardValue == Card::ZentoCardValue::DRAW_FOUR && table_.hasSameColorCards != SAME_COLOR_CARDS_UNSET;
+    if (answerPending) {
+        if (letBotChallengePlayer(table_, table_.draw4SentPlayerId, *random_) == BotDrawFourAnswer::CHALLENGE)
+            ChallengeYesClicked();
+        else
+            ChallengeNoClicked();
+        return;
+    }
+    sendBotMove(onBotsTurn(table_, *cardTable, *random_, botId, matchTopCard(top)));
+}
+
+void PhotonManager::announceUnannouncedTurn() {
+    const auto toMove = table_.currentPlayer();
+    if (!toMove || turnPlayerId == *toMove) return;
+    // The old master stepped the turn on but its announcement never went out.
+    StepResult announce;
+    announce.sends.push_back({EventCode::PLAYER_TURN, {*toMove}, Sender::MASTER});
+    std::array<std::int32_t, 4> words{};
+    if (table_.highlights && (*table_.highlights)[0] == *toMove) {
+        words = *table_.highlights;
+    } else if (table_.currentZentoCard) {
+        const MatchTarget target = matchTopCard(*table_.currentZentoCard);
+        words = highlightPayload(*toMove, target.color, target.value);
+    } else {
+        return;
+    }
+    announce.sends.push_back({EventCode::HIGHLIGHT_CARD, {words.begin(), words.end()}, Sender::MASTER});
+    logLine("Announcing the turn of " + std::to_string(*toMove));
+    sendResult(announce);
+}
+
+// ---------------------------------------------------------------- events naming a leaver
+
+void PhotonManager::redirectDeparted(MatchEvent& event) {
+    if (departed_.empty()) return;
+    const auto holder = [this](std::int32_t id) {
+        const std::int32_t bot = botForDeparted(id);
+        return bot != 0 ? bot : id;
+    };
+    std::visit(
+        [&](auto& e) {
+            using T = std::decay_t<decltype(e)>;
+            if constexpr (std::is_same_v<T, SendZentoPlayersList>) {
+                // The deal was made with a person who left before it arrived: the dealt seat is
+                // the leaver's, so a bot takes it like any seat after the deal.
+                for (std::size_t k = 0; k < e.playerIds.size(); ++k) {
+                    std::int32_t& id = e.playerIds[k];
+                    const auto gone = departed_.find(id);
+                    if (gone == departed_.end()) continue;
+                    if (gone->second.botId == 0) {
+                        gone->second.botId = botIdOfPosition(k);
+                        zentoOfflinePlayers[gone->second.botId] = OfflinePlayer{gone->second.record.nickname, 0};
+                        logLine("Bot " + std::to_string(gone->second.botId) + " takes the dealt seat of " +
+                                std::to_string(id));
+                    }
+                    id = gone->second.botId;
+                }
+            } else if constexpr (std::is_same_v<T, SendZentoMessage>) {
+                e.callerId = holder(e.callerId);
+            } else if constexpr (std::is_same_v<T, OfflinePlayerJoined>) {
+                // Names the master that added the bot, not a seat.
+            } else if constexpr (requires { e.playerId; }) {
+                e.playerId = holder(e.playerId);
+            }
+        },
+        event);
+}
+
+// ---------------------------------------------------------------- buttons of the no-connection panel
+
+void PhotonManager::NoInternetOkClicked() {
+    playSound(AudioManager::PLAY_CLICK);
+    // The banner and interstitial adverts come with the advertising work.
+    world().loadScene("menu");
+}
+
+void PhotonManager::NoInternetOfflineClicked() {
+    playSound(AudioManager::PLAY_CLICK);
+    if (auto* settings = LevelManager::getInstance(world())) settings->setGameMode(GameMode::OFFLINE_MODE);
+    world().loadScene("offline");
+}
+
+}  // namespace zc
