@@ -89,10 +89,12 @@ void PhotonManager::OnDisconnected(rooms::DisconnectCause cause) {
     if (leaveRoom) return;  // leaving by choice
     auto* settings = LevelManager::getInstance(world());
     const bool creatorWaiting = settings && settings->gameMode == GameMode::CREATE_ROOM && !IsGameStarted;
-    // A refusal would only be repeated: the creator reconnects only after a lost link.
-    if (creatorWaiting && cause == rooms::DisconnectCause::ConnectionLost) {
+    // A refusal would only be repeated, and a server that stays out of reach is not waited for
+    // without end: the creator reconnects after a lost link, a few times in a row at most.
+    if (creatorWaiting && cause == rooms::DisconnectCause::ConnectionLost && reconnectAttempts_ < kMaxReconnects) {
         // The private room outlives its creator for a while: join it again by its code, and the
         // room service gives the creator the master role back on entering.
+        ++reconnectAttempts_;
         playerIndex = 0;
         Connect();
         return;

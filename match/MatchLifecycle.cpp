@@ -294,6 +294,7 @@ void PhotonManager::OnJoinedRoom() {
     auto* settings = LevelManager::getInstance(world());
     if (!service || !settings) return;
     thisPlayerId_ = service->localActorNumber();
+    reconnectAttempts_ = 0;
     logLine("OnJoinedRoom " + std::to_string(thisPlayerId_));
     if (roomId != ROOM_ID_DOESNT_EXISTS) {
         playerIndex = 0;

@@ -480,6 +480,9 @@ private:
         std::int32_t botId = 0;
     };
     std::map<std::int32_t, Departure> departed_;
+    // Reconnections of a waiting private room's creator since it was last in its room.
+    static constexpr int kMaxReconnects = 3;
+    int reconnectAttempts_ = 0;
     // Answers of outside services test it, so none reaches a controller that is gone.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     long long eventsHandled_ = 0;
