@@ -48,7 +48,10 @@ void PhotonManager::onOfflinePlayerJoined(const OfflinePlayerJoined& e) {
     if (IsGameStarted) return;
     OfflinePlayerAdded = true;
     OfflinePlayer identity;
-    if (scene.avatar) identity = scene.avatar->getOfflinePlayer(e.identityIndex);
+    if (scene.avatar) {
+        identity = scene.avatar->getOfflinePlayer(e.identityIndex);
+        if (e.senderId != thisPlayerId_) scene.avatar->markGivenOut(e.identityIndex);
+    }
     zentoOfflinePlayers[e.botId] = identity;
     playSound(AudioManager::PLAY_PLAYER_JOINED);
     if (e.senderId != thisPlayerId_) {

@@ -170,7 +170,10 @@ void PhotonManager::onFirstCardArrived() {
         setHighlighter(table_.zentoPlayers[1], false);
     // Who begins follows from the first card (WhoShouldBeginTheGame).
     StepResult result = whoShouldBeginTheGame(table_, *cardTable, *random_);
-    if (rejectIfIgnored(result, "first card")) return;
+    if (rejectIfIgnored(result, "first card")) {
+        owedMasterSends_.clearCredits();
+        return;
+    }
     // A REVERSE turned up only sets the direction: the arrows turn, but no card was played, so
     // the reverse sound stays for a played one.
     if (result.directionFlipped) {
@@ -178,6 +181,7 @@ void PhotonManager::onFirstCardArrived() {
         result.directionFlipped = false;
     }
     applyTurnResult(result);
+    owedMasterSends_.clearCredits();
 }
 
 void PhotonManager::deductBetCoins() {

@@ -57,8 +57,10 @@ void PhotonManager::OnPlayerLeftRoom(const rooms::PlayerRecord& player) {
     if (IsGameOver) return;
     auto* settings = LevelManager::getInstance(world());
     const GameMode mode = settings ? settings->gameMode : GameMode::MULTIPLAYER;
+    // Once the deal's seat list is in, the leaver's seat is part of the game: a bot takes it even
+    // if the game has not begun on this device yet.
     if (mode == GameMode::MULTIPLAYER) {
-        if (!IsGameStarted && !OfflinePlayerAdded) {
+        if (!seatsDealt() && !OfflinePlayerAdded) {
             playSound(AudioManager::PLAYER_LEFT);
             departed_[player.actorNumber] = Departure{player, 0};
             removeFirst(table_.zentoPlayers, player.actorNumber);
@@ -68,12 +70,12 @@ void PhotonManager::OnPlayerLeftRoom(const rooms::PlayerRecord& player) {
             return;
         }
         // The new master finishes the bot fill-in the old one had begun.
-        if (!IsGameStarted && isNewMaster) restartBotWait();
+        if (!seatsDealt() && isNewMaster) restartBotWait();
         HandlePlayerDisconnetWithBots(player);
         return;
     }
     if (mode == GameMode::JOIN_ROOM || mode == GameMode::CREATE_ROOM) {
-        if (!IsGameStarted) {
+        if (!seatsDealt()) {
             playSound(AudioManager::PLAYER_LEFT);
             departed_[player.actorNumber] = Departure{player, 0};
             removeFirst(table_.zentoPlayers, player.actorNumber);
@@ -184,7 +186,30 @@ void PhotonManager::moveSeatToBot(std::int32_t leaverId, std::int32_t botId) {
     replaceId(colorChooserPlayerId, leaverId, botId);
 }
 
+bool PhotonManager::someoneHasFinished() const {
+    return std::any_of(table_.zentoPlayers.begin(), table_.zentoPlayers.end(),
+                       [this](std::int32_t id) { return table_.handOf(id).empty(); });
+}
+
+void PhotonManager::sendOwedMasterSends() {
+    const std::vector<Announcement> owed = owedMasterSends_.takeAll();
+    if (owed.empty()) return;
+    logLine("Sending " + std::to_string(owed.size()) + " events the old master owed");
+    StepResult resend;
+    for (const Announcement& a : owed) resend.sends.push_back(a);
+    sendResult(resend);
+}
+
 void PhotonManager::takeOverPendingTurn(std::int32_t botId) {
+    // A player has just played its last card: the game is ending, nobody moves any more.
+    if (someoneHasFinished()) return;
+    // What the old master never sent for the steps every table has run: the turn it handed on,
+    // a rebuilt pile, the first card, the chooser of its colour.
+    bool resent = false;
+    if (isNewMaster && !owedMasterSends_.empty()) {
+        sendOwedMasterSends();
+        resent = true;
+    }
     // The first card's colour is still to be chosen: the bot chooses if it is its seat, or the
     // old master's bot choice was lost with it.
     if (isBeginWildCard && colorChooserPlayerId != NO_CHALLENGE_PLAYER_ID) {
@@ -195,8 +220,10 @@ void PhotonManager::takeOverPendingTurn(std::int32_t botId) {
         return;
     }
     // The first card is still on its way to this device's pile: when it lands, this device (the
-    // master now) announces the first turn itself.
+    // master now) announces what follows from it itself.
     if (tableSettling() || !table_.currentZentoCard) return;
+    // The resent announcements bring the chooser of a first-card wild on every table.
+    if (resent && isFirstCardColourPending()) return;
     const auto toMove = table_.currentPlayer();
     if (!toMove) return;
     if (*toMove == botId) {
@@ -213,14 +240,27 @@ void PhotonManager::takeOverPendingTurn(std::int32_t botId) {
         botMovesNow(*toMove);
         return;
     }
-    announceUnannouncedTurn();
+    // A person answering a draw four was never announced a turn and needs none: its own device
+    // (or its timer) answers.
+    if (drawFourAnswerPending()) return;
+    if (!resent) announceUnannouncedTurn();
+}
+
+bool PhotonManager::drawFourAnswerPending() const {
+    return table_.currentZentoCard && table_.currentZentoCard->cardValue == Card::ZentoCardValue::DRAW_FOUR &&
+           table_.hasSameColorCards != SAME_COLOR_CARDS_UNSET;
+}
+
+bool PhotonManager::isFirstCardColourPending() const {
+    // A wild turned up as the first card stays uncoloured until its colour is chosen.
+    return table_.zentoDiscardPile.size() == 1 && table_.currentZentoCard &&
+           table_.currentZentoCard->cardValue == Card::ZentoCardValue::WILD_CARD &&
+           table_.currentZentoCard->cardColor == Card::ZentoCardColor::BLACK;
 }
 
 void PhotonManager::botMovesNow(std::int32_t botId) {
     const Card& top = *table_.currentZentoCard;
-    const bool answerPending =
-        top.cardValue == Card::ZentoCardValue::DRAW_FOUR && table_.hasSameColorCards != SAME_COLOR_CARDS_UNSET;
-    if (answerPending) {
+    if (drawFourAnswerPending()) {
         if (letBotChallengePlayer(table_, table_.draw4SentPlayerId, *random_) == BotDrawFourAnswer::CHALLENGE)
             ChallengeYesClicked();
         else

@@ -75,14 +75,17 @@ void PhotonManager::OnEvent(std::uint8_t code, const rooms::Payload& payload, st
         case EventRoute::Game:
             break;
     }
-    const DecodeResult decoded = decode(code, payload, senderActor, decodeContext());
+    const DecodeContext context = decodeContext();
+    const DecodeResult decoded = decode(code, payload, senderActor, context);
     if (const auto* drop = std::get_if<DecodeDrop>(&decoded)) {
         warnLine("Dropped event: " + drop->reason);
         return;
     }
-    if (const auto* event = std::get_if<MatchEvent>(&decoded))
+    if (const auto* event = std::get_if<MatchEvent>(&decoded)) {
+        if (senderActor == context.masterId && senderActor != thisPlayerId_)
+            owedMasterSends_.masterSent(static_cast<EventCode>(code), tableSettling());
         handleZentoEvent(*event, senderActor);
-    else
+    } else
         warnLine("Ignored event code " + std::to_string(code));  // 28: inside the game's range, unused
 }
 
@@ -93,7 +96,10 @@ void PhotonManager::handleZentoEvent(const MatchEvent& received, std::int32_t se
                    [&](const SendPlayerZentoCards& e) { onPlayerCards(e); },
                    [&](const DrawnBeginCard& e) { onDrawnBeginCard(e); },
                    [&](const SendDrawPile& e) { onDrawPile(e, senderId); },
-                   [&](const SendZentoPlayersList& e) { table_.zentoPlayers = e.playerIds; },
+                   [&](const SendZentoPlayersList& e) {
+                       table_.zentoPlayers = e.playerIds;
+                       seatListArrived_ = true;
+                   },
                    [&](const DrawTwoCard& e) { onDrawTwoCard(e); },
                    [&](const PlayerTurn& e) { onPlayerTurn(e.playerId); },
                    [&](const HighlightCard& e) { onHighlightCard(e); },
@@ -137,7 +143,13 @@ void PhotonManager::sendResult(const StepResult& result) {
     if (!service || !service->isInRoom()) return;
     const bool master = service->isMasterClient();
     for (const auto& a : result.sends) {
-        if (a.by == Sender::MASTER && !master) continue;
+        if (a.by == Sender::MASTER) {
+            if (owedMasterSends_.covered(a.code)) continue;  // the master sent it before this device ran the step
+            if (!master) {
+                owedMasterSends_.owe(a);
+                continue;
+            }
+        }
         ++eventsRaised_;
         service->raiseEvent(static_cast<std::uint8_t>(a.code), toRoomPayload(a), true);
         // Every call, a person's, a bot's or an automatic one, shows its text at the caller's seat.

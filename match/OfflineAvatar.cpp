@@ -18,6 +18,14 @@ std::int32_t OfflineAvatar::getBotIndex() {
     return index;
 }
 
+void OfflineAvatar::markGivenOut(std::int32_t index) {
+    if (offlineAvatars.empty()) return;
+    const auto size = static_cast<std::int32_t>(offlineAvatars.size());
+    std::int32_t i = index % size;
+    if (i < 0) i += size;
+    if (std::find(botIndexs.begin(), botIndexs.end(), i) == botIndexs.end()) botIndexs.push_back(i);
+}
+
 OfflinePlayer OfflineAvatar::getOfflinePlayer(std::int32_t index) const {
     if (offlineAvatars.empty()) return {};
     const auto size = static_cast<std::int32_t>(offlineAvatars.size());

@@ -22,6 +22,9 @@ public:
     // A random index not given out before in this scene. With every identity given out it
     // starts over rather than loop for ever.
     std::int32_t getBotIndex();
+    // Records an index another device gave out (a master that has left), so that a device which
+    // takes over the fill-in does not seat the same identity twice.
+    void markGivenOut(std::int32_t index);
     // The identity at index, reduced modulo the pool size; a nameless one for an empty pool.
     OfflinePlayer getOfflinePlayer(std::int32_t index) const;
 };

@@ -38,6 +38,7 @@
 #include "engine/Math.h"
 #include "match/EventCodec.h"
 #include "match/MatchEvent.h"
+#include "match/OwedMasterSends.h"
 #include "match/SeatRecords.h"
 #include "rules/Announcements.h"
 #include "rules/BotPlayer.h"
@@ -322,6 +323,11 @@ private:
     void takeOverPendingTurn(std::int32_t botId);
     void botMovesNow(std::int32_t botId);
     void announceUnannouncedTurn();
+    void sendOwedMasterSends();
+    bool seatsDealt() const { return IsGameStarted || seatListArrived_; }
+    bool someoneHasFinished() const;
+    bool drawFourAnswerPending() const;
+    bool isFirstCardColourPending() const;
     // Events sent before their sender heard of a departure may still name the leaver: they are
     // meant for whoever holds that seat now.
     void redirectDeparted(MatchEvent& event);
@@ -480,6 +486,9 @@ private:
         std::int32_t botId = 0;
     };
     std::map<std::int32_t, Departure> departed_;
+    OwedMasterSends owedMasterSends_;
+    // The deal's seat list has arrived: from then on a seat that is left is a bot's.
+    bool seatListArrived_ = false;
     // Reconnections of a waiting private room's creator since it was last in its room.
     static constexpr int kMaxReconnects = 3;
     int reconnectAttempts_ = 0;
