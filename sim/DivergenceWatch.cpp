@@ -18,56 +18,57 @@ std::string eventName(std::uint8_t code) {
     return (shape ? std::string(shape->name) : std::string("code")) + " (" + std::to_string(code) + ")";
 }
 
-std::string describe(SimDevice& reference, std::size_t k, SimDevice& other, double now) {
-    const PhotonManager& a = *reference.game();
-    const PhotonManager& b = *other.game();
-    const HeardEvents& last = reference.heard();
+std::string describe(const WatchedDevice& reference, const WatchedDevice& other, double now) {
+    const PhotonManager& a = *reference.device->game();
+    const PhotonManager& b = *other.device->game();
+    const HeardEvents& last = reference.device->heard();
     std::ostringstream out;
-    out << "devices 0 and " << k << " differ at " << now << " s with " << a.eventsHandled()
-        << " events delivered to each, the last " << eventName(last.lastCode) << " from actor " << last.lastSender
-        << ": " << describeTableDifference(a.table(), b.table());
+    out << "devices " << reference.index << " and " << other.index << " differ at " << now << " s with "
+        << last.sinceDeal << " events delivered to each since the deal, the last " << eventName(last.lastCode)
+        << " from actor " << last.lastSender << ": " << describeTableDifference(a.table(), b.table());
     return out.str();
+}
+
+const ZentoTable& tableOf(const WatchedDevice& d) {
+    return d.device->game()->table();
 }
 
 }  // namespace
 
-bool DivergenceWatch::quiet(const std::vector<SimDevice*>& devices) {
-    long long raised = 0;
-    for (SimDevice* d : devices) {
-        if (!d->game()) return false;
-        raised += d->game()->eventsRaised();
+bool DivergenceWatch::quiet(const WatchedDevices& devices) {
+    for (const WatchedDevice& d : devices) {
+        if (!d.device->game() || !d.device->dealHeard() || d.device->ownEventsOnTheWay() != 0) return false;
+        if (d.device->heard().sinceDeal != devices[0].device->heard().sinceDeal) return false;
     }
-    for (SimDevice* d : devices)
-        if (d->game()->eventsHandled() != raised) return false;
     return true;
 }
 
-bool DivergenceWatch::tablesEqual(const std::vector<SimDevice*>& devices) {
-    for (SimDevice* d : devices)
-        if (!d->game() || !(d->game()->table() == devices[0]->game()->table())) return false;
+bool DivergenceWatch::tablesEqual(const WatchedDevices& devices) {
+    for (const WatchedDevice& d : devices)
+        if (!d.device->game() || !(tableOf(d) == tableOf(devices[0]))) return false;
     return true;
 }
 
-void DivergenceWatch::check(double now, const std::vector<SimDevice*>& devices) {
+void DivergenceWatch::check(double now, const WatchedDevices& devices) {
     if (diverged_ || devices.empty()) return;
-    for (SimDevice* d : devices)
-        if (!d->game() || !d->game()->isGameStarted()) return;
+    for (const WatchedDevice& d : devices)
+        if (!d.device->game() || !d.device->game()->isGameStarted()) return;
     if (!quiet(devices)) return;
-    const long long delivered = devices[0]->game()->eventsHandled();
+    const long long delivered = devices[0].device->heard().sinceDeal;
     if (!first_ && delivered == comparedAtEvents_ && now - comparedAt_ < kRecheckSeconds) return;
     comparedAtEvents_ = delivered;
     comparedAt_ = now;
     ++comparisons_;
-    const std::uint64_t digest = devices[0]->game()->table().digest();
+    const std::uint64_t digest = tableOf(devices[0]).digest();
     for (std::size_t k = 1; k < devices.size(); ++k) {
-        if (devices[k]->game()->table().digest() == digest) continue;
-        if (!first_) first_ = Sighting{now, describe(*devices[0], k, *devices[k], now)};
+        if (tableOf(devices[k]).digest() == digest) continue;
+        if (!first_) first_ = Sighting{now, describe(devices[0], devices[k], now)};
         if (now - first_->since < settleSeconds_) return;
         diverged_ = true;
         description_ = first_->description;
         if (now > first_->since)
             description_ += "; still at " + std::to_string(now) + " s: " +
-                            describeTableDifference(devices[0]->game()->table(), devices[k]->game()->table());
+                            describeTableDifference(tableOf(devices[0]), tableOf(devices[k]));
         return;
     }
     if (first_) ++passing_;

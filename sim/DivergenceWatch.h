@@ -1,8 +1,12 @@
-// Compares the tables of a match's devices whenever the room is quiet.
+// Compares the tables of the devices still in a match whenever the room is quiet among them.
 //
-// The room is quiet when every device has handled every event raised in it (each device's
-// eventsHandled() equals the sum of all devices' eventsRaised()); the tables are then due to
-// be equal. A few of the game's steps are not events but the same step run on every device a
+// The room is quiet when every one of those devices has heard back every event it raised
+// itself and all of them have handled the same number of events since the deal; the tables
+// are then due to be equal. (The room delivers every event to everyone in it in one order, so
+// a device that has its own events back has everything raised before them; and everyone still
+// in the match was in the room at the deal, since nobody joins after it.) A device that left
+// is no longer asked: its undelivered events never arrive, and what it raised still reaches
+// the others or nobody. A few of the game's steps are not events but the same step run on every device a
 // moment after an event (the first card turned up half a second after its event, the turn
 // order started when that card's flight lands), and devices that heard the event a frame
 // apart take such a step a frame apart. So a difference counts only when it outlives the
@@ -25,17 +29,24 @@ namespace zc::sim {
 
 class SimDevice;
 
+// A device still in the match, with its number in the match for the reports.
+struct WatchedDevice {
+    int index = 0;
+    SimDevice* device = nullptr;
+};
+using WatchedDevices = std::vector<WatchedDevice>;
+
 class DivergenceWatch {
 public:
     explicit DivergenceWatch(double settleSeconds) : settleSeconds_(settleSeconds) {}
 
-    // After every tick, with the match's game time. Compares nothing before every device's
-    // game has started.
-    void check(double now, const std::vector<SimDevice*>& devices);
+    // After every tick, with the match's game time and the devices still in it. Compares
+    // nothing before every one of them has heard the deal and started its game.
+    void check(double now, const WatchedDevices& devices);
 
-    static bool quiet(const std::vector<SimDevice*>& devices);
+    static bool quiet(const WatchedDevices& devices);
     // Every device has a controller and all their tables are equal now.
-    static bool tablesEqual(const std::vector<SimDevice*>& devices);
+    static bool tablesEqual(const WatchedDevices& devices);
     bool diverged() const { return diverged_; }
     // A difference seen and not yet settled (nor gone).
     bool differencePending() const { return first_.has_value(); }

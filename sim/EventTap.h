@@ -3,7 +3,9 @@
 //
 // The game sees only this object as its RoomService; the real client (hub or network) sits
 // behind it. Requests go straight through; notices come back through here to the game's
-// listener unchanged, and after each OnEvent the watch hears the event's code and sender.
+// listener unchanged, and after each OnEvent the watch hears the event's code and sender. The
+// tap also says when the game raises an event and when it connects (again), so the simulator
+// knows which of a device's own events are still on their way back to it.
 // Nothing of the game's is altered, so a tapped device plays exactly as an untapped one.
 #pragma once
 
@@ -24,6 +26,8 @@ public:
     EventTap& operator=(const EventTap&) = delete;
 
     Watch afterEvent;
+    std::function<void(std::uint8_t code)> onRaise;
+    std::function<void()> onConnect;
     // Fault injection, for tests of the simulator's own checks: when it answers true the game
     // is handed the event under a code it ignores, so its table misses that one step while its
     // count of handled events stays right.
@@ -31,7 +35,10 @@ public:
     static constexpr std::uint8_t kIgnoredCode = 100;
 
     void setListener(rooms::RoomListener* listener) override;
-    void connect(const std::string& version) override { inner_.connect(version); }
+    void connect(const std::string& version) override {
+        if (onConnect) onConnect();
+        inner_.connect(version);
+    }
     void disconnect() override { inner_.disconnect(); }
     bool isConnected() const override { return inner_.isConnected(); }
     bool isInRoom() const override { return inner_.isInRoom(); }
@@ -54,6 +61,7 @@ public:
     std::int32_t localActorNumber() const override { return inner_.localActorNumber(); }
     std::vector<rooms::PlayerRecord> players() const override { return inner_.players(); }
     void raiseEvent(std::uint8_t code, const rooms::Payload& payload, bool reliable = true) override {
+        if (onRaise) onRaise(code);
         inner_.raiseEvent(code, payload, reliable);
     }
 

@@ -8,9 +8,11 @@
 #include "match/PhotonManager.h"
 #include "progression/LevelManager.h"
 #include "progression/PrefKeys.h"
+#include "rules/EventCode.h"
 #include "scenes/GameScenes.h"
 #include "services/prefs/MemoryPreferenceStore.h"
 #include "services/rooms/HubRoomClient.h"
+#include "services/rooms/RoomHub.h"
 #include "services/rooms/enet/EnetRoomClient.h"
 #include "sim/EventTap.h"
 
@@ -57,7 +59,10 @@ SimDevice::~SimDevice() = default;
 
 std::unique_ptr<SimDevice> SimDevice::onHub(rooms::RoomHub& hub, const SimDeviceSetup& setup) {
     std::unique_ptr<SimDevice> device(new SimDevice(setup));
-    device->installRoomService(std::make_unique<rooms::HubRoomClient>(hub, *device->world_, setup.userId));
+    auto client = std::make_unique<rooms::HubRoomClient>(hub, *device->world_, setup.userId);
+    device->hub_ = &hub;
+    device->hubClient_ = client.get();
+    device->installRoomService(std::move(client));
     return device;
 }
 
@@ -66,7 +71,9 @@ std::unique_ptr<SimDevice> SimDevice::onServer(const rooms::HostPort& server, co
     rooms::EnetClientConfig config;
     config.server = server;
     config.userId = setup.userId;
-    device->installRoomService(std::make_unique<rooms::EnetRoomClient>(*device->world_, std::move(config)));
+    auto client = std::make_unique<rooms::EnetRoomClient>(*device->world_, std::move(config));
+    device->enetClient_ = client.get();
+    device->installRoomService(std::move(client));
     return device;
 }
 
@@ -80,13 +87,41 @@ void SimDevice::installRoomService(std::unique_ptr<rooms::RoomService> client) {
         heard_.lastCode = code;
         heard_.lastSender = sender;
         ++heard_.byCode[code];
-        if (sender == rooms_->localActorNumber()) ++heard_.ownByCode[code];
+        if (sender == rooms_->localActorNumber()) {
+            ++heard_.ownByCode[code];
+            ++heard_.ownHeard;
+        }
+        if (heard_.sinceDeal < 0 && code == static_cast<std::uint8_t>(EventCode::SEND_ZENTO_PLAYERS_LIST))
+            heard_.sinceDeal = 0;
+        if (heard_.sinceDeal >= 0) ++heard_.sinceDeal;
+    };
+    tap_->onRaise = [this](std::uint8_t code) {
+        ++heard_.raised;
+        if (code == static_cast<std::uint8_t>(EventCode::SEND_ZENTO_PLAYERS_LIST)) heard_.raisedDeal = true;
+    };
+    // Connecting again means the last connection is gone, and with it whatever it still owed.
+    tap_->onConnect = [this] {
+        ++connects_;
+        heard_.lostWithConnection = heard_.raised - heard_.ownHeard;
     };
     rooms_ = &world_->ownService<rooms::RoomService>(std::move(tap));
 }
 
 void SimDevice::loseEvents(std::function<bool(std::uint8_t code, std::int32_t senderActor)> lose) {
     tap_->lose = std::move(lose);
+}
+
+bool SimDevice::quitByMenu() {
+    if (!game_) return false;
+    game_->QuitGame();
+    // The confirmation loads the menu, which takes the controller away at the end of the frame.
+    if (game_) game_->QuitOkClicked();
+    return true;
+}
+
+void SimDevice::dropConnection() {
+    if (hub_ && hubClient_) hub_->dropConnection(*hubClient_);
+    if (enetClient_) enetClient_->dropLinkForTest();
 }
 
 void SimDevice::setRoomToJoin(const std::string& code) {

@@ -21,6 +21,8 @@ namespace zc {
 class PhotonManager;
 class World;
 namespace rooms {
+class EnetRoomClient;
+class HubRoomClient;
 class RoomHub;
 class RoomService;
 struct HostPort;
@@ -31,12 +33,19 @@ namespace zc::sim {
 
 class EventTap;
 
-// What the device's game has handled, for checks and reports.
+// What the device's game has handled and raised, for checks and reports.
 struct HeardEvents {
     std::uint8_t lastCode = 0;
     std::int32_t lastSender = 0;
     std::array<long long, 256> byCode{};  // every sender
     std::array<long long, 256> ownByCode{};  // sent by this device's own player
+    long long raised = 0;    // events the game raised, over every connection
+    long long ownHeard = 0;  // of those, the ones that came back to it
+    // Raised on a connection that was lost before they came back: they never will.
+    long long lostWithConnection = 0;
+    // Handled from the deal's SEND_ZENTO_PLAYERS_LIST on (it included); -1 before it.
+    long long sinceDeal = -1;
+    bool raisedDeal = false;  // this device dealt (it raised SEND_ZENTO_PLAYERS_LIST)
 };
 
 struct SimDeviceSetup {
@@ -77,6 +86,22 @@ public:
     PhotonManager* game() const { return game_; }
     AutoPlayer* autoPlayer() const { return autoPlayer_; }
     const HeardEvents& heard() const { return heard_; }
+    // Events this device raised that have not come back to it yet.
+    long long ownEventsOnTheWay() const { return heard_.raised - heard_.ownHeard - heard_.lostWithConnection; }
+    bool dealHeard() const { return heard_.sinceDeal >= 0; }
+    // This device dealt or heard the deal: its match is past the waiting room.
+    bool dealSeen() const { return dealHeard() || heard_.raisedDeal; }
+    // How often the game has asked its room service to connect (more than once: again after
+    // a lost connection).
+    int connects() const { return connects_; }
+
+    // Leaves the match the way a person does: the in-match menu's quit, then its confirmation
+    // (the game leaves the room and loads the scene "menu"). False when no match is up.
+    bool quitByMenu();
+    // The connection fails without a word: on the hub the client hears of it on its next tick
+    // and the hub's logic only after its disconnect time-out; against a server the link is
+    // dropped and the server notices by its own time-out.
+    void dropConnection();
     // Fault injection for tests of the checks: see EventTap::lose.
     void loseEvents(std::function<bool(std::uint8_t code, std::int32_t senderActor)> lose);
 
@@ -87,6 +112,11 @@ private:
 
     std::unique_ptr<World> world_;
     rooms::RoomService* rooms_ = nullptr;  // the tap, owned by the World
+    // The client behind the tap, for its drop control: one of the two, owned by the World.
+    rooms::RoomHub* hub_ = nullptr;
+    rooms::HubRoomClient* hubClient_ = nullptr;
+    rooms::EnetRoomClient* enetClient_ = nullptr;
+    int connects_ = 0;
     EventTap* tap_ = nullptr;
     PhotonManager* game_ = nullptr;
     AutoPlayer* autoPlayer_ = nullptr;

@@ -1,7 +1,9 @@
 #include "sim/SimMatch.h"
 
+#include <algorithm>
 #include <sstream>
 
+#include "engine/GameObject.h"
 #include "engine/World.h"
 #include "match/PhotonManager.h"
 #include "rules/EventCode.h"
@@ -16,6 +18,13 @@ namespace {
 constexpr double kDeliveryGraceSeconds = 30;
 // Lines of each device's log in the report of a failed match.
 constexpr std::size_t kReportedLogLines = 30;
+// How long a device that left is still ticked: its game takes in the lost connection (and
+// shows its no-connection panel) or finishes loading the menu; then it stays idle.
+constexpr double kLingerSeconds = 2;
+// A room's seats: the arrival that fills them starts the deal.
+constexpr std::size_t kSeats = 4;
+// Well within the wait before the bots come.
+constexpr double kLongestRandomArrivalHold = 10;
 
 std::string yesNo(bool b) {
     return b ? "yes" : "no";
@@ -24,8 +33,11 @@ std::string yesNo(bool b) {
 }  // namespace
 
 SimMatch::SimMatch(const MatchPlan& plan, const DeviceMaker& makeDevice)
-    : plan_(plan), watch_(plan.settleSeconds) {
+    : plan_(plan),
+      leavePlan_(plan.leaves ? *plan.leaves : planLeaves(plan.seed, plan.devices, plan.leaveRate)),
+      watch_(plan.settleSeconds) {
     result_.index = plan.index;
+    leavePlan_.devices.resize(std::size_t(plan.devices));
     for (int k = 0; k < plan.devices; ++k) {
         SimDeviceSetup setup;
         setup.worldSeed = deriveSeed(plan.seed, std::uint64_t(k), 1);
@@ -41,8 +53,8 @@ SimMatch::SimMatch(const MatchPlan& plan, const DeviceMaker& makeDevice)
         if (plan.privateMatch && k == 0) autoPlayer.startWhenPlayers = plan.devices;
         setup.autoPlayer = autoPlayer;
         devices_.push_back(makeDevice(setup));
-        deviceList_.push_back(devices_.back().get());
     }
+    states_.resize(devices_.size());
 }
 
 SimMatch::~SimMatch() = default;
@@ -50,10 +62,14 @@ SimMatch::~SimMatch() = default;
 void SimMatch::tick(float dtSeconds) {
     if (done_) return;
     enterNextDevice();
-    for (auto& d : devices_) d->tick(dtSeconds);
+    for (std::size_t k = 0; k < devices_.size(); ++k)
+        if (!states_[k].left || elapsed_ - states_[k].leftAt < kLingerSeconds) devices_[k]->tick(dtSeconds);
     elapsed_ += dtSeconds;
+    noteMoments();
+    carryOutLeaves();
+    if (plan_.privateMatch) followPrivateStart();
     if (!checkRooms()) return;
-    watch_.check(elapsed_, deviceList_);
+    watch_.check(elapsed_, stillInMatch());
     if (watch_.diverged()) {
         result_.diverged = true;
         finish(false, watch_.description());
@@ -64,12 +80,15 @@ void SimMatch::tick(float dtSeconds) {
 
 void SimMatch::enterNextDevice() {
     std::size_t k = 0;
-    while (k < devices_.size() && devices_[k]->enteredMatch()) ++k;
+    while (k < devices_.size() && (devices_[k]->enteredMatch() || states_[k].left)) ++k;
     if (k == devices_.size()) return;
     if (k > 0) {
+        // The one before is in its room, or gone for good.
         SimDevice& previous = *devices_[k - 1];
-        if (!previous.game() || !previous.rooms().isInRoom()) return;
+        if (!states_[k - 1].left && (!previous.game() || !previous.rooms().isInRoom())) return;
+        if (holdsArrival(k)) return;
         if (plan_.privateMatch) {
+            if (states_[0].left) return;
             const auto room = devices_[0]->rooms().currentRoom();
             if (!room) return;
             devices_[k]->setRoomToJoin(room->name);
@@ -78,42 +97,188 @@ void SimMatch::enterNextDevice() {
     devices_[k]->enterMatch();
 }
 
+// A fourth arrival fills the room and the deal follows at once, so a device that is to leave
+// before the deal would never get the chance. The arrival waits for it; in a random match only
+// for a while, as the bots come BOTS_START_TIME after the last arrival and close the room.
+bool SimMatch::holdsArrival(std::size_t k) const {
+    if (k + 1 < kSeats) return false;
+    double lastArrival = 0;
+    bool leaverToCome = false;
+    for (std::size_t j = 0; j < k; ++j) {
+        lastArrival = std::max(lastArrival, states_[j].inRoomAt);
+        const auto& planned = leavePlan_.devices[j];
+        if (planned && planned->moment == LeaveMoment::BEFORE_DEAL && !states_[j].leftBy) leaverToCome = true;
+    }
+    if (!leaverToCome) return false;
+    return plan_.privateMatch || elapsed_ - lastArrival < kLongestRandomArrivalHold;
+}
+
+void SimMatch::noteMoments() {
+    for (std::size_t k = 0; k < devices_.size(); ++k) {
+        DeviceState& s = states_[k];
+        const SimDevice& d = *devices_[k];
+        if (s.left || !d.game()) continue;
+        if (s.inRoomAt < 0 && d.rooms().isInRoom()) s.inRoomAt = elapsed_;
+        if (s.dealtAt < 0 && d.game()->isGameStarted()) s.dealtAt = elapsed_;
+        if (s.rejoining && d.connects() > 1 && d.rooms().isInRoom()) s.rejoining = false;
+    }
+}
+
+void SimMatch::carryOutLeaves() {
+    for (std::size_t k = 0; k < devices_.size(); ++k) {
+        const auto& planned = leavePlan_.devices[k];
+        DeviceState& s = states_[k];
+        if (!planned || s.left || s.leftBy || !devices_[k]->game() || devices_[k]->game()->isGameOver()) continue;
+        const double from = planned->moment == LeaveMoment::BEFORE_DEAL ? s.inRoomAt : s.dealtAt;
+        if (from < 0 || elapsed_ < from + planned->afterSeconds) continue;
+        leave(k, planned->path);
+    }
+}
+
+void SimMatch::leave(std::size_t k, LeavePath path) {
+    SimDevice& d = *devices_[k];
+    DeviceState& s = states_[k];
+    s.leftBy = path;
+    s.leftAt = elapsed_;
+    s.leftBeforeDeal = !d.dealSeen();
+    if (s.leftBeforeDeal) ++result_.leftBeforeDeal;
+    if (path == LeavePath::QUIT) {
+        ++result_.leftByQuit;
+        d.quitByMenu();
+        s.left = true;
+        return;
+    }
+    ++result_.leftByDrop;
+    d.dropConnection();
+    // A private room's creator that loses its connection before the deal connects again by
+    // itself and joins its room by the code: it stays.
+    if (plan_.privateMatch && k == 0 && s.leftBeforeDeal) {
+        s.rejoining = true;
+        ++result_.creatorRejoined;
+        return;
+    }
+    s.left = true;
+}
+
+void SimMatch::giveUp(std::size_t k) {
+    DeviceState& s = states_[k];
+    if (s.left) return;
+    s.gaveUp = true;
+    ++result_.gaveUp;
+    if (devices_[k]->enteredMatch() && devices_[k]->game()) {
+        leave(k, LeavePath::QUIT);
+        return;
+    }
+    // Not in yet: it never comes.
+    s.left = true;
+    s.leftAt = elapsed_;
+}
+
+void SimMatch::followPrivateStart() {
+    if (leavePlan_.leavers() == 0) return;  // the creator's start count stays as set up
+    SimDevice& creator = *devices_[0];
+    bool dealt = false;
+    for (const auto& d : devices_) dealt = dealt || d->dealSeen();
+    if (dealt) return;
+    if (states_[0].left) {
+        // Nobody else can start it: the others give up.
+        for (std::size_t k = 1; k < devices_.size(); ++k) giveUp(k);
+        return;
+    }
+    // A friend told that the room cannot be joined (it filled up, or closed, while the creator
+    // came back after a drop) goes back, as a person would.
+    for (std::size_t k = 1; k < devices_.size(); ++k) {
+        const PhotonManager* game = devices_[k]->game();
+        const GameObject* failed = game ? game->scene.roomJoinFailedPanel : nullptr;
+        if (!states_[k].left && failed && failed->activeInHierarchy()) giveUp(k);
+    }
+    int still = 0;
+    bool leaverToCome = false;
+    bool allWaiting = true;
+    for (std::size_t k = 0; k < devices_.size(); ++k) {
+        if (states_[k].left) continue;
+        ++still;
+        if (!devices_[k]->game() || !devices_[k]->rooms().isInRoom()) allWaiting = false;
+        const auto& planned = leavePlan_.devices[k];
+        if (planned && planned->moment == LeaveMoment::BEFORE_DEAL && !states_[k].leftBy) leaverToCome = true;
+    }
+    if (still == 1 && creator.game() && creator.rooms().isInRoom()) {
+        giveUp(0);
+        return;
+    }
+    AutoPlayer* autoPlayer = creator.autoPlayer();
+    if (!autoPlayer) return;
+    // Start once exactly the devices still in the match wait in the room: not while one that
+    // is to leave before the deal is still there, nor while the room still holds a dropped
+    // device the room service has not noticed yet.
+    const auto room = creator.rooms().currentRoom();
+    const bool ready = allWaiting && !leaverToCome && !states_[0].rejoining && room && room->playerCount == still;
+    autoPlayer->options.startWhenPlayers = ready ? still : 0;
+}
+
+WatchedDevices SimMatch::stillInMatch() const {
+    WatchedDevices in;
+    for (std::size_t k = 0; k < devices_.size(); ++k)
+        if (!states_[k].left) in.push_back({int(k), devices_[k].get()});
+    return in;
+}
+
 // Devices of one match that ended up in different rooms, or a room shared with another match,
 // would show up as a divergence or a stall; saying so is the clearer report.
 bool SimMatch::checkRooms() {
     if (roomsChecked_) return true;
-    for (auto& d : devices_)
-        if (!d->game() || !d->game()->isGameStarted()) return true;
+    const WatchedDevices in = stillInMatch();
+    if (in.empty()) return true;
+    for (const WatchedDevice& d : in)
+        if (!d.device->game() || !d.device->game()->isGameStarted()) return true;
     roomsChecked_ = true;
-    const auto first = devices_[0]->rooms().currentRoom();
-    for (std::size_t k = 1; k < devices_.size(); ++k) {
-        const auto room = devices_[k]->rooms().currentRoom();
+    const auto first = in[0].device->rooms().currentRoom();
+    for (std::size_t i = 1; i < in.size(); ++i) {
+        const auto room = in[i].device->rooms().currentRoom();
         if (first && room && room->name == first->name) continue;
-        finish(false, "device " + std::to_string(k) + " plays in room \"" + (room ? room->name : "none") +
-                          "\", device 0 in \"" + (first ? first->name : "none") + "\"");
+        finish(false, "device " + std::to_string(in[i].index) + " plays in room \"" + (room ? room->name : "none") +
+                          "\", device " + std::to_string(in[0].index) + " in \"" + (first ? first->name : "none") +
+                          "\"");
         return false;
     }
-    // Anyone else in the room came from another match.
-    if (first && first->playerCount != plan_.devices) {
-        finish(false, "room \"" + first->name + "\" holds " + std::to_string(first->playerCount) + " players, not the " +
-                          std::to_string(plan_.devices) + " devices of this match");
+    // Anyone else in the room came from another match. A device that left may still be
+    // counted until the others hear of it (a dropped one until the room service notices), and
+    // so may the lost connection of a creator that came back.
+    int entered = result_.creatorRejoined;
+    bool anyLeft = false;
+    for (std::size_t k = 0; k < devices_.size(); ++k) {
+        if (states_[k].leftBy) anyLeft = true;
+        if (devices_[k]->enteredMatch()) ++entered;
+    }
+    if (first && (anyLeft ? first->playerCount > entered : first->playerCount != plan_.devices)) {
+        finish(false, "room \"" + first->name + "\" holds " + std::to_string(first->playerCount) +
+                          " players, not the " + std::to_string(anyLeft ? entered : plan_.devices) +
+                          " devices of this match");
         return false;
     }
     return true;
 }
 
 void SimMatch::checkEnd() {
-    if (allGamesOver()) {
+    const WatchedDevices in = stillInMatch();
+    if (in.empty()) {
+        // Once the last one to go has taken in its own departure.
+        double lastLeft = 0;
+        for (const DeviceState& s : states_) lastLeft = std::max(lastLeft, s.leftAt);
+        if (elapsed_ - lastLeft >= kLingerSeconds) finish(true, "");
+        return;
+    }
+    if (allGamesOver(in)) {
         if (overSince_ < 0) overSince_ = elapsed_;
         // A difference left at the end is the watch's to judge: it compares again within half a
         // second and says whether the difference settles.
-        if (DivergenceWatch::quiet(deviceList_) && !watch_.differencePending() &&
-            DivergenceWatch::tablesEqual(deviceList_)) {
-            const auto& ranking = devices_[0]->game()->ranking();
-            for (std::size_t k = 1; k < devices_.size(); ++k) {
-                if (devices_[k]->game()->ranking() != ranking) {
+        if (DivergenceWatch::quiet(in) && !watch_.differencePending() && DivergenceWatch::tablesEqual(in)) {
+            const auto& ranking = in[0].device->game()->ranking();
+            for (std::size_t i = 1; i < in.size(); ++i) {
+                if (in[i].device->game()->ranking() != ranking) {
                     result_.diverged = true;
-                    finish(false, "device " + std::to_string(k) + " ranks the players unlike device 0");
+                    finish(false, "device " + std::to_string(in[i].index) + " ranks the players unlike device " +
+                                      std::to_string(in[0].index));
                     return;
                 }
             }
@@ -138,9 +303,9 @@ void SimMatch::checkEnd() {
         finish(false, "not over after " + std::to_string(int(plan_.maxSeconds)) + " s of game time");
 }
 
-bool SimMatch::allGamesOver() const {
-    for (const auto& d : devices_)
-        if (!d->game() || !d->game()->isGameOver()) return false;
+bool SimMatch::allGamesOver(const WatchedDevices& devices) const {
+    for (const WatchedDevice& d : devices)
+        if (!d.device->game() || !d.device->game()->isGameOver()) return false;
     return true;
 }
 
@@ -169,7 +334,9 @@ void SimMatch::finish(bool completed, const std::string& failure) {
         for (EventCode played : {EventCode::PUSHED_ZENTO_CARD, EventCode::PUSHED_WILD_CARD,
                                  EventCode::PUSHED_WILD_FOUR_CARD})
             result_.peoplePlays += d->heard().ownByCode[static_cast<std::uint8_t>(played)];
-    result_.turnsTimedOut = devices_[0]->heard().byCode[static_cast<std::uint8_t>(EventCode::PLAYER_TURN_ENDS)];
+    for (const auto& d : devices_)
+        result_.turnsTimedOut = std::max(
+            result_.turnsTimedOut, d->heard().byCode[static_cast<std::uint8_t>(EventCode::PLAYER_TURN_ENDS)]);
     if (!completed) result_.failure = failure + "\n" + report();
 }
 
@@ -179,8 +346,20 @@ std::string SimMatch::report() const {
         << (plan_.privateMatch ? "private" : "random") << ") after " << elapsed_ << " s of game time\n";
     for (std::size_t k = 0; k < devices_.size(); ++k) {
         SimDevice& d = *devices_[k];
+        const DeviceState& s = states_[k];
         const auto room = d.rooms().currentRoom();
-        out << "  device " << k << ": actor " << d.rooms().localActorNumber()
+        out << "  device " << k;
+        if (const auto& planned = leavePlan_.devices[k])
+            out << " (to leave: " << leavePathName(planned->path) << " " << planned->afterSeconds << " s "
+                << (planned->moment == LeaveMoment::BEFORE_DEAL ? "after entering its room" : "into play") << ")";
+        if (s.gaveUp) out << " gave up";
+        if (s.leftBy)
+            out << " left: " << leavePathName(*s.leftBy) << " at " << s.leftAt << " s, "
+                << leaveMomentName(s.leftBeforeDeal ? LeaveMoment::BEFORE_DEAL : LeaveMoment::AFTER_DEAL)
+                << (s.left ? ", out of the match" : s.rejoining ? ", reconnecting" : ", back in its room");
+        else if (s.left)
+            out << ", never entered";
+        out << ": actor " << d.rooms().localActorNumber()
             << (d.rooms().isMasterClient() ? " (master)" : "") << ", room " << (room ? room->name : "none");
         if (room) out << " with " << room->playerCount << " players";
         if (const PhotonManager* g = d.game()) {

@@ -8,11 +8,26 @@
 // one is in its room, so they always find the same room (two devices asking at the same
 // moment would both be told there is none and each create one).
 //
-// After every tick a DivergenceWatch compares the devices' tables when the room is quiet; a
-// lasting difference marks the match diverged and ends it. It has completed when every
-// device's game is over, every event raised has been delivered everywhere and the last tables
-// and rankings agree. A match in which nothing has happened for a long while, or that runs
-// past the time cap, ends as not completed.
+// Devices may leave on the match's LeavePlan: by the in-match menu's quit or by a dropped
+// connection, before the deal or into play. A fourth device, whose arrival would fill the room
+// and start the deal, waits while one in the room is still to leave before the deal (in a
+// random match at most ten seconds, before the bots close the room).
+//
+// A device that left is out for the rest of the
+// match: it is ticked a moment longer (so its game takes in the lost connection and shows its
+// no-connection panel) and then left idle, and no check asks it anything. The exception is a
+// private room's creator whose connection drops before the deal: its game connects again and
+// rejoins the room by its code, so it stays in the match. In a private match the creator's
+// auto-player presses start once every device still in the match waits in the room (and none
+// that is to leave before the deal is still there); a creator left alone gives up and quits,
+// and devices whose creator left before the deal give up too, as people would.
+//
+// After every tick a DivergenceWatch compares the tables of the devices still in the match
+// when the room is quiet among them; a lasting difference marks the match diverged and ends
+// it. It has completed when every device still in it has its game over, the room is quiet
+// among them and their last tables and rankings agree, or when every device has left. A
+// match in which nothing has happened for a long while, or that runs past the time cap, ends
+// as not completed.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +38,7 @@
 #include <vector>
 
 #include "sim/DivergenceWatch.h"
+#include "sim/LeavePlan.h"
 #include "sim/SimDevice.h"
 
 namespace zc::sim {
@@ -38,6 +54,10 @@ struct MatchPlan {
     double maxSeconds = 3600;
     double idleSeconds = 300;  // without a single delivered event or auto-player action
     double settleSeconds = 1;   // see DivergenceWatch
+    // Chance of each device leaving; the plan is drawn from the seed (see LeavePlan)...
+    double leaveRate = 0;
+    // ...unless it is given here.
+    std::optional<LeavePlan> leaves;
 };
 
 struct MatchResult {
@@ -50,6 +70,12 @@ struct MatchResult {
     long long peoplePlays = 0;    // cards the devices' own players played (their auto-players)
     long long turnsTimedOut = 0;  // turns that ran out of time, anyone's
     double seconds = 0;             // game time the match took
+    // Departures that took place (a planned one after the game was over does not).
+    int leftByQuit = 0;       // the in-match menu's quit, giving up included
+    int leftByDrop = 0;       // a dropped connection, the creator's that came back included
+    int leftBeforeDeal = 0;   // of both, those before the deal
+    int creatorRejoined = 0;  // a private room's creator that dropped before the deal and came back
+    int gaveUp = 0;           // quit because the private match could not start any more
     // Empty for a completed match; otherwise what went wrong, each device's state and the
     // last lines of its log.
     std::string failure;
@@ -70,20 +96,42 @@ public:
 
     int deviceCount() const { return static_cast<int>(devices_.size()); }
     SimDevice& device(int i) { return *devices_.at(static_cast<std::size_t>(i)); }
+    const LeavePlan& leavePlan() const { return leavePlan_; }
+    // Still in the match: not left (a device yet to enter is in it).
+    bool stillIn(int i) const { return !states_.at(static_cast<std::size_t>(i)).left; }
 
 private:
+    struct DeviceState {
+        double inRoomAt = -1;  // game time first seen in its room
+        double dealtAt = -1;   // game time its game was first seen started
+        bool left = false;
+        bool gaveUp = false;
+        bool rejoining = false;  // a private creator's drop before the deal: it comes back
+        std::optional<LeavePath> leftBy;
+        bool leftBeforeDeal = false;
+        double leftAt = -1;
+    };
+
     void enterNextDevice();
+    bool holdsArrival(std::size_t k) const;
+    void noteMoments();
+    void carryOutLeaves();
+    void leave(std::size_t k, LeavePath path);
+    void giveUp(std::size_t k);
+    void followPrivateStart();
+    WatchedDevices stillInMatch() const;
     bool checkRooms();
     void checkEnd();
-    bool allGamesOver() const;
+    bool allGamesOver(const WatchedDevices& devices) const;
     long long eventsDelivered() const;
     long long progress() const;
     void finish(bool completed, const std::string& failure);
     std::string report() const;
 
     MatchPlan plan_;
+    LeavePlan leavePlan_;
     std::vector<std::unique_ptr<SimDevice>> devices_;
-    std::vector<SimDevice*> deviceList_;
+    std::vector<DeviceState> states_;
     DivergenceWatch watch_;
     MatchResult result_;
     bool done_ = false;

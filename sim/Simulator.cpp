@@ -1,5 +1,6 @@
 #include "sim/Simulator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <memory>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "services/rooms/RoomHub.h"
+#include "services/rooms/enet/EnetPackets.h"
 #include "sim/FramePacer.h"
 #include "sim/Seeds.h"
 
@@ -17,6 +19,10 @@ namespace {
 
 // Against a server a frame is cut to this much game time (see FramePacer).
 constexpr float kLongestServerStep = 0.1f;
+// Against a server nobody may hear of a dropped link until the server's peer time-out runs out
+// (up to its maximum, see PeerTimeouts): a match whose master dropped may stand still that long
+// in wall time before the new master takes over.
+constexpr double kServerNoticeWallSeconds = rooms::PeerTimeouts{}.maximumMs / 1000.0 + 5;
 
 class Totals {
 public:
@@ -29,6 +35,11 @@ public:
         if (r.diverged) ++totals_.diverged;
         totals_.events += r.eventsDelivered;
         totals_.gameSeconds += r.seconds;
+        totals_.leftByQuit += r.leftByQuit;
+        totals_.leftByDrop += r.leftByDrop;
+        totals_.leftBeforeDeal += r.leftBeforeDeal;
+        totals_.creatorRejoined += r.creatorRejoined;
+        totals_.gaveUp += r.gaveUp;
         if (onMatchEnd_) onMatchEnd_(r);
     }
     SimTotals get() {
@@ -47,6 +58,7 @@ class Worker {
 public:
     Worker(const SimulatorOptions& options, int thread, Totals& totals)
         : options_(options), totals_(totals), hub_([this] { return nowMs_; }) {
+        hub_.setDisconnectTimeoutMs(options.hubDisconnectTimeoutMs);
         for (int i = thread; i < options.matches; i += options.threads) waiting_.push_back(i);
     }
 
@@ -83,6 +95,9 @@ private:
         plan.version = matchVersion(options_.seed, index);
         plan.maxSeconds = options_.maxMatchSeconds;
         plan.settleSeconds = options_.settleSeconds;
+        plan.leaveRate = options_.leaveRate;
+        if (options_.server && options_.leaveRate > 0)
+            plan.idleSeconds = std::max(plan.idleSeconds, kServerNoticeWallSeconds * double(options_.timeScale));
         SimMatch::DeviceMaker maker;
         if (options_.server) {
             const rooms::HostPort server = *options_.server;

@@ -30,6 +30,11 @@ struct SimulatorOptions {
     float frameSeconds = 1.0f / 30.0f;  // game time of one frame on the hub
     double maxMatchSeconds = 3600;
     double settleSeconds = 1;  // see DivergenceWatch
+    // Chance of each device leaving its match (see LeavePlan).
+    double leaveRate = 0;
+    // How long the hub takes to notice a dropped connection, as a server notices a silent
+    // peer only by its time-out.
+    std::int64_t hubDisconnectTimeoutMs = 4000;
     // Told about every match as it ends, one call at a time, from the thread that played it.
     std::function<void(const MatchResult&)> onMatchEnd;
 };
@@ -40,6 +45,12 @@ struct SimTotals {
     int diverged = 0;
     long long events = 0;  // events delivered, summed over every device of every match
     double gameSeconds = 0;
+    // Departures, summed over the matches (see MatchResult).
+    int leftByQuit = 0;
+    int leftByDrop = 0;
+    int leftBeforeDeal = 0;
+    int creatorRejoined = 0;
+    int gaveUp = 0;
 };
 
 // The version string the devices of one match meet under.

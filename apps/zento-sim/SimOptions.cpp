@@ -18,11 +18,10 @@ int defaultThreads() {
 }  // namespace
 
 std::optional<int> parseSimOptions(int argc, char** argv, sim::SimulatorOptions& o) {
-    CLI::App cli{"Zento Corvels headless matches: every device's local player is an auto-player; the tables of "
-                 "all devices are compared after every event",
+    CLI::App cli{"Zento Corvels headless matches: every device's local player is an auto-player; the tables of the "
+                 "devices still in a match are compared whenever the room is quiet",
                  "zento-sim"};
     std::string server;
-    double leaveRate = 0;
     o.matches = 10;
     o.threads = defaultThreads();
     cli.add_option("--server", server, "play against the room server at HOST:PORT (default: the in-process hub, "
@@ -32,8 +31,12 @@ std::optional<int> parseSimOptions(int argc, char** argv, sim::SimulatorOptions&
         ->check(CLI::Range(1, 4));
     cli.add_flag("--private", o.privateMatch, "play private matches of exactly the devices, started by the start "
                                               "button (needs 2 or more devices)");
-    cli.add_option("--leave-rate", leaveRate, "chance of a device leaving mid-match; leaving is not simulated yet, "
-                                              "so any value is taken as 0")
+    cli.add_option("--leave-rate", o.leaveRate,
+                   "chance, 0 to 1, of each device leaving its match (default 0): before the deal or during play, "
+                   "half of the leavers by the in-match menu's quit and half by a dropped connection (on the hub "
+                   "noticed after " +
+                       std::to_string(o.hubDisconnectTimeoutMs / 1000) +
+                       " s; a server notices by its own time-out); a second summary line counts them")
         ->check(CLI::Range(0.0, 1.0));
     cli.add_option("--time-scale", o.timeScale, "against a server: game seconds per wall second (default 20)")
         ->capture_default_str()
@@ -58,8 +61,6 @@ std::optional<int> parseSimOptions(int argc, char** argv, sim::SimulatorOptions&
         std::cerr << "--private: a private match starts with 2 or more players; use --devices 2 to 4\n";
         return 2;
     }
-    if (leaveRate > 0)
-        std::cerr << "zento-sim: leaving is not simulated yet; going on with --leave-rate 0\n";
     return std::nullopt;
 }
 

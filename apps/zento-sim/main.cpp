@@ -1,5 +1,6 @@
 // zento-sim: headless matches between in-process devices, for soak runs, divergence checks and
-// measurements. Prints one summary line on stdout; a failed match's story goes to stderr.
+// measurements. Prints one summary line on stdout (and with --leave-rate a second one counting
+// the departures); a failed match's story goes to stderr.
 #include <iostream>
 
 #include "apps/zento-sim/SimOptions.h"
@@ -15,5 +16,9 @@ int main(int argc, char** argv) {
     const zc::sim::SimTotals totals = zc::sim::runSimulation(options);
     std::cout << "matches: " << totals.matches << " completed: " << totals.completed
               << " diverged: " << totals.diverged << " events: " << totals.events << std::endl;
+    if (options.leaveRate > 0)
+        std::cout << "left: quit " << totals.leftByQuit << " dropped " << totals.leftByDrop << " before-deal "
+                  << totals.leftBeforeDeal << " rejoined " << totals.creatorRejoined << " gave-up " << totals.gaveUp
+                  << std::endl;
     return totals.completed == totals.matches && totals.diverged == 0 ? 0 : 1;
 }

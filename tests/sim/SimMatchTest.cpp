@@ -1,12 +1,14 @@
 // Whole matches between in-process devices on the hub: random matches with bots, private
 // matches started by the button, the seats they end with, replaying a seed exactly, keeping
-// concurrent matches apart, and the checks themselves catching a lost event and a stall.
+// concurrent matches apart, devices leaving (by the quit and by a dropped connection, the
+// master among them), and the checks themselves catching a lost event and a stall.
 #include <gtest/gtest.h>
 
 #include <map>
 #include <memory>
 #include <vector>
 
+#include "engine/GameObject.h"
 #include "match/EventTable.h"
 #include "match/PhotonManager.h"
 #include "services/rooms/RoomHub.h"
@@ -42,6 +44,11 @@ private:
     std::int64_t nowMs_ = 0;
     double exactMs_ = 0;
     rooms::RoomHub hub_{[this] { return nowMs_; }};
+
+public:
+    rooms::RoomHub& hub() { return hub_; }
+
+private:
     std::vector<std::unique_ptr<SimMatch>> matches_;
 };
 
@@ -145,13 +152,16 @@ INSTANTIATE_TEST_SUITE_P(Sim, MatchSeats,
                                            SeatCase{"PrivateThreeStartWithThree", 3, true, 3, 0}),
                          [](const ::testing::TestParamInfo<SeatCase>& p) { return p.param.name; });
 
+// Departures included: the leave plan and every moment of it come from the seed and the
+// virtual clock.
 TEST(SimRuns, ASeedReplaysExactlyWhateverTheThreadCount) {
-    auto run = [](int threads) {
+    auto run = [](int threads, double leaveRate) {
         SimulatorOptions options;
         options.matches = 4;
         options.devices = 2;
         options.seed = 5;
         options.threads = threads;
+        options.leaveRate = leaveRate;
         std::map<int, MatchResult> byIndex;
         std::mutex mutex;
         options.onMatchEnd = [&](const MatchResult& r) {
@@ -161,17 +171,26 @@ TEST(SimRuns, ASeedReplaysExactlyWhateverTheThreadCount) {
         runSimulation(options);
         return byIndex;
     };
-    const auto one = run(1);
-    const auto three = run(3);
-    ASSERT_EQ(one.size(), 4u);
-    ASSERT_EQ(three.size(), 4u);
-    for (const auto& [index, r] : one) {
-        SCOPED_TRACE("match " + std::to_string(index));
-        const MatchResult& s = three.at(index);
-        EXPECT_TRUE(r.completed) << r.failure;
-        EXPECT_EQ(r.eventsDelivered, s.eventsDelivered);
-        EXPECT_EQ(r.peoplePlays, s.peoplePlays);
-        EXPECT_DOUBLE_EQ(r.seconds, s.seconds);
+    for (const double rate : {0.0, 0.6}) {
+        SCOPED_TRACE("leave rate " + std::to_string(rate));
+        const auto one = run(1, rate);
+        const auto three = run(3, rate);
+        ASSERT_EQ(one.size(), 4u);
+        ASSERT_EQ(three.size(), 4u);
+        int left = 0;
+        for (const auto& [index, r] : one) {
+            SCOPED_TRACE("match " + std::to_string(index));
+            const MatchResult& s = three.at(index);
+            EXPECT_TRUE(r.completed) << r.failure;
+            EXPECT_EQ(r.eventsDelivered, s.eventsDelivered);
+            EXPECT_EQ(r.peoplePlays, s.peoplePlays);
+            EXPECT_EQ(r.leftByQuit, s.leftByQuit);
+            EXPECT_EQ(r.leftByDrop, s.leftByDrop);
+            EXPECT_EQ(r.leftBeforeDeal, s.leftBeforeDeal);
+            EXPECT_DOUBLE_EQ(r.seconds, s.seconds);
+            left += r.leftByQuit + r.leftByDrop;
+        }
+        EXPECT_EQ(left > 0, rate > 0);
     }
 }
 
@@ -220,6 +239,152 @@ TEST(SimMatchChecks, AMatchPastTheTimeCapEndsNotCompleted) {
     EXPECT_FALSE(match.result().diverged);
     EXPECT_NE(match.result().failure.find("not over after 10 s"), std::string::npos) << match.result().failure;
     EXPECT_NEAR(match.result().seconds, 10.0, 0.1);
+}
+
+
+// ---------------------------------------------------------------- leaving
+
+struct LeaveRunCase {
+    const char* name;
+    int devices;
+    bool privateMatch;
+    int matches;
+    std::uint64_t seed;
+};
+
+void PrintTo(const LeaveRunCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class HubLeaveRuns : public ::testing::TestWithParam<LeaveRunCase> {};
+
+// With a third of the devices leaving, before the deal or into play, by either path: every
+// match still ends with the devices left in it agreeing, or with everybody gone.
+TEST_P(HubLeaveRuns, EveryMatchCompletesWithoutDivergenceWhileDevicesLeave) {
+    const LeaveRunCase& c = GetParam();
+    SimulatorOptions options;
+    options.matches = c.matches;
+    options.devices = c.devices;
+    options.privateMatch = c.privateMatch;
+    options.seed = c.seed;
+    options.leaveRate = 0.3;
+    options.threads = 1;
+    std::vector<MatchResult> results;
+    options.onMatchEnd = [&](const MatchResult& r) { results.push_back(r); };
+
+    const SimTotals totals = runSimulation(options);
+
+    EXPECT_EQ(totals.completed, c.matches);
+    EXPECT_EQ(totals.diverged, 0);
+    for (const MatchResult& r : results) EXPECT_TRUE(r.completed) << r.failure;
+    // The run did what it is for: both paths, and leaving before the deal as well as after it.
+    EXPECT_GT(totals.leftByQuit, 0);
+    EXPECT_GT(totals.leftByDrop, 0);
+    EXPECT_GT(totals.leftBeforeDeal, 0);
+    EXPECT_LT(totals.leftBeforeDeal, totals.leftByQuit + totals.leftByDrop);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sim, HubLeaveRuns,
+                         ::testing::Values(LeaveRunCase{"TwoDevices", 2, false, 10, 61},
+                                           LeaveRunCase{"FourDevices", 4, false, 8, 62},
+                                           LeaveRunCase{"PrivateOfThree", 3, true, 10, 65}),
+                         [](const ::testing::TestParamInfo<LeaveRunCase>& p) { return p.param.name; });
+
+MatchPlan planWithLeaves(int devices, bool privateMatch, std::uint64_t seed, std::string version,
+                         std::vector<std::optional<PlannedLeave>> leaves) {
+    MatchPlan p = plan(devices, privateMatch, seed, std::move(version));
+    p.leaves = LeavePlan{std::move(leaves)};
+    return p;
+}
+
+bool shown(const GameObject* panel) {
+    return panel && panel->activeInHierarchy();
+}
+
+TEST(SimLeaving, TheMasterDroppingIntoPlayIsOutAndTheOtherPlaysOnAsMaster) {
+    HubMatches hub;
+    SimMatch& match = hub.add(
+        planWithLeaves(2, false, 71, "master-drops", {PlannedLeave{LeavePath::DROP, LeaveMoment::AFTER_DEAL, 20}, {}}));
+    hub.playToEnd();
+
+    const MatchResult& r = match.result();
+    ASSERT_TRUE(r.completed) << r.failure;
+    EXPECT_EQ(r.leftByDrop, 1);
+    EXPECT_EQ(r.leftBeforeDeal, 0);
+    EXPECT_FALSE(match.stillIn(0));
+    EXPECT_TRUE(match.stillIn(1));
+    // The dropped device's game took in the lost connection; the other one finished the match.
+    ASSERT_NE(match.device(0).game(), nullptr);
+    EXPECT_TRUE(shown(match.device(0).game()->scene.noInternetPanel));
+    ASSERT_NE(match.device(1).game(), nullptr);
+    EXPECT_TRUE(match.device(1).game()->isGameOver());
+    EXPECT_TRUE(match.device(1).game()->isMaster());
+}
+
+TEST(SimLeaving, AQuitLeavesByTheMenuAndAMatchEveryoneLeftCountsAsCompleted) {
+    HubMatches hub;
+    SimMatch& match = hub.add(planWithLeaves(2, false, 72, "all-quit",
+                                             {PlannedLeave{LeavePath::QUIT, LeaveMoment::BEFORE_DEAL, 3},
+                                              PlannedLeave{LeavePath::QUIT, LeaveMoment::AFTER_DEAL, 5}}));
+    hub.playToEnd();
+
+    const MatchResult& r = match.result();
+    ASSERT_TRUE(r.completed) << r.failure;
+    EXPECT_EQ(r.leftByQuit, 2);
+    EXPECT_EQ(r.leftBeforeDeal, 1);
+    for (int k = 0; k < 2; ++k) {
+        EXPECT_FALSE(match.stillIn(k));
+        // Back on the menu: the match's controller is gone with its scene.
+        EXPECT_EQ(match.device(k).game(), nullptr);
+        EXPECT_FALSE(match.device(k).rooms().isInRoom());
+    }
+}
+
+TEST(SimLeaving, APrivateCreatorDroppedBeforeTheDealComesBackAndThePrivateMatchIsPlayed) {
+    HubMatches hub;
+    SimMatch& match = hub.add(planWithLeaves(3, true, 73, "creator-drops",
+                                             {PlannedLeave{LeavePath::DROP, LeaveMoment::BEFORE_DEAL, 0.5}, {}, {}}));
+    hub.playToEnd();
+
+    const MatchResult& r = match.result();
+    ASSERT_TRUE(r.completed) << r.failure;
+    EXPECT_EQ(r.leftByDrop, 1);
+    EXPECT_EQ(r.creatorRejoined, 1);
+    EXPECT_TRUE(match.stillIn(0));
+    EXPECT_GT(match.device(0).connects(), 1);
+    ASSERT_NE(match.device(0).game(), nullptr);
+    EXPECT_TRUE(match.device(0).game()->isGameOver());
+    EXPECT_EQ(match.device(0).game()->seatOrder().size(), 3u);
+}
+
+TEST(SimLeaving, APrivateCreatorLeftAloneBeforeTheDealGivesUp) {
+    HubMatches hub;
+    SimMatch& match = hub.add(planWithLeaves(2, true, 74, "creator-alone",
+                                             {{}, PlannedLeave{LeavePath::QUIT, LeaveMoment::BEFORE_DEAL, 0}}));
+    hub.playToEnd();
+
+    const MatchResult& r = match.result();
+    ASSERT_TRUE(r.completed) << r.failure;
+    EXPECT_EQ(r.gaveUp, 1);
+    EXPECT_EQ(r.leftByQuit, 2);
+    EXPECT_EQ(r.leftBeforeDeal, 2);
+    EXPECT_FALSE(match.stillIn(0));
+}
+
+TEST(SimLeaving, TheReportOfAFailedMatchSaysWhoLeftHowAndWhen) {
+    HubMatches hub;
+    MatchPlan p = planWithLeaves(2, false, 75, "leaver-report",
+                                 {{}, PlannedLeave{LeavePath::DROP, LeaveMoment::AFTER_DEAL, 1}});
+    p.maxSeconds = 60;  // ends it mid-play: the deal comes after the bots, some 25 s in
+    SimMatch& match = hub.add(p);
+    hub.playToEnd();
+
+    const MatchResult& r = match.result();
+    EXPECT_FALSE(r.completed);
+    EXPECT_NE(r.failure.find("not over after 60 s"), std::string::npos) << r.failure;
+    EXPECT_NE(r.failure.find("device 1 (to leave: dropped 1 s into play) left: dropped at"), std::string::npos)
+        << r.failure;
+    EXPECT_NE(r.failure.find("after the deal, out of the match"), std::string::npos) << r.failure;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// zento-sim as it is run: its flags, the one summary line and the exit code, on the hub and
-// against a real zento-roomd on a free loopback port.
+// zento-sim as it is run: its flags, the summary line (and the departures' line when devices
+// leave) and the exit code, on the hub and against a real zento-roomd on a free loopback port,
+// where a dropped connection is a real dropped link.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -21,20 +22,33 @@ std::vector<std::string> sim(std::vector<std::string> args) {
     return args;
 }
 
-// "matches: M completed: C diverged: D events: E" and nothing else on stdout.
-bool isSummary(const std::string& out, int matches, int completed, int diverged) {
+// "matches: M completed: C diverged: D events: E" and nothing else on stdout; with leaving,
+// the departures' line after it.
+bool isSummary(const std::string& out, int matches, int completed, int diverged, bool withLeaves = false) {
     const std::regex line("matches: " + std::to_string(matches) + " completed: " + std::to_string(completed) +
-                          " diverged: " + std::to_string(diverged) + " events: [1-9][0-9]*\n");
+                          " diverged: " + std::to_string(diverged) + " events: [1-9][0-9]*\n" +
+                          (withLeaves ? "left: quit [0-9]+ dropped [0-9]+ before-deal [0-9]+ rejoined [0-9]+ "
+                                        "gave-up [0-9]+\n"
+                                      : ""));
     return std::regex_match(out, line);
 }
 
-TEST(SimProgram, HelpNamesEveryFlagAndThatLeavingIsNotSimulated) {
+// The departures' line: how many quit and how many dropped.
+std::pair<int, int> leftCounts(const std::string& out) {
+    std::smatch m;
+    static const std::regex counts("left: quit ([0-9]+) dropped ([0-9]+)");
+    if (!std::regex_search(out, m, counts)) return {-1, -1};
+    return {std::stoi(m[1]), std::stoi(m[2])};
+}
+
+TEST(SimProgram, HelpNamesEveryFlagAndBothWaysOfLeaving) {
     auto help = runProcess(sim({"--help"}));
     EXPECT_EQ(help.exitCode, 0);
     for (const char* flag :
          {"--server", "--matches", "--devices", "--private", "--leave-rate", "--time-scale", "--seed", "--threads"})
         EXPECT_NE(help.out.find(flag), std::string::npos) << flag;
-    EXPECT_NE(help.out.find("not simulated yet"), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find("quit"), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find("dropped connection"), std::string::npos) << help.out;
 }
 
 TEST(SimProgram, BadFlagsAreRefusedWithAMessageAndExitCodeTwo) {
@@ -56,13 +70,20 @@ TEST(SimProgram, BadFlagsAreRefusedWithAMessageAndExitCodeTwo) {
 }
 
 TEST(SimProgram, AHubRunPrintsOneSummaryLineAndSucceeds) {
-    auto r = runProcess(sim({"--matches", "3", "--devices", "2", "--seed", "5", "--threads", "2", "--leave-rate",
-                             "0.25"}),
-                        {}, 120);
+    auto r = runProcess(sim({"--matches", "3", "--devices", "2", "--seed", "5", "--threads", "2"}), {}, 120);
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_TRUE(isSummary(r.out, 3, 3, 0)) << r.out;
-    // Leaving comes later: the rate is accepted, said to be ignored, and the run goes on.
-    EXPECT_NE(r.err.find("leaving is not simulated yet"), std::string::npos) << r.err;
+}
+
+TEST(SimProgram, AHubRunWithLeaversCountsTheDeparturesOnASecondLine) {
+    auto r = runProcess(sim({"--matches", "12", "--devices", "3", "--seed", "5", "--threads", "2", "--leave-rate",
+                             "0.5"}),
+                        {}, 120);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(isSummary(r.out, 12, 12, 0, true)) << r.out << r.err;
+    const auto [quit, dropped] = leftCounts(r.out);
+    EXPECT_GT(quit, 0) << r.out;
+    EXPECT_GT(dropped, 0) << r.out;
 }
 
 TEST(SimProgram, MatchesAgainstARealRoomServerCompleteWithEqualTables) {
@@ -76,6 +97,23 @@ TEST(SimProgram, MatchesAgainstARealRoomServerCompleteWithEqualTables) {
     EXPECT_TRUE(isSummary(r.out, 3, 3, 0)) << r.out << r.err;
 }
 
+// Real dropped links: the server hears nothing and notices each by its peer time-out (ENet's,
+// ten seconds or more: zento-roomd has no flag for a shorter one), so a dropped player's turns
+// run out meanwhile.
+TEST(SimProgram, MatchesWithLeaversAgainstARealRoomServerComplete) {
+    zc::testing::RoomdProcess roomd(ZC_ROOMD_BINARY);
+    const std::uint16_t port = roomd.waitForPort();
+    ASSERT_NE(port, 0) << roomd.output();
+    auto r = runProcess(sim({"--server", "127.0.0.1:" + std::to_string(port), "--matches", "8", "--devices", "2",
+                             "--seed", "21", "--threads", "4", "--leave-rate", "0.3"}),
+                        {}, 240);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(isSummary(r.out, 8, 8, 0, true)) << r.out << r.err;
+    const auto [quit, dropped] = leftCounts(r.out);
+    EXPECT_GT(quit, 0) << r.out;
+    EXPECT_GT(dropped, 0) << r.out;
+}
+
 // The run against the real server: two people and two bots, 300 times. Labelled soak.
 TEST(SimServerSoak, ThreeHundredMatchesAgainstARealRoomServer) {
     zc::testing::RoomdProcess roomd(ZC_ROOMD_BINARY);
@@ -86,6 +124,18 @@ TEST(SimServerSoak, ThreeHundredMatchesAgainstARealRoomServer) {
                         {}, 1500);
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_TRUE(isSummary(r.out, 300, 300, 0)) << r.out << r.err;
+}
+
+// Leaving against the real server, 100 matches of four people, a third of them leaving. Soak.
+TEST(SimServerSoak, AHundredMatchesWithLeaversAgainstARealRoomServer) {
+    zc::testing::RoomdProcess roomd(ZC_ROOMD_BINARY);
+    const std::uint16_t port = roomd.waitForPort();
+    ASSERT_NE(port, 0) << roomd.output();
+    auto r = runProcess(sim({"--server", "127.0.0.1:" + std::to_string(port), "--matches", "100", "--devices", "4",
+                             "--seed", "2", "--threads", "4", "--leave-rate", "0.3"}),
+                        {}, 1500);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(isSummary(r.out, 100, 100, 0, true)) << r.out << r.err;
 }
 
 // A UDP port held by a socket that never answers: no server is there, for certain.

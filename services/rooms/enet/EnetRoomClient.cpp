@@ -126,6 +126,14 @@ void EnetRoomClient::dropLink() {
     link_ = Link::Idle;
 }
 
+void EnetRoomClient::dropLinkForTest() {
+    if (link_ == Link::Idle) return;
+    dropLink();
+    world_.log().warn("room service: the link to " + config_.server.text() + " is dropped (test control)");
+    // Reported as a lost connection unless the session had already ended (a goodbye in flight).
+    owedEnd_ = DisconnectCause::ConnectionLost;
+}
+
 void EnetRoomClient::disconnect() {
     switch (link_) {
         case Link::Open:

@@ -65,6 +65,12 @@ public:
     void disconnect() override;
     const EnetClientConfig& config() const { return config_; }
 
+    // Test control: the link fails as a pulled cable would. The ENet peer is forgotten without a
+    // word to the server, which notices only when the peer's time-out runs out; this client
+    // reports OnDisconnected(ConnectionLost) on its next poll. Nothing happens when no link is
+    // up or being set up.
+    void dropLinkForTest();
+
     // What the frame poller runs: carries messages both ways and reports how the connection
     // ends. Never call it from inside one of this client's own notices.
     void poll();
