@@ -185,6 +185,25 @@ struct RoomLogic::State {
         return room;
     }
 
+    // The same installation entering a room it is still a member of: its old connection died and
+    // the server has not noticed yet. The old seat goes first, as a plain departure, so nobody
+    // sits in a room twice. Answers the room, or null if it went with its last member.
+    Room* dropOldSelf(Session& s, Room& room) {
+        const RoomId id = room.id;
+        std::vector<SessionId> old;
+        for (const auto& [actor, member] : room.members)
+            if (const Session* other = find(member); other && other != &s && other->userId == s.userId)
+                old.push_back(member);
+        for (const SessionId member : old) {
+            Session* other = find(member);
+            if (!other) continue;
+            notes.write(now, LogLevel::Info, "room",
+                        "rooms: actor " + std::to_string(other->actor) + " replaced by a new connection");
+            leave(*other, true);
+        }
+        return rooms.find(id);
+    }
+
     void enter(Session& s, Room& room) {
         const std::int32_t actor = room.takeActorNumber();
         // Whoever enters an empty room is its master: nobody else is there to be.
@@ -247,7 +266,9 @@ struct RoomLogic::State {
         if (s.room) return fail(s, CreateFailed, "already in a room");
         if (m.name.empty() || m.name.size() > limits::kRoomNameBytes)
             return fail(s, CreateFailed, "bad room name");
-        if (Room* room = rooms.find(s.version, m.name)) {
+        if (Room* found = rooms.find(s.version, m.name)) {
+            Room* room = dropOldSelf(s, *found);
+            if (!room) return fail(s, CreateFailed, "room closed or full");
             if (!room->isOpen || !room->hasFreeSeat()) return fail(s, CreateFailed, "room closed or full");
             return enter(s, *room);
         }
@@ -262,6 +283,7 @@ struct RoomLogic::State {
         using enum server::Failure;
         if (s.room) return fail(s, JoinFailed, "already in a room");
         Room* room = rooms.find(s.version, m.name);
+        if (room) room = dropOldSelf(s, *room);
         if (!room) return fail(s, JoinFailed, "no such room");
         if (!room->isOpen) return fail(s, JoinFailed, "room closed");
         if (!room->hasFreeSeat()) return fail(s, JoinFailed, "room full");

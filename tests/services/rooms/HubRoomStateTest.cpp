@@ -156,16 +156,21 @@ TEST_F(HubRoomState, TheCreatorComingBackOnANewConnectionTakesTheRoleBack) {
     for (int i = 0; i < 3; ++i) joinOrCreate(i, "4821", 120000);
     harness.hub().dropConnection(client(0));
     harness.settle();
+    clearHeard();
     connect(0);
     joinByName(0, "4821");
     ASSERT_EQ(client(0).localActorNumber(), 4);
-    EXPECT_FALSE(client(0).isMasterClient());  // the old connection still holds it
+    // Its old connection, which the server has not yet seen die, leaves the room as it enters:
+    // the installation never sits in the room twice.
+    for (int i = 1; i < 3; ++i)
+        EXPECT_EQ(heard(i).lines, (std::vector<std::string>{"master 2", "left 1", "entered 4"})) << "device " << i;
+    EXPECT_EQ(actorsSeenBy(0), (std::vector<std::int32_t>{2, 3, 4}));
+    EXPECT_FALSE(client(0).isMasterClient());
 
-    // A different installation cannot do the same, and the creator only for itself.
-    client(1).setMasterClient(2);
+    // A different installation cannot take the role, and the creator only for itself.
+    client(2).setMasterClient(3);
     client(0).setMasterClient(3);
     harness.settle();
-    EXPECT_FALSE(client(1).isMasterClient());
     EXPECT_FALSE(client(2).isMasterClient());
 
     clearHeard();
@@ -175,9 +180,24 @@ TEST_F(HubRoomState, TheCreatorComingBackOnANewConnectionTakesTheRoleBack) {
         EXPECT_EQ(heard(i).lines, std::vector<std::string>{"master 4"}) << "device " << i;
     EXPECT_TRUE(client(0).isMasterClient());
 
-    // The old connection times out as a plain departure.
+    // The dead connection's time-out later changes nothing.
+    clearHeard();
     harness.run(10.0f, 0.5f);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(heard(i).lines.back(), "left 1") << "device " << i;
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(heard(i).lines.empty()) << "device " << i;
+    EXPECT_TRUE(client(0).isMasterClient());
+}
+
+TEST_F(HubRoomState, AnInstallationBackInItsEmptyRoomFindsItKept) {
+    addDevices(1);
+    connectAll();
+    harness.hub().setDisconnectTimeoutMs(10000);
+    joinOrCreate(0, "4821", 120000);
+    harness.hub().dropConnection(client(0));
+    harness.settle();
+    connect(0);
+    joinByName(0, "4821");
+    EXPECT_EQ(roomName(0), "4821");
+    EXPECT_EQ(actorsSeenBy(0), (std::vector<std::int32_t>{2}));
     EXPECT_TRUE(client(0).isMasterClient());
 }
 
