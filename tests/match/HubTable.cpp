@@ -70,9 +70,9 @@ bool HubTable::click(int i, GameObject* uiObject) {
 }
 
 long long HubTable::eventsRaised() {
-    long long raised = 0;
+    long long raised = departedRaised_;
     for (int i = 0; i < size(); ++i)
-        if (auto* p = photon(i)) raised += p->eventsRaised();
+        if (auto* p = photon(i); p && !departed(i)) raised += p->eventsRaised();
     return raised;
 }
 
@@ -80,9 +80,25 @@ bool HubTable::quiet() {
     const long long raised = eventsRaised();
     for (int i = 0; i < size(); ++i) {
         auto* p = photon(i);
-        if (p && p->eventsHandled() != raised) return false;
+        if (p && !departed(i) && p->eventsHandled() != raised) return false;
     }
     return true;
+}
+
+void HubTable::markDeparted(int i) {
+    if (departed(i)) return;
+    if (auto* p = photon(i)) departedRaised_ += p->eventsRaised();
+    departed_.insert(i);
+}
+
+void HubTable::leave(int i) {
+    markDeparted(i);
+    if (auto* p = photon(i)) p->QuitOkClicked();
+}
+
+void HubTable::drop(int i) {
+    markDeparted(i);
+    harness_.hub().dropConnection(harness_.client(i));
 }
 
 }  // namespace zc::testing

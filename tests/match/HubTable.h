@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
 
 #include "match/AutoPlayer.h"
@@ -48,8 +49,20 @@ public:
     bool quiet();
     long long eventsRaised();
 
+    // Device i leaves the match by the quit panel's button, as a person giving up does.
+    void leave(int i);
+    // Device i's connection is cut (RoomHub::dropConnection).
+    void drop(int i);
+    // Devices that left or lost their connection take no part in quiet() any more; what they
+    // raised before still counts, as it reaches the others.
+    bool departed(int i) const { return departed_.count(i) > 0; }
+
 private:
+    void markDeparted(int i);
+
     HubHarness harness_;
+    std::set<int> departed_;
+    long long departedRaised_ = 0;
 };
 
 }  // namespace zc::testing
