@@ -124,6 +124,18 @@ void PhotonManager::HandlePlayerDisconnect(std::int32_t leaverId) {
     playerIndex = static_cast<int>(
         std::count_if(gamePlayers.begin(), gamePlayers.end(), [](const GamePlayer& p) { return !p.empty(); }));
 
+    // The room had filled, but this device did not deal and no deal arrived: the master that
+    // should have dealt was a dead link. With a seat free again the room waits and takes people.
+    if (nonMasterCanStartGame && !dealt_) {
+        nonMasterCanStartGame = false;
+        if (scene.searchingMessage) scene.searchingMessage->text = kSearchingForPlayers;
+        if (isMaster())
+            if (auto* service = rooms()) {
+                service->setRoomVisible(true);
+                service->setRoomOpen(true);
+            }
+    }
+
     if (!isMaster()) {
         redrawWaitingSlots();
         return;

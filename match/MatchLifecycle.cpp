@@ -270,6 +270,14 @@ void PhotonManager::OnJoinRoomFailed(const std::string& reason) {
     logLine("OnJoinRoomFailed " + reason);
     cancelInvoke("onlinePlayersNotFound");
     auto* settings = LevelManager::getInstance(world());
+    // A creator coming back after a lost link may find its room closed for a moment: the others
+    // saw it full while its dead connection still counted. It tries again shortly.
+    if (settings && settings->gameMode == GameMode::CREATE_ROOM && reconnectAttempts_ > 0 &&
+        reconnectAttempts_ < kMaxReconnects && roomId != ROOM_ID_DOESNT_EXISTS) {
+        ++reconnectAttempts_;
+        invoke("createRoom", kRejoinRetrySeconds, [this] { createRoom(); });
+        return;
+    }
     if (settings && settings->gameMode != GameMode::MULTIPLAYER) {
         stopSound(AudioManager::PLAY_TICK);
         setActive(scene.roomJoinFailedPanel, true);

@@ -491,6 +491,7 @@ private:
     bool seatListArrived_ = false;
     // Reconnections of a waiting private room's creator since it was last in its room.
     static constexpr int kMaxReconnects = 3;
+    static constexpr float kRejoinRetrySeconds = 1.0f;
     int reconnectAttempts_ = 0;
     // Answers of outside services test it, so none reaches a controller that is gone.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

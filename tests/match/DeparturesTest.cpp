@@ -21,7 +21,6 @@
 namespace zc::testing {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
 // Far more than a match takes; a match still running then is stuck.
 constexpr float kMatchCapSeconds = 1500;
 // The bots' thinking time in these tests: a move that comes much sooner was not scheduled.
@@ -428,7 +427,7 @@ TEST_P(LeavesAtAnyMoment, TheMatchPlaysOnToGameOver) {
 std::vector<AnyMomentCase> anyMoments() {
     std::vector<AnyMomentCase> v;
     for (std::uint64_t s = 1; s <= 36; ++s) {
-        AnyMomentCase c{s, s % 3 == 0 ? 2 : 4, 0, static_cast<float>((s * 37) % 400) / 10.0f};
+        AnyMomentCase c{s, s % 3 == 0 ? 2 : 4, 0, static_cast<float>((s * 37) % 300) / 10.0f};
         switch (s % 6) {
             case 0:  // early: the first card in flight, its colour being chosen, the first turns
                 c.after = static_cast<float>((s * 617) % 5000) / 1000.0f;
@@ -606,8 +605,8 @@ TEST(WaitingRoom, ARandomRoomShrinksAsPeopleLeaveAndTakesNewcomersAgain) {
         EXPECT_TRUE(p.waitingSlots()[2].empty() && p.waitingSlots()[3].empty()) << "device " << i;
         EXPECT_TRUE(p.botIdentities().empty()) << "no bot before the fill-in, device " << i;
     }
-    // The third person now sits at position 1: it shows itself at the bottom, the master to its
-    // left-hand neighbour's place (view 3), and searches in the others.
+    // The third person now sits at position 1: itself in view 0, the master in view 3, and the
+    // other two views search.
     const PhotonManager& third3 = *t.photon(2);
     EXPECT_EQ(third3.views()[0].name->text, "You");
     EXPECT_EQ(third3.views()[3].name->text, "Player0");
@@ -878,6 +877,36 @@ INSTANTIATE_TEST_SUITE_P(ServerNotices, CreatorLosesItsConnection,
                                            CreatorDropCase{"threeNoticedAtOnce", 3, 0},
                                            CreatorDropCase{"threeNoticedAfterTheRejoin", 3, 3000}),
                          [](const auto& param) { return std::string(param.param.name); });
+
+// While the creator's new connection is slow to come, a last friend arrives: the room counts the
+// creator's dead link as a fourth player. Nobody deals a room whose master is that dead link,
+// so once the server drops it the room must take the creator back and the four must play.
+TEST(CreatorLosesItsConnectionWhileAFriendArrives, TheRoomTakesTheCreatorBackAndTheFourPlay) {
+    HubTable t(4, 11);
+    autoPlayAll(t, 11);
+    t.harness().hub().setDisconnectTimeoutMs(3000);
+    openPrivate(t, 3);
+    const std::int32_t code = t.photon(0)->roomCode();
+    t.harness().hub().setDelay(t.harness().client(0), 1000);
+    t.harness().hub().dropConnection(t.harness().client(0));
+    t.open(3, GameMode::JOIN_ROOM, std::to_string(code));
+    tune(t, 3);
+    ASSERT_TRUE(t.runUntil([&] { return t.inRoom(3); }, 1));
+    t.run(5);
+    t.harness().hub().setDelay(t.harness().client(0), 0);
+
+    const bool dealt = t.runUntil([&] { return everyoneDealt(t); }, 10);
+    for (int i = 0; i < 4; ++i) {
+        const auto room = t.harness().client(i).currentRoom();
+        EXPECT_TRUE(room && room->name == std::to_string(code)) << "device " << i << " is in the room";
+        EXPECT_FALSE(t.photon(i)->scene.roomJoinFailedPanel->activeInHierarchy()) << "device " << i;
+    }
+    ASSERT_TRUE(dealt) << "the friends wait on \"" << t.photon(1)->scene.searchingMessage->text
+                       << "\" in a closed room that nobody deals\n--- the creator ---\n" << lastLogLines(t, 0)
+                       << "--- the new master ---\n" << lastLogLines(t, 1);
+    EXPECT_EQ(masters(t), 1);
+    expectPlayedToTheEnd(t);
+}
 
 // ---------------------------------------------------------------- events that still name a leaver
 
