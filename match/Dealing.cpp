@@ -137,6 +137,10 @@ void PhotonManager::AssignOtherPlayerCards() {
 }
 
 void PhotonManager::onDrawnBeginCard(const DrawnBeginCard& e) {
+    if (table_.currentZentoCard || isInvoking("beginGame")) {
+        warnLine("Ignored DRAWN_BEGIN_CARD: the first card is turned up already");
+        return;
+    }
     content = e;
     invoke("beginGame", kBeginGameDelay, [this] { beginGame(); });
 }
@@ -146,7 +150,10 @@ void PhotonManager::beginGame() {
     if (scene.chatButton) scene.chatButton->setActive(true);
     beginCard = content.cardId;
     const StepResult placed = placeBeginCard(table_, *cardTable, beginCard);
-    if (rejectIfIgnored(placed, "DRAWN_BEGIN_CARD")) return;
+    if (rejectIfIgnored(placed, "DRAWN_BEGIN_CARD")) {
+        owedMasterSends_.clearCredits();
+        return;
+    }
     setHighlighter(content.playerId, true);
     GameObject* card = makeCardObject(beginCard, scene.discardContainer, deckPosition(), 0);
     if (!card) {
@@ -172,6 +179,7 @@ void PhotonManager::onFirstCardArrived() {
     StepResult result = whoShouldBeginTheGame(table_, *cardTable, *random_);
     if (rejectIfIgnored(result, "first card")) {
         owedMasterSends_.clearCredits();
+        takeOverAfterFirstCard_ = false;
         return;
     }
     // A REVERSE turned up only sets the direction: the arrows turn, but no card was played, so
@@ -182,6 +190,7 @@ void PhotonManager::onFirstCardArrived() {
     }
     applyTurnResult(result);
     owedMasterSends_.clearCredits();
+    if (takeOverAfterFirstCard_) takeOverAfterFirstCard();
 }
 
 void PhotonManager::deductBetCoins() {

@@ -50,10 +50,13 @@ void PhotonManager::OnMasterClientSwitched(const rooms::PlayerRecord& newMaster)
     // The room announces the new master before the old one's departure, so the departure below
     // already knows that this device has taken over.
     if (newMaster.actorNumber == thisPlayerId_) isNewMaster = true;
+    if (knownMasterId_ != newMaster.actorNumber) previousMasterId_ = knownMasterId_;
+    knownMasterId_ = newMaster.actorNumber;
 }
 
 void PhotonManager::OnPlayerLeftRoom(const rooms::PlayerRecord& player) {
     logLine("OnPlayerLeftRoom " + std::to_string(player.actorNumber));
+    if (player.actorNumber == previousMasterId_) previousMasterId_ = 0;
     if (IsGameOver) return;
     auto* settings = LevelManager::getInstance(world());
     const GameMode mode = settings ? settings->gameMode : GameMode::MULTIPLAYER;
@@ -233,7 +236,10 @@ void PhotonManager::takeOverPendingTurn(std::int32_t botId) {
     }
     // The first card is still on its way to this device's pile: when it lands, this device (the
     // master now) announces what follows from it itself.
-    if (tableSettling() || !table_.currentZentoCard) return;
+    if (tableSettling() || !table_.currentZentoCard) {
+        takeOverAfterFirstCard_ = true;
+        return;
+    }
     // The resent announcements bring the chooser of a first-card wild on every table.
     if (resent && isFirstCardColourPending()) return;
     const auto toMove = table_.currentPlayer();
@@ -270,7 +276,22 @@ bool PhotonManager::isFirstCardColourPending() const {
            table_.currentZentoCard->cardColor == Card::ZentoCardColor::BLACK;
 }
 
+void PhotonManager::takeOverAfterFirstCard() {
+    takeOverAfterFirstCard_ = false;
+    if (!isMaster() || someoneHasFinished()) return;
+    isNewMaster = false;
+    const auto toMove = table_.currentPlayer();
+    // The first turn went to a bot, announced by the old master before this device was master:
+    // nobody has its move in hand. A turn this device has just announced comes back to it and
+    // is handled then.
+    if (toMove && IsPlayerBot(*toMove) && turnPlayerId == *toMove) botMovesNow(*toMove);
+}
+
 void PhotonManager::botMovesNow(std::int32_t botId) {
+    // A move this device had scheduled for the bot would come on top of this one.
+    cancelInvoke("OnBotsTurn");
+    cancelInvoke("ChallengeYesClicked");
+    cancelInvoke("ChallengeNoClicked");
     const Card& top = *table_.currentZentoCard;
     if (drawFourAnswerPending()) {
         if (letBotChallengePlayer(table_, table_.draw4SentPlayerId, *random_) == BotDrawFourAnswer::CHALLENGE)

@@ -100,11 +100,11 @@ std::optional<DecodeDrop> checkSender(const EventShape& row, std::int32_t sender
     const auto sentBy = [&] { return "sent by " + std::to_string(senderId) + ", "; };
     switch (row.sender) {
         case SenderRule::Master:
-            if (senderId != context.masterId) return drop(row, sentBy() + "not the master");
+            if (!context.isMaster(senderId)) return drop(row, sentBy() + "not the master");
             break;
         case SenderRule::NamedPlayer:
             // The master plays the bots' seats, so a bot's move comes from the master.
-            if (senderId != namedId && !(isBotId(namedId) && senderId == context.masterId)) {
+            if (senderId != namedId && !(isBotId(namedId) && context.isMaster(senderId))) {
                 return drop(row,
                             sentBy() + "not player " + std::to_string(namedId) + " or the master for a bot");
             }

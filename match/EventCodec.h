@@ -35,8 +35,12 @@ struct DecodeContext {
     // the bots that have joined. Not owned; the caller keeps it alive during decode.
     std::span<const std::int32_t> players;
     std::int32_t masterId = 0;
+    // The master before the last hand-over while it is still in the room: what it sent before it
+    // heard of the hand-over is still the master's word.
+    std::int32_t previousMasterId = 0;
 
     bool isPlayer(std::int32_t id) const;
+    bool isMaster(std::int32_t id) const { return id != 0 && (id == masterId || id == previousMasterId); }
 };
 
 struct DecodeDrop {

@@ -12,6 +12,21 @@ namespace zc {
 
 namespace {
 
+// What the master may send for the first card before a device's own first card has landed.
+bool isFirstCardEffect(EventCode code) {
+    switch (code) {
+        case EventCode::PLAYER_TURN:
+        case EventCode::HIGHLIGHT_CARD:
+        case EventCode::PLAYER_SKIPPED:
+        case EventCode::DRAW_TWO_CARD:
+        case EventCode::SEND_DRAW_PILE:
+        case EventCode::CHOOSE_COLOR:
+            return true;
+        default:
+            return false;
+    }
+}
+
 rooms::Payload toRoomPayload(const Announcement& a) {
     const EventShape* shape = findEventShape(static_cast<std::uint8_t>(a.code));
     const rooms::PayloadKind kind = shape ? shape->kind : rooms::PayloadKind::IntArray;
@@ -43,6 +58,7 @@ DecodeContext PhotonManager::decodeContext() {
         for (const auto& p : service->players()) {
             decodePlayers_.push_back(p.actorNumber);
             if (p.isMaster) context.masterId = p.actorNumber;
+            if (p.actorNumber == previousMasterId_) context.previousMasterId = p.actorNumber;
         }
     }
     for (const std::int32_t id : table_.zentoPlayers) decodePlayers_.push_back(id);
@@ -82,8 +98,9 @@ void PhotonManager::OnEvent(std::uint8_t code, const rooms::Payload& payload, st
         return;
     }
     if (const auto* event = std::get_if<MatchEvent>(&decoded)) {
-        if (senderActor == context.masterId && senderActor != thisPlayerId_)
-            owedMasterSends_.masterSent(static_cast<EventCode>(code), tableSettling());
+        if (context.isMaster(senderActor) && senderActor != thisPlayerId_)
+            owedMasterSends_.masterSent(static_cast<EventCode>(code),
+                                        tableSettling() && isFirstCardEffect(static_cast<EventCode>(code)));
         handleZentoEvent(*event, senderActor);
     } else
         warnLine("Ignored event code " + std::to_string(code));  // 28: inside the game's range, unused
@@ -149,6 +166,9 @@ void PhotonManager::sendResult(const StepResult& result) {
                 owedMasterSends_.owe(a);
                 continue;
             }
+            // Speaking as master for the table as it is now: anything still owed from before was
+            // either sent by the master before the hand-over or is overtaken by this step.
+            owedMasterSends_.takeAll();
         }
         ++eventsRaised_;
         service->raiseEvent(static_cast<std::uint8_t>(a.code), toRoomPayload(a), true);

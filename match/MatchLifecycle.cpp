@@ -303,6 +303,10 @@ void PhotonManager::OnJoinedRoom() {
     if (!service || !settings) return;
     thisPlayerId_ = service->localActorNumber();
     reconnectAttempts_ = 0;
+    previousMasterId_ = 0;
+    knownMasterId_ = 0;
+    for (const auto& player : service->players())
+        if (player.isMaster) knownMasterId_ = player.actorNumber;
     logLine("OnJoinedRoom " + std::to_string(thisPlayerId_));
     if (roomId != ROOM_ID_DOESNT_EXISTS) {
         playerIndex = 0;

@@ -324,6 +324,7 @@ private:
     void botMovesNow(std::int32_t botId);
     void announceUnannouncedTurn();
     void sendOwedMasterSends();
+    void takeOverAfterFirstCard();
     bool seatsDealt() const { return IsGameStarted || seatListArrived_; }
     bool someoneHasFinished() const;
     bool drawFourAnswerPending() const;
@@ -487,6 +488,11 @@ private:
     };
     std::map<std::int32_t, Departure> departed_;
     OwedMasterSends owedMasterSends_;
+    // Who this device knows as master, and the one before the last hand-over.
+    std::int32_t knownMasterId_ = 0;
+    std::int32_t previousMasterId_ = 0;
+    // A departure found this device's first card still in flight: it takes over once it lands.
+    bool takeOverAfterFirstCard_ = false;
     // The deal's seat list has arrived: from then on a seat that is left is a bot's.
     bool seatListArrived_ = false;
     // Reconnections of a waiting private room's creator since it was last in its room.

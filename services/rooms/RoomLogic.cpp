@@ -267,10 +267,11 @@ struct RoomLogic::State {
         if (m.name.empty() || m.name.size() > limits::kRoomNameBytes)
             return fail(s, CreateFailed, "bad room name");
         if (Room* found = rooms.find(s.version, m.name)) {
-            Room* room = dropOldSelf(s, *found);
-            if (!room) return fail(s, CreateFailed, "room closed or full");
-            if (!room->isOpen || !room->hasFreeSeat()) return fail(s, CreateFailed, "room closed or full");
-            return enter(s, *room);
+            // A room that went with the old connection is made afresh below.
+            if (Room* room = dropOldSelf(s, *found)) {
+                if (!room->isOpen || !room->hasFreeSeat()) return fail(s, CreateFailed, "room closed or full");
+                return enter(s, *room);
+            }
         }
         if (m.maxPlayers < 0 || m.maxPlayers > kMaxPlayersPerRoom || m.emptyRoomTtlMs < 0)
             return fail(s, CreateFailed, "bad room options");
