@@ -78,11 +78,9 @@ void PhotonManager::OnEvent(std::uint8_t code, const rooms::Payload& payload, st
             if (!findEventShape(code)) warnLine("Ignored event code " + std::to_string(code));
             return;
         case EventRoute::Chat: {
-            // The chat panel comes with the table presentation; until then a line is logged.
             const DecodeResult decoded = decode(code, payload, senderActor, decodeContext());
             if (const auto* e = std::get_if<MatchEvent>(&decoded)) {
-                if (const auto* chat = std::get_if<SendMessage>(e))
-                    world().log().info("chat from " + std::to_string(senderActor) + ": " + chat->text);
+                if (const auto* chat = std::get_if<SendMessage>(e)) ChatMessage(chat->text, senderActor);
             } else if (const auto* drop = std::get_if<DecodeDrop>(&decoded)) {
                 warnLine("Dropped event: " + drop->reason);
             }

@@ -30,9 +30,6 @@ bool activeInScene(const GameObject* object) {
 
 }  // namespace
 
-bool PhotonManager::IsAnyPanelOpen() const {
-    return activeInScene(scene.chatPanel) || activeInScene(scene.quitPanel) || activeInScene(scene.gameOverPanel);
-}
 bool PhotonManager::colorPickerOpen() const {
     return activeInScene(scene.colorPicker);
 }

@@ -21,6 +21,7 @@
 //   GameOver.cpp         ranking, payouts, the result panel
 //   LocalPlay.cpp        the local player's pointer, the colour picker
 //   HandViews.cpp        card objects, hand layouts, the discard pile's look
+//   ChatAndMenus.cpp     chat, muting a seat, the in-match menu, the panels over the table
 //
 // Every device runs the same handlers; only the master sends what the master decides (the
 // deal, turn announcements, bot moves), and only the mover sends what its player did.
@@ -61,6 +62,7 @@ class ParticleEffect;
 namespace ui {
 class Button;
 class Image;
+class InputField;
 class Text;
 }  // namespace ui
 
@@ -73,7 +75,6 @@ struct PhotonSceneRefs {
     GameObject* roomJoinFailedPanel = nullptr;
     GameObject* noInternetPanel = nullptr;
     GameObject* quitPanel = nullptr;
-    GameObject* chatPanel = nullptr;
     GameObject* quitMenu = nullptr;  // the in-match menu button
     GameObject* chatButton = nullptr;
     // Texts.
@@ -140,6 +141,16 @@ struct PhotonSceneRefs {
     GameObject* coinRewardPanel = nullptr;
     GameObject* retryPanel = nullptr;
     std::array<GameObject*, 4> podium{};  // firstPlayerPosition .. fourthPlayerPosition
+
+    // ---- chat, mute and the in-match menu (ChatAndMenus.cpp) ----
+    GameObject* chatMessagePanel = nullptr;  // the quick messages and the typed one
+    GameObject* chatCloseButton = nullptr;   // takes the chat button's place while the panel is open
+    ui::InputField* messageBox = nullptr;
+    GameObject* sendMessageButton = nullptr;
+    GameObject* mutePanel = nullptr;
+    ui::Text* muteButton = nullptr;  // the label of the panel's button: "MUTE" or "UNMUTE"
+    ui::Text* muteDetail = nullptr;  // rich text: the seat's name is coloured
+    GameObject* quitMenuPanel = nullptr;  // opened by the quitMenu button; quitMenuText is in it
 };
 
 class PhotonManager : public Component, public rooms::RoomListener, public rooms::TurnTimerListener {
@@ -188,6 +199,26 @@ public:
     void rewardedDialogRetryClicked();
     void rewardedDialogOkClicked();
     void ShareScore();
+
+    // ---- chat, mute and the in-match menu (ChatAndMenus.cpp) ----
+    // Typed messages in random matches too; otherwise those offer the quick messages only.
+    bool showCustomMessages = false;
+    // The longest chat message in characters (code points): the input field's limit, and what a
+    // received message is cut to so a peer cannot fill the bubble.
+    static constexpr std::size_t CHAT_MESSAGE_CHARS = 80;
+    void OnClickSendMessage();
+    void sendChatMessage(const ui::Text* label);  // a quick message: the pressed button's label
+    void sendChatMessage();                       // the typed message of messageBox
+    void sendChat(const std::string& message);
+    void CloseChatWindow();
+    void OnShowMutePanel(GameObject* chatMessageUI);  // the tapped seat's bubble
+    void MutePlayer();
+    void CloseMutePanel();
+    void OnMenuClick();
+    void OnMenuOutsideClick();
+    void OnMenuQuitClick();
+    void OnMenuCancelClick();
+    bool isMuted(std::int32_t playerId) const { return muteStates.count(playerId) > 0; }
 
     // ---- what tests, the simulator and the auto-player read ----
     const ZentoTable& table() const { return table_; }
@@ -375,6 +406,9 @@ private:
     void onPenaltyCards(std::int32_t playerId, const std::vector<std::int32_t>& ids, EventCode code);
     void afterDrawFourAnswer(const DrawFourAnswer& answer, std::int32_t answererId, bool createLocalCards);
 
+    // ---- chat (ChatAndMenus.cpp) ----
+    void ChatMessage(const std::string& message, std::int32_t senderId);
+
     // ---- bots' turns (BotTurns.cpp) ----
     BotDelays botDelays() const { return {BOT_DELAY_MIN, BOT_DELAY_MAX}; }
     void OnBotsTurn();
@@ -504,6 +538,11 @@ private:
     long long eventsHandled_ = 0;
     long long eventsRaised_ = 0;
     bool subscribed_ = false;
+
+    // Chat: the seats muted on this device (present = muted; never sent), and the seat whose
+    // mute panel is open.
+    std::map<std::int32_t, bool> muteStates;
+    std::int32_t mutingPlayerId = 0;
 };
 
 }  // namespace zc

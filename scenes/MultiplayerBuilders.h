@@ -61,5 +61,8 @@ void buildWaitingPanels(GameObject* canvas, PhotonManager* photon);
 void buildResultPanels(GameObject* canvas, PhotonManager* photon);
 // Dialogs over everything: chat, quit, failed join, no connection.
 void buildDialogs(GameObject* canvas, PhotonManager* photon);
+// Part of the dialogs (MultiplayerChat.cpp): the in-match menu, the chat and mute panels, and
+// the seat pictures that open the mute panel. Needs the seats and the match controls built.
+void buildChatAndMenus(GameObject* canvas, PhotonManager* photon);
 
 }  // namespace zc::scenes::multiplayer

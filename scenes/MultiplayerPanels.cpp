@@ -1,7 +1,9 @@
 // The canvas of the scene "multiplayer" apart from the seat views: table messages, match
 // controls, waiting panels, game over and results, dialogs. Every button calls one handler of
 // the PhotonManager; the panels start hidden except the searching banner.
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Animator.h"
 #include "engine/GameObject.h"
@@ -50,7 +52,10 @@ struct Dialog {
 Dialog makeDialog(GameObject* parent, const std::string& name, Vec2 size, Vec2 center = {360, 640}) {
     GameObject* root = makeFill(parent, name);
     addImage(root, "", kDim);
-    return {root, makeBox(root, "Box", center, size)};
+    GameObject* box = makeBox(root, "Box", center, size);
+    // Solid, so the cards under a dialog do not show through its text.
+    box->getComponent<ui::Image>()->color = palette::kPanel.withAlpha(255);
+    return {root, box};
 }
 
 ui::Text* makeTitle(GameObject* box, const std::string& text, float y, float width, float fontSize = 40) {
@@ -67,7 +72,7 @@ ui::Text* makeNote(GameObject* box, const std::string& name, const std::string& 
 
 // A direction arrow: clockwise while play goes the usual way, turned round on "reverse".
 Animator* makeArrow(GameObject* parent, const std::string& name, Vec2 center) {
-    GameObject* o = makeRect(parent, name, kTopLeft, center, {90, 90});
+    GameObject* o = makeRect(parent, name, kTopLeft, center, {80, 80});
     ui::Image* image = addImage(o, "ui/arrow-cw", Color::rgba(0xFFFFFF88));
     image->raycastTarget = false;
     auto* anim = o->addComponent<Animator>();
@@ -88,6 +93,25 @@ ui::Text* makeFlashMessage(GameObject* parent, const std::string& name, Vec2 cen
     showOnTrigger(*anim, trigger, hidden(&text->gameObject()), seconds);
     *animOut = anim;
     return text;
+}
+
+// The searching tick: three dots that light up in turn while the panel shows, so a waiting
+// player sees that the search is alive.
+void addSearchingTick(GameObject* panel, Vec2 center) {
+    GameObject* row = makeRect(panel, "Tick", kTop, center, {120, 24});
+    std::vector<ui::Image*> dots;
+    for (int i = 0; i < 3; ++i) {
+        GameObject* dot = makeRect(row, "Dot" + std::to_string(i), kMiddle, {-36.0f + 36.0f * float(i), 0}, {18, 18});
+        dots.push_back(addImage(dot, "ui/circle", palette::kMutedText.withAlpha(90)));
+        dots.back()->raycastTarget = false;
+    }
+    auto* anim = row->addComponent<Animator>();
+    auto lit = std::make_shared<int>(0);
+    anim->invokeRepeating("tick", 0, 0.35f, [dots, lit] {
+        *lit = (*lit + 1) % int(dots.size());
+        for (int i = 0; i < int(dots.size()); ++i)
+            dots[std::size_t(i)]->color = i == *lit ? palette::kTitle : palette::kMutedText.withAlpha(90);
+    });
 }
 
 // The colour picker: four colour buttons in a two by two grid.
@@ -207,12 +231,16 @@ void showOnTrigger(Animator& anim, const std::string& trigger, GameObject* objec
 
 void buildTableHud(GameObject* canvas, PhotonSceneRefs& scene) {
     GameObject* hud = makeFill(canvas, "TableHud");
-    scene.leftArrowAnim = makeArrow(hud, "LeftArrow", {150, 790});
-    scene.rightArrowAnim = makeArrow(hud, "RightArrow", {570, 790});
-    scene.dealMessage = makeFlashMessage(hud, "TableMessage", {360, 465}, {640, 80}, 46, palette::kTitle,
+    // The band under the piles, canvas y 765 to 835: the arrows at its ends, ZENTO and CATCH!
+    // between them, all clear of the playable cards, which rise to y 864.
+    scene.leftArrowAnim = makeArrow(hud, "LeftArrow", {80, 800});
+    scene.rightArrowAnim = makeArrow(hud, "RightArrow", {640, 800});
+    // Between the top seat's fan and the piles, and narrower than the gap between the side
+    // seats' pictures, so a message never runs over a name.
+    scene.dealMessage = makeFlashMessage(hud, "TableMessage", {360, 395}, {420, 110}, 38, palette::kTitle,
                                          "move", 2.0f, &scene.dealAnimator);
     scene.challengeMessage =
-        makeFlashMessage(hud, "ChallengeMessage", {360, 745}, {440, 60}, 32, palette::kText, "show_challenge",
+        makeFlashMessage(hud, "ChallengeMessage", {360, 731}, {440, 50}, 30, palette::kText, "show_challenge",
                          2.5f, &scene.challengeMessageAnim);
     // Diagnostic lines only; never shown to players.
     scene.logTextView =
@@ -222,7 +250,8 @@ void buildTableHud(GameObject* canvas, PhotonSceneRefs& scene) {
 
 void buildGameOverPanel(GameObject* canvas, PhotonSceneRefs& scene) {
     GameObject* panel = makeFill(canvas, "GameOverPanel");
-    addImage(panel, "", kDim);
+    // Darker than a dialog's backdrop: the podium is the picture now, not the cards under it.
+    addImage(panel, "", Color::rgba(0x061410E0));
     makeTitle(panel, "Game Over", 170, 640, 72);
     // The podium's steps under the first three places; the seat views fly onto them.
     constexpr float kFloor = 720;
@@ -243,19 +272,18 @@ void buildGameOverPanel(GameObject* canvas, PhotonSceneRefs& scene) {
 void buildMatchControls(GameObject* canvas, PhotonManager* photon) {
     PhotonSceneRefs& scene = photon->scene;
     ui::Button* menu = makeButton(canvas, "QuitMenu", "Menu", kTopLeft, {70, 42}, {120, 56},
-                                  palette::kButtonAlt, [photon] { photon->QuitGame(); });
+                                  palette::kButtonAlt, [photon] { photon->OnMenuClick(); });
     scene.quitMenu = &menu->gameObject();
-    scene.quitMenuText = labelOf(menu);
     // Shown by the controller at the deal; it opens the chat panel (built with the dialogs).
     scene.chatButton = hidden(
         &makeButton(canvas, "ChatButton", "Chat", kTopLeft, {650, 42}, {120, 56}, palette::kButtonAlt, {})
              ->gameObject());
 
-    scene.zentoButton = hidden(&makeButton(canvas, "ZentoButton", "Say ZENTO", kTopLeft, {580, 880}, {230, 76},
+    scene.zentoButton = hidden(&makeButton(canvas, "ZentoButton", "Say ZENTO", kTopLeft, {470, 800}, {230, 70},
                                            palette::kButtonWarm, [photon] { photon->SayZENTOClicked(); })
                                     ->gameObject());
     scene.challengeButton =
-        hidden(&makeButton(canvas, "ChallengeButton", "CATCH!", kTopLeft, {120, 880}, {190, 76},
+        hidden(&makeButton(canvas, "ChallengeButton", "CATCH!", kTopLeft, {255, 800}, {190, 70},
                            Color::rgb(0xC8402F), [photon] { photon->ChallengeZentoPlayer(); })
                     ->gameObject());
     buildColorPicker(canvas, photon);
@@ -264,15 +292,20 @@ void buildMatchControls(GameObject* canvas, PhotonManager* photon) {
 
 void buildWaitingPanels(GameObject* canvas, PhotonManager* photon) {
     PhotonSceneRefs& scene = photon->scene;
-    // A banner below the piles rather than a dialog: the seats fill in while players arrive.
-    GameObject* searching = makeBox(canvas, "SearchingPanel", {360, 880}, {560, 200});
-    scene.searchingMessage = makeText(searching, "SearchingMessage", "Searching For Players...", kMiddle,
-                                      {0, 0}, {520, 160}, 36, palette::kText, true);
+    // A banner above the local seat rather than a dialog: the seats fill in while players
+    // arrive, and a private match's code panel fits above it.
+    GameObject* searching = makeBox(canvas, "SearchingPanel", {360, 990}, {540, 140});
+    scene.searchingMessage = makeText(searching, "SearchingMessage", "Searching For Players...", kTop,
+                                      {0, 56}, {500, 96}, 34, palette::kText, true);
+    addSearchingTick(searching, {0, 112});
     scene.searchingPanel = searching;
 
-    GameObject* share = makeBox(canvas, "ShareRoomIdPanel", {360, 660}, {500, 380});
-    makeTitle(share, "Private match", 45, 460, 36);
-    makeNote(share, "Hint", "Give this code to your friends", 95, 460, 24);
+    // As wide as the gap between the side seats' pictures, which stay in sight beside it.
+    GameObject* share = makeBox(canvas, "ShareRoomIdPanel", {360, 520}, {440, 380});
+    // Solid: the draw pile lies under it and must not show through the code.
+    share->getComponent<ui::Image>()->color = palette::kPanel.withAlpha(255);
+    makeTitle(share, "Private match", 45, 420, 36);
+    makeNote(share, "Hint", "Give this code to your friends", 95, 420, 24);
     scene.matchcode =
         makeText(share, "MatchCode", "----", kTop, {0, 170}, {400, 100}, 84, palette::kTitle, true);
     scene.matchcode->shadow = true;
@@ -280,9 +313,9 @@ void buildWaitingPanels(GameObject* canvas, PhotonManager* photon) {
     scene.playWithFriend = makeButton(share, "StartButton", "Start", kTop, {0, 262}, {300, 76},
                                       palette::kButton, [photon] { photon->PlayWithFriends(); });
     scene.playWithFriend->interactable = false;
-    makeButton(share, "ShareButton", "Share", kTop, {-115, 338}, {200, 60}, palette::kButtonAlt,
+    makeButton(share, "ShareButton", "Share", kTop, {-103, 338}, {186, 60}, palette::kButtonAlt,
                [photon] { photon->ShareMatchCode(); });
-    makeButton(share, "InviteButton", "Invite", kTop, {115, 338}, {200, 60}, palette::kButtonAlt,
+    makeButton(share, "InviteButton", "Invite", kTop, {103, 338}, {186, 60}, palette::kButtonAlt,
                [photon] { photon->ShareMatchCodeFacebook(); });
     scene.shareRoomIdPanel = hidden(share);
 }
@@ -311,15 +344,7 @@ void buildResultPanels(GameObject* canvas, PhotonManager* photon) {
 void buildDialogs(GameObject* canvas, PhotonManager* photon) {
     PhotonSceneRefs& scene = photon->scene;
 
-    // The chat's messages come later; for now the panel opens and closes.
-    Dialog chat = makeDialog(canvas, "ChatPanel", {560, 300});
-    makeTitle(chat.box, "Chat", 50, 500);
-    GameObject* chatRoot = chat.root;
-    makeButton(chat.box, "CloseButton", "Close", kTop, {0, 220}, kButtonSize, palette::kButtonAlt,
-               [chatRoot] { chatRoot->setActive(false); });
-    scene.chatPanel = hidden(chatRoot);
-    if (auto* open = scene.chatButton ? scene.chatButton->getComponent<ui::Button>() : nullptr)
-        open->addListener([chatRoot] { chatRoot->setActive(true); });
+    buildChatAndMenus(canvas, photon);
 
     Dialog quit = makeDialog(canvas, "QuitPanel", {560, 380});
     scene.quitMessage = makeTitle(quit.box, "Do you want to leave?", 70, 520, 38);

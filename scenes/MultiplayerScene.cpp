@@ -27,6 +27,8 @@
 #include "platform/AudioManager.h"
 #include "rules/CardTable.h"
 #include "scenes/GameScenes.h"
+#include "scenes/LocalHandFit.h"
+#include "scenes/MatchBackKey.h"
 #include "scenes/MultiplayerBuilders.h"
 #include "scenes/UiKit.h"
 #include "table/CardView.h"
@@ -39,9 +41,11 @@ namespace {
 
 constexpr Vec2 kCardSize{1.0f, 1.5f};
 // The other seats show small backs; their fans are laid out in the container's own units.
-constexpr float kSeatCardScale = 0.55f;
-constexpr Vec3 kDeckPosition{-0.9f, 0.3f, 0.0f};
-constexpr Vec3 kDiscardPosition{0.9f, 0.3f, 0.0f};
+constexpr float kSeatCardScale = 0.5f;
+// The piles stand close to the middle so the side seats' fans, which bulge towards the centre,
+// never run into them.
+constexpr Vec3 kDeckPosition{-0.75f, 0.3f, 0.0f};
+constexpr Vec3 kDiscardPosition{0.75f, 0.3f, 0.0f};
 constexpr int kAvatarCount = 12;  // avatar/0 .. avatar/11
 
 constexpr int kFeltOrder = -100;
@@ -60,10 +64,12 @@ struct SeatPlace {
 // alternative top-right, right.
 constexpr std::array<SeatPlace, 5> kSeats{{
     {"BottomSeat", {78, 1160}, {360, 1140}, {95, -125}},
-    {"LeftSeat", {78, 380}, {62, 630}, {150, 0}},
+    // The side fans stand a card's half-length in from the edge: their backs lie sideways.
+    // Side seats' chat bubbles sit above and inwards of the picture, clear of the table message.
+    {"LeftSeat", {78, 380}, {96, 640}, {125, -95}},
     {"TopSeat", {170, 150}, {360, 215}, {0, 135}},
     {"TopRightSeat", {560, 150}, {540, 250}, {0, 135}},
-    {"RightSeat", {642, 380}, {658, 630}, {-150, 0}},
+    {"RightSeat", {642, 380}, {624, 640}, {-125, -95}},
 }};
 
 constexpr Vec2 kSeatViewSize{170, 170};
@@ -196,6 +202,7 @@ std::array<GameObject*, 5> buildTable(World& world, PhotonSceneRefs& scene) {
     scene.cardHighlight = highlight;
 
     scene.zentoCardContainer = makeContainer(world, "ZentoCardContainer", hand, 1.0f);
+    scene.zentoCardContainer->addComponent<LocalHandFit>();
     containers[0] = scene.zentoCardContainer;
 
     scene.topLeftLocation = makeContainer(world, "TopLeftLocation", {-1.8f, 3.6f, 0}, 1.0f);
@@ -276,7 +283,9 @@ GamePlayerView buildSeatView(GameObject* seats, std::size_t index, GameObject* c
 
     view.highlighter = makeImageRect(root, "Highlighter", "ui/glow", {0, 0}, {200, 200}, palette::kTitle);
     view.highlighter->setActive(false);
-    // The seat's frame, which runs down as the turn timer while the seat's turn lasts.
+    // The seat's frame, which runs down as the turn timer while the seat's turn lasts; the dark
+    // track under it shows how much of the turn is gone.
+    makeImageRect(root, "LoaderTrack", "ui/ring", {0, 0}, {120, 120}, Color::rgba(0x0000008C));
     auto* loader =
         addImage(makeRect(root, "Loader", {0.5f, 0.5f}, {0, 0}, {120, 120}), "ui/ring", Color::rgb(0xF4F1E8));
     loader->fillMethod = ui::FillMethod::Radial360;
@@ -389,6 +398,7 @@ void buildMultiplayerScene(World& world) {
     buildDialogs(canvas, photon);
 
     buildBotPool(world, scene);
+    canvas->addComponent<MatchBackKey>()->photon = photon;
 }
 
 }  // namespace zc::scenes

@@ -307,6 +307,10 @@ void CardMotion::moveToPileOrigin(GameObject* card, float t) {
     if (gone(card)) return;
     Vec3& p = card->transform().localPosition;
     p = approach(p, Vec3{}, t);
+    // A card that set off at another size (a seat's small back turned face up) grows to the
+    // pile's size on the way instead of popping.
+    Vec2& s = card->transform().localScale;
+    s = approach(s, Vec2{1, 1}, t);
 }
 
 void CardMotion::moveToPodium(GameObject* view, GameObject* slot, float t) {

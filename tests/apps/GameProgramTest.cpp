@@ -1,28 +1,24 @@
 // zento-corvels as a user starts it: flags, bad input, and a headless frame of the launcher.
 #include <gtest/gtest.h>
 
-#include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
-#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 
+#include "tests/apps/GamePictures.h"
 #include "tests/support/Subprocess.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using zc::testing::countNear;
+using zc::testing::freeUdpPort;
+using zc::testing::kHeadlessEnv;
+using zc::testing::loadPicture;
+using zc::testing::Picture;
 using zc::testing::runProcess;
-
-const std::map<std::string, std::string> kHeadlessEnv = {
-    {"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}, {"SDL_RENDER_DRIVER", "software"}};
 
 class GameProgramTest : public ::testing::Test {
 protected:
@@ -77,30 +73,6 @@ TEST_F(GameProgramTest, NoDisplayWithoutHeadlessIsAClearError) {
     EXPECT_NE(r.err.find("--headless"), std::string::npos) << r.err;
 }
 
-// A PNG the game wrote, as RGBA pixels; null when it cannot be read.
-using Picture = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
-Picture loadPicture(const fs::path& file) {
-    Picture loaded(IMG_Load(file.string().c_str()), &SDL_FreeSurface);
-    if (!loaded) return Picture(nullptr, &SDL_FreeSurface);
-    return Picture(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0), &SDL_FreeSurface);
-}
-
-// Counts pixels of a colour within a tolerance in a rectangle of the image.
-int countNear(SDL_Surface* s, SDL_Rect area, SDL_Color want, int tolerance) {
-    int n = 0;
-    for (int y = area.y; y < area.y + area.h && y < s->h; ++y)
-        for (int x = area.x; x < area.x + area.w && x < s->w; ++x) {
-            Uint32 px = 0;
-            std::memcpy(&px, static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 4, 4);
-            Uint8 r, g, b, a;
-            SDL_GetRGBA(px, s->format, &r, &g, &b, &a);
-            if (std::abs(r - want.r) <= tolerance && std::abs(g - want.g) <= tolerance &&
-                std::abs(b - want.b) <= tolerance)
-                ++n;
-        }
-    return n;
-}
-
 TEST_F(GameProgramTest, HeadlessLauncherFrameShowsTitleAndButtons) {
     const fs::path shot = dir / "menu.png";
     auto r = runProcess(game({"--headless", "--frames", "30", "--screenshot", shot.string(), "--seed", "3"}),
@@ -121,21 +93,6 @@ TEST_F(GameProgramTest, HeadlessLauncherFrameShowsTitleAndButtons) {
     // The first button (random match, green) is centred at y = 640 * 0.75.
     const SDL_Rect firstButton{200, 470, 140, 20};
     EXPECT_GT(countNear(img, firstButton, {0x2E, 0x9B, 0x5F, 255}, 60), 400) << "button pixels";
-}
-
-// A loopback UDP port nobody uses right now.
-std::uint16_t freeUdpPort() {
-    const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    std::uint16_t port = 0;
-    if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-        port = ntohs(address.sin_port);
-    if (fd >= 0) ::close(fd);
-    return port;
 }
 
 // The auto-player takes the local seat of a random match against bots and plays it through the
@@ -163,6 +120,11 @@ TEST_F(GameProgramTest, AutoplayPlaysARandomMatchAgainstBotsToTheResults) {
     // The result panel's yellow title near the top of the screen.
     const SDL_Rect titleBand{100, 110, 340, 50};
     EXPECT_GT(countNear(img, titleBand, {0xFF, 0xD8, 0x39, 255}, 40), 500) << "result title pixels";
+    // Its box, canvas (30, 120) to (690, 1160): mostly the panel's dark green, which stops at
+    // the box's edge.
+    const SDL_Color panel{0x0E, 0x2A, 0x21, 255};
+    EXPECT_GT(countNear(img, {25, 95, 490, 770}, panel, 14), 150000) << "the result panel's box";
+    EXPECT_LT(countNear(img, {0, 95, 18, 770}, panel, 14), 1000) << "nothing of the box left of it";
 }
 
 // The trick game played by the auto-player, headless: a game in progress shows the player's

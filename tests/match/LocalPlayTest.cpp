@@ -169,8 +169,12 @@ TEST_P(LocalPanel, OpenPanelKeepsTheHandUntouched) {
     const Vec3 before = card->transform().localPosition;
 
     const std::string panel = GetParam();
-    GameObject* opener = panel == "quit" ? r.photon().scene.quitMenu : r.photon().scene.chatButton;
-    ASSERT_TRUE(r.click(opener));
+    if (panel == "quit") {
+        ASSERT_TRUE(r.click(r.photon().scene.quitMenu));
+        ASSERT_TRUE(r.click(r.buttonIn(r.photon().scene.quitMenuPanel, "QuitButton")));
+    } else {
+        ASSERT_TRUE(r.click(r.photon().scene.chatButton));
+    }
     ASSERT_TRUE(r.photon().IsAnyPanelOpen());
 
     const auto mark = r.mark();
@@ -185,6 +189,34 @@ TEST_P(LocalPanel, OpenPanelKeepsTheHandUntouched) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Panels, LocalPanel, ::testing::Values("quit", "chat"));
+
+// Escape on a desktop, the back key on a phone: the quit panel at the table, and shut again.
+TEST(LocalBackKey, OpensTheQuitPanelAndClosesItAgain) {
+    ScriptedRoom r;
+    dealMyTurn(r);
+    GameObject* quit = r.photon().scene.quitPanel;
+    ASSERT_NE(quit, nullptr);
+    ASSERT_FALSE(quit->activeInHierarchy());
+
+    r.world().input().feedBack();
+    r.frame();
+    EXPECT_TRUE(quit->activeInHierarchy());
+    EXPECT_TRUE(r.photon().IsAnyPanelOpen()) << "the table does not take touches meanwhile";
+    r.frame();
+    EXPECT_TRUE(quit->activeInHierarchy()) << "one press, one step";
+
+    r.world().input().feedBack();
+    r.frame();
+    EXPECT_FALSE(quit->activeInHierarchy());
+    EXPECT_TRUE(r.photon().isLocalTurn()) << "closing the panel is not giving up";
+    // A press on the table works again.
+    const auto mark = r.mark();
+    ASSERT_TRUE(r.press(r.handCard(r.inHand(kMe, "R7"))));
+    r.dragBy({0, 0.6f});
+    r.release();
+    r.frame();
+    EXPECT_EQ(r.codesSince(mark), std::vector<std::uint8_t>{33});
+}
 
 }  // namespace
 }  // namespace zc::testing

@@ -246,6 +246,26 @@ TEST_F(CardMotionTest, RotationsTurnTheShortWayRound) {
     }
 }
 
+// Another seat's card sets off from its small back and arrives at the pile's own size, growing
+// a little every frame rather than changing size in one step.
+TEST_F(CardMotionTest, ACardFlyingToThePileGrowsSmoothlyToThePilesSize) {
+    GameObject* pile = card("pile", {-1.0f, 2.0f, 0});
+    pile->transform().localScale = {0.5f, 0.5f};
+    motion.playerToDiscardPileCard = pile;
+    motion.startAnimateCardFromOtherPlayerToDiscardPile();  // 1.0 s: eight frames
+    float last = 0.5f;
+    for (int i = 0; i < 8; ++i) {
+        steps(1);
+        const float s = pile->transform().localScale.x;
+        EXPECT_GE(s, last) << "frame " << i;
+        EXPECT_LT(s - last, 0.5f * 0.75f) << "no frame does most of the growing, frame " << i;
+        last = s;
+    }
+    EXPECT_NEAR(pile->transform().localScale.x, 1.0f, kEps);
+    EXPECT_NEAR(pile->transform().localScale.y, 1.0f, kEps);
+    expectAt(pile, 0, 0, 0);
+}
+
 struct FrameHook : Component {
     std::function<void()> fn;
     void update() override { fn(); }

@@ -78,26 +78,27 @@ void paintField(PixelCanvas& c, Rgba field) {
 }
 
 void paintPattern(PixelCanvas& c, Mark mark) {
-    const Rgba faint = hex(0xFFFFFF, mark == Mark::FourColours ? 0.07f : 0.13f);
+    // Strong and coarse enough to survive the card being drawn at about a third of its size.
+    const Rgba faint = hex(0xFFFFFF, mark == Mark::FourColours ? 0.10f : 0.26f);
     auto clipped = [](auto shape) {
         return [shape](float x, float y) { return sdf::intersect(shape(x, y), fieldSdf(x, y)); };
     };
     switch (mark) {
         case Mark::Circles:
-            for (int row = 0; row * 28 < kH; ++row)
-                for (int col = -1; col * 28 < kW + 28; ++col) {
-                    const float x = float(col) * 28 + (row % 2 ? 14.0f : 0.0f), y = float(row) * 28 + 6;
-                    c.fill(Box::around(x, y, 7, 7), clipped([=](float px, float py) {
-                               return std::abs(sdf::circle(px, py, x, y, 5.5f)) - 1.6f;
+            for (int row = 0; row * 34 < kH + 34; ++row)
+                for (int col = -1; col * 34 < kW + 34; ++col) {
+                    const float x = float(col) * 34 + (row % 2 ? 17.0f : 0.0f), y = float(row) * 34 + 6;
+                    c.fill(Box::around(x, y, 12, 12), clipped([=](float px, float py) {
+                               return std::abs(sdf::circle(px, py, x, y, 8.5f)) - 3.0f;
                            }),
                            faint);
                 }
             break;
         case Mark::Rays:
-            c.fill(c.bounds(), clipped([](float x, float y) { return raySdf(x, y, 20, 5); }), faint);
+            c.fill(c.bounds(), clipped([](float x, float y) { return raySdf(x, y, 24, 6); }), faint);
             break;
         case Mark::Leaves: {
-            constexpr float kPeriod = 24, kHalf = 4;
+            constexpr float kPeriod = 30, kHalf = 6;
             c.fill(c.bounds(), clipped([](float x, float y) {
                        const float u = (x + y) / std::sqrt(2.0f);
                        const float m = u - kPeriod * std::floor(u / kPeriod);
@@ -107,13 +108,13 @@ void paintPattern(PixelCanvas& c, Mark mark) {
             break;
         }
         case Mark::Waves: {
-            constexpr float kRow = 22, kAmp = 4.5f, kK = 2 * 3.14159265f / 44;
+            constexpr float kRow = 28, kAmp = 6.0f, kK = 2 * 3.14159265f / 52;
             c.fill(c.bounds(), clipped([](float x, float y) {
                        const float band = std::round((y - kAmp * std::sin(x * kK)) / kRow) * kRow;
                        const float off = y - band - kAmp * std::sin(x * kK);
                        // Divide by the slope so the line keeps its thickness on the flanks.
                        const float slope = kAmp * kK * std::cos(x * kK);
-                       return std::abs(off) / std::sqrt(1 + slope * slope) - 2.2f;
+                       return std::abs(off) / std::sqrt(1 + slope * slope) - 3.5f;
                    }),
                    faint);
             break;
@@ -179,13 +180,14 @@ Rgba fourColourAt(float x, float y, float cx, float cy, float turn) {
 }
 
 void paintCornerMark(PixelCanvas& c, Mark mark, float cx, float cy, bool flipped) {
-    constexpr float kR = 9.5f;
+    // Big enough to read in the corner a fanned card shows, at a third of the card's size.
+    constexpr float kR = 16.0f;
     const float mx = flipped ? kW - cx : cx, my = flipped ? kH - cy : cy;
     const Box box = Box::around(mx, my, kR * 1.8f, kR * 1.8f);
     Shape s = markShape(mark, cx, cy, kR);
     if (flipped) s = upsideDown(s);
     c.fill(
-        box.grown(3), [&](float x, float y) { return s(x, y) - 2.2f; }, palette::kInk);
+        box.grown(4), [&](float x, float y) { return s(x, y) - 3.0f; }, palette::kInk);
     if (mark == Mark::FourColours)
         c.fill(box, s, [=](float x, float y) { return fourColourAt(x, y, mx, my, 0); });
     else
@@ -329,7 +331,7 @@ void paintCornerIndex(PixelCanvas& c, FontLibrary& fonts, std::string_view face,
             isDigit(face) ? fitSize(fonts, "8", true, 34, 42, 80) : fitSize(fonts, label, true, 42, 34, 80);
         letter(c, fonts, label, cx, cy, style);
     }
-    paintCornerMark(c, mark, kIx, kIy + 40, flipped);
+    paintCornerMark(c, mark, kIx, kIy + 52, flipped);
 }
 
 }  // namespace

@@ -1,0 +1,22 @@
+// The back key (Escape on a desktop) at the match table: it opens the quit panel, and closes it
+// again when it is already showing, through the same handlers as the panel's own buttons.
+#pragma once
+
+#include "engine/Component.h"
+
+namespace zc {
+
+class PhotonManager;
+
+namespace scenes {
+
+class MatchBackKey : public Component {
+public:
+    PhotonManager* photon = nullptr;
+
+protected:
+    void update() override;
+};
+
+}  // namespace scenes
+}  // namespace zc
