@@ -54,7 +54,7 @@ void PhotonManager::GameOver(std::int32_t playerId) {
     for (std::size_t i = 0; i < ranking_.size() && i < 4; ++i) {
         const std::int32_t id = ranking_[i];
         const int place = static_cast<int>(i) + 1;
-        if (scene.rankNames[i]) scene.rankNames[i]->text = getPlayerName(id);
+        showName(scene.rankNames[i], getPlayerName(id));
         if (const auto seat = gamePlayerInfos.find(id); seat != gamePlayerInfos.end()) {
             startWinnerFlight(place, seat->second.view, scene.podium[i]);
         }

@@ -244,6 +244,9 @@ void PhotonManager::playFromOtherSeat(std::int32_t playerId, std::int32_t cardId
     if (!copy) return;
     copy->tag.clear();  // a picture on the pile, not a card to touch
     putOnDiscardPile(copy);
+    // It sets off at the size of the seat's backs and grows to the pile's on the way.
+    if (seat != gamePlayerInfos.end() && seat->second.zentoCardContainer)
+        copy->transform().localScale = seat->second.zentoCardContainer->transform().localScale;
     copy->transform().localRotation = static_cast<float>(world().random().range(kTiltMin, kTiltMaxExclusive));
     if (wild) {
         motion_->pushedCard = copy;

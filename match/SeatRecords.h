@@ -64,6 +64,10 @@ struct GamePlayerInfo {
     int rank = 0;
 };
 
+// Shows a player's name on a label as typed: names come from other players, so mark-up in them
+// is never interpreted.
+void showName(ui::Text* label, const std::string& name);
+
 // One place of the final ranking.
 struct PlayerRank {
     std::int32_t playerId = 0;

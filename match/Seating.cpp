@@ -18,6 +18,13 @@
 
 namespace zc {
 
+// A name comes from another player: it is shown as typed, never read as mark-up.
+void showName(ui::Text* label, const std::string& name) {
+    if (!label) return;
+    label->richText = false;
+    label->text = name;
+}
+
 namespace {
 
 void setSearching(Animator* anim, bool on) {
@@ -54,7 +61,7 @@ void PhotonManager::showPlayerInView(int viewIndex, const rooms::PlayerRecord& p
     auto& view = views_[static_cast<std::size_t>(viewIndex)];
     showObject(view.pic, true);
     setSearching(view.profileAnim, false);
-    if (view.name) view.name->text = player.nickname;
+    showName(view.name, player.nickname);
     setProfilePicture(player, view.pic);
 }
 
@@ -152,7 +159,7 @@ void PhotonManager::assignPlayerViews() {
             const float z = info.zentoCardContainer->transform().position().z;
             info.zentoCardContainer->transform().setPosition({info.playerLocation.x, info.playerLocation.y, z});
         }
-        if (view.name && !info.playerName.empty()) view.name->text = info.playerName;
+        if (!info.playerName.empty()) showName(view.name, info.playerName);
         setSearching(view.profileAnim, false);
         showObject(view.pic, true);
         setProfilePicture(roomPlayer(id), view.pic);
@@ -262,7 +269,7 @@ void PhotonManager::showBotInView(std::int32_t botId) {
     if (it == zentoOfflinePlayers.end()) return;
     showObject(view.pic, true);
     setSearching(view.profileAnim, false);
-    if (view.name) view.name->text = it->second.name;
+    showName(view.name, it->second.name);
     showAvatar(view.pic, it->second.avatarId + 1);
 }
 

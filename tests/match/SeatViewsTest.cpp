@@ -69,6 +69,21 @@ INSTANTIATE_TEST_SUITE_P(
                       SeatCase{"twoSeatsLocalLast", {2, kMe}, {kMe, 0, 0, 2}}),
     [](const auto& param) { return std::string(param.param.name); });
 
+TEST(SeatNames, MarkUpInAPeersNameShowsAsTyped) {
+    const std::string name = "<color=#FF0000FF>Evil</color>";
+    ScriptedRoomOptions options;
+    options.others = {{2, name, "Empty:2"}};
+    ScriptedRoom r(options);
+    r.deal({{2, kMe}, {kHands[0], kHands[1]}, "R5"});
+    const auto& seat = r.photon().seats().at(2);
+    const ui::Text* label = nullptr;
+    for (const auto& view : r.photon().views())
+        if (view.view == seat.view) label = view.name;
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->text, name);
+    EXPECT_FALSE(label->richText);
+}
+
 TEST(SeatPictures, AnAvatarNumberBeyondTheListKeepsThePicture) {
     ScriptedRoomOptions options;
     options.others = {{2, "Ann", "Empty:99"}, {3, "Bob", "Empty:7"}, {4, "Cat", "Empty:x"}};
