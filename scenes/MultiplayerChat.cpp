@@ -26,16 +26,6 @@ constexpr Color kClear = Color::rgba(0x00000000);
 constexpr std::array<const char*, 6> kQuickMessages{"Good luck!", "Nice move!",  "Oops!",
                                                     "Well played!", "Hurry up!", "Thanks!"};
 
-GameObject* hidden(GameObject* object) {
-    object->setActive(false);
-    return object;
-}
-
-ui::Text* labelOf(ui::Button* button) {
-    GameObject* label = button->gameObject().find("Label");
-    return label ? label->getComponent<ui::Text>() : nullptr;
-}
-
 // A full-screen backdrop that takes every tap beside its box: the tap calls `onOutside`.
 GameObject* makeBackdrop(GameObject* parent, const std::string& name, Color color, std::function<void()> onOutside) {
     GameObject* root = makeFill(parent, name);

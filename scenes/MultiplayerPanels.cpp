@@ -26,16 +26,6 @@ constexpr Vec2 kMiddle{0.5f, 0.5f};
 constexpr Vec2 kButtonSize{220, 80};
 constexpr Color kDim = Color::rgba(0x000000A0);
 
-GameObject* hidden(GameObject* object) {
-    object->setActive(false);
-    return object;
-}
-
-ui::Text* labelOf(ui::Button* button) {
-    GameObject* label = button->gameObject().find("Label");
-    return label ? label->getComponent<ui::Text>() : nullptr;
-}
-
 // A panel box centred at a canvas point; its contents are placed from its top edge.
 GameObject* makeBox(GameObject* parent, const std::string& name, Vec2 center, Vec2 size) {
     GameObject* box = makeRect(parent, name, kTopLeft, center, size);

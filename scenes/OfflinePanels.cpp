@@ -30,16 +30,6 @@ constexpr Color kHintPanel = Color::rgba(0x0E2A21F0);
 // Dialogs hide what lies under them (the win banner stays up behind the result).
 constexpr Color kDialogPanel = Color::rgb(0x12352A);
 
-GameObject* hidden(GameObject* object) {
-    object->setActive(false);
-    return object;
-}
-
-ui::Text* labelOf(ui::Button* button) {
-    GameObject* label = button->gameObject().find("Label");
-    return label ? label->getComponent<ui::Text>() : nullptr;
-}
-
 GameObject* makeImageRect(GameObject* parent, const std::string& name, const std::string& sprite, Vec2 center,
                           Vec2 size, Color color = {}) {
     GameObject* o = makeRect(parent, name, kTopLeft, center, size);

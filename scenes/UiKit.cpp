@@ -81,4 +81,14 @@ ui::InputField* makeInputField(GameObject* parent, const std::string& name, cons
     return field;
 }
 
+GameObject* hidden(GameObject* object) {
+    object->setActive(false);
+    return object;
+}
+
+ui::Text* labelOf(ui::Button* button) {
+    GameObject* label = button->gameObject().find("Label");
+    return label ? label->getComponent<ui::Text>() : nullptr;
+}
+
 }  // namespace zc::scenes

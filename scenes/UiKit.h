@@ -48,4 +48,9 @@ ui::Button* makeButton(GameObject* parent, const std::string& name, const std::s
 ui::InputField* makeInputField(GameObject* parent, const std::string& name, const std::string& placeholder,
                                Vec2 anchor, Vec2 center, Vec2 size);
 
+// Switches the object off and hands it back, for panels built hidden.
+GameObject* hidden(GameObject* object);
+// The text on a button made by makeButton.
+ui::Text* labelOf(ui::Button* button);
+
 }  // namespace zc::scenes
