@@ -151,18 +151,6 @@ void buildCardTemplates(World& world, PhotonSceneRefs& scene, const CardTable& t
 
 // ---------------------------------------------------------------- the table
 
-GameObject* makeSprite(World& world, const std::string& name, const std::string& spriteName, Vec3 position,
-                       Vec2 size, Color color = {}, int sortingOrder = 0) {
-    GameObject* o = world.createObject(name);
-    o->transform().localPosition = position;
-    auto* sprite = o->addComponent<SpriteRenderer>();
-    sprite->sprite = spriteName;
-    sprite->size = size;
-    sprite->color = color;
-    sprite->sortingOrder = sortingOrder;
-    return o;
-}
-
 GameObject* makeContainer(World& world, const std::string& name, Vec3 position, float scale) {
     GameObject* o = world.createObject(name);
     o->transform().localPosition = position;

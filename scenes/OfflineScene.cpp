@@ -55,18 +55,6 @@ std::string suitName(Card::Suit suit) {
     return "spades";
 }
 
-GameObject* makeSprite(World& world, const std::string& name, const std::string& spriteName, Vec3 position,
-                       Vec2 size, Color color = {}, int sortingOrder = 0, GameObject* parent = nullptr) {
-    GameObject* o = world.createObject(name, parent);
-    o->transform().localPosition = position;
-    auto* sprite = o->addComponent<SpriteRenderer>();
-    sprite->sprite = spriteName;
-    sprite->size = size;
-    sprite->color = color;
-    sprite->sortingOrder = sortingOrder;
-    return o;
-}
-
 GameObject* makePoint(World& world, const std::string& name, Vec3 position, GameObject* parent = nullptr) {
     GameObject* o = world.createObject(name, parent);
     o->transform().localPosition = position;

@@ -2,6 +2,7 @@
 
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/SpriteRenderer.h"
 #include "engine/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -79,6 +80,18 @@ ui::InputField* makeInputField(GameObject* parent, const std::string& name, cons
     field->placeholder = placeholder;
     field->fontSize = size.y * 0.45f;
     return field;
+}
+
+GameObject* makeSprite(World& world, const std::string& name, const std::string& spriteName, Vec3 position,
+                       Vec2 size, Color color, int sortingOrder, GameObject* parent) {
+    GameObject* o = world.createObject(name, parent);
+    o->transform().localPosition = position;
+    auto* sprite = o->addComponent<SpriteRenderer>();
+    sprite->sprite = spriteName;
+    sprite->size = size;
+    sprite->color = color;
+    sprite->sortingOrder = sortingOrder;
+    return o;
 }
 
 GameObject* hidden(GameObject* object) {

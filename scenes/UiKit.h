@@ -48,6 +48,10 @@ ui::Button* makeButton(GameObject* parent, const std::string& name, const std::s
 ui::InputField* makeInputField(GameObject* parent, const std::string& name, const std::string& placeholder,
                                Vec2 anchor, Vec2 center, Vec2 size);
 
+// A sprite in the world (not on a canvas): the table's felt, the deck, card spots.
+GameObject* makeSprite(World& world, const std::string& name, const std::string& spriteName, Vec3 position,
+                       Vec2 size, Color color = {}, int sortingOrder = 0, GameObject* parent = nullptr);
+
 // Switches the object off and hands it back, for panels built hidden.
 GameObject* hidden(GameObject* object);
 // The text on a button made by makeButton.
