@@ -64,10 +64,7 @@ void PhotonManager::OnPlayerLeftRoom(const rooms::PlayerRecord& player) {
     // if the game has not begun on this device yet.
     if (mode == GameMode::MULTIPLAYER) {
         if (!seatsDealt() && !OfflinePlayerAdded) {
-            playSound(AudioManager::PLAYER_LEFT);
-            departed_[player.actorNumber] = Departure{player, 0};
-            removeFirst(table_.zentoPlayers, player.actorNumber);
-            HandlePlayerDisconnect(player.actorNumber);
+            leaveWaitingRoom(player);
             // The old master's call went with it.
             if (isNewMaster) restartBotWait();
             return;
@@ -79,10 +76,7 @@ void PhotonManager::OnPlayerLeftRoom(const rooms::PlayerRecord& player) {
     }
     if (mode == GameMode::JOIN_ROOM || mode == GameMode::CREATE_ROOM) {
         if (!seatsDealt()) {
-            playSound(AudioManager::PLAYER_LEFT);
-            departed_[player.actorNumber] = Departure{player, 0};
-            removeFirst(table_.zentoPlayers, player.actorNumber);
-            HandlePlayerDisconnect(player.actorNumber);
+            leaveWaitingRoom(player);
         } else {
             HandlePlayerDisconnetWithBots(player);
         }
@@ -115,6 +109,13 @@ void PhotonManager::OnDisconnected(rooms::DisconnectCause cause) {
 void PhotonManager::restartBotWait() {
     cancelInvoke("onlinePlayersNotFound");
     invoke("onlinePlayersNotFound", static_cast<float>(BOTS_START_TIME), [this] { onlinePlayersNotFound(); });
+}
+
+void PhotonManager::leaveWaitingRoom(const rooms::PlayerRecord& leaver) {
+    playSound(AudioManager::PLAYER_LEFT);
+    departed_[leaver.actorNumber] = Departure{leaver, 0};
+    removeFirst(table_.zentoPlayers, leaver.actorNumber);
+    HandlePlayerDisconnect(leaver.actorNumber);
 }
 
 void PhotonManager::HandlePlayerDisconnect(std::int32_t leaverId) {

@@ -347,6 +347,8 @@ private:
     void onOfflinePlayerJoined(const OfflinePlayerJoined& e);
 
     // ---- departures (Departures.cpp) ----
+    // Before the deal: the leaver's slot goes and nobody takes its place.
+    void leaveWaitingRoom(const rooms::PlayerRecord& leaver);
     void HandlePlayerDisconnect(std::int32_t leaverId);
     void HandlePlayerDisconnetWithBots(const rooms::PlayerRecord& leaver);
     void restartBotWait();
