@@ -245,12 +245,10 @@ void LeaderBoardManager::saveRecord(std::int32_t xp, std::int32_t coins) {
     record.points = xp;
     record.fields = {{"coins", std::to_string(coins)},
                      {"avatar", std::to_string(prefs_.getInt(world(), PrefKey::AVATAR, 0))},
-                     {"level", std::to_string(storedLevel(world()))},
-                     {"table", "highscores"},
-                     {"source", "zento-corvels"}};
+                     {"levels", std::to_string(storedLevel(world()))}};
     world().log().info("leaderboard save for " + record.playerId);
     Log* log = &world().log();
-    client->save(record, [log](const LeaderboardAnswer& answer) {
+    client->save(record, network->identityToken(), [log](const LeaderboardAnswer& answer) {
         if (answer.success) {
             log->info("Name saved!");
             return;

@@ -25,6 +25,10 @@ public:
     virtual bool isLoggedIn() const = 0;
     // The signed-in user's id; empty when nobody is signed in.
     virtual std::string userId() const = 0;
+    // A short-lived signed statement that this client is signed in as userId(), for services
+    // that must not trust a user id a client merely states (the leaderboard's saves). Empty when
+    // nobody is signed in.
+    virtual std::string identityToken() const { return {}; }
     // GET or POST a graph path; the callback runs on the World's thread, never inside this call.
     virtual void graphRequest(const std::string& path, const std::string& method,
                               std::function<void(const GraphResult&)> callback) = 0;

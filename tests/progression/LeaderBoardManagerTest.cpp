@@ -33,7 +33,10 @@ public:
 class RecordingClient : public LeaderboardClient {
 public:
     void init(const std::string&, const std::string&, const std::string&) override { ++inits; }
-    void save(const LeaderboardRecord& record, std::function<void(const LeaderboardAnswer&)>) override {
+    void list(const LeaderboardQuery&, std::function<void(const LeaderboardList&)>) override {}
+    void playerRank(const LeaderboardQuery&, std::function<void(const LeaderboardRank&)>) override {}
+    void save(const LeaderboardRecord& record, const std::string&,
+              std::function<void(const LeaderboardAnswer&)>) override {
         saved.push_back(record);
     }
     int inits = 0;
@@ -254,7 +257,7 @@ TEST_F(LeaderBoardManagerTest, SignedInPlayersRecordFollowsXpAndSynchronisedCoin
     EXPECT_EQ(xpSave.playerId, "u-7");
     EXPECT_EQ(xpSave.points, 200);
     EXPECT_EQ(xpSave.fields.at("coins"), "10050");
-    EXPECT_EQ(xpSave.fields.at("level"), "2");
+    EXPECT_EQ(xpSave.fields.at("levels"), "2");
     EXPECT_EQ(client.saved[1].points, 200);
     EXPECT_EQ(client.saved[1].fields.at("coins"), "10550");
 }
