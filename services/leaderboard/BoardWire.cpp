@@ -1,0 +1,27 @@
+#include "services/leaderboard/BoardWire.h"
+
+namespace zc::board {
+
+std::string_view boardErrorName(BoardError error) {
+    switch (error) {
+        case BoardError::None: return "None";
+        case BoardError::MalformedBody: return "MalformedBody";
+        case BoardError::BodyTooLarge: return "BodyTooLarge";
+        case BoardError::UnknownGame: return "UnknownGame";
+        case BoardError::BadSignature: return "BadSignature";
+        case BoardError::StaleTimestamp: return "StaleTimestamp";
+        case BoardError::ReplayedNonce: return "ReplayedNonce";
+        case BoardError::InvalidValue: return "InvalidValue";
+        case BoardError::IdentityMissing: return "IdentityMissing";
+        case BoardError::IdentityInvalid: return "IdentityInvalid";
+        case BoardError::IdentityExpired: return "IdentityExpired";
+        case BoardError::IdentityMismatch: return "IdentityMismatch";
+        case BoardError::NotFound: return "NotFound";
+        case BoardError::StorageFailure: return "StorageFailure";
+        case BoardError::Transport: return "Transport";
+    }
+    // A code from a newer peer, or a cast from an arbitrary integer.
+    return "Unknown";
+}
+
+}  // namespace zc::board
