@@ -1,56 +1,71 @@
-// The SQLite record store on a real file: ranks, modes against the clock, filters and pages,
-// replacement, verbatim texts and reopening.
+// The record store on both backends, a real SQLite file and a real private PostgreSQL database,
+// which must give the same answers: ranks, modes against the clock, filters and pages,
+// replacement, verbatim texts and reopening. Then what only SQLite has: WAL mode and files that
+// are no database.
 #include <sqlite3.h>
-#include <stdlib.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <limits>
 #include <map>
-#include <stdexcept>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "services/leaderboard/PgBoardStore.h"
 #include "services/leaderboard/SqliteBoardStore.h"
+#include "tests/services/leaderboard/BoardTestSupport.h"
 
 namespace zc::board {
 namespace {
 
-// 2026-12-25 00:00:00 UTC.
-constexpr std::int64_t kMidnight = 1798156800000LL;
-static_assert(kMidnight % kMsPerDay == 0);
+using testing::kMidnight;
+using testing::TempDir;
 
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zc-board-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::filesystem::path& path() const { return path_; }
+enum class Backend { Sqlite, Postgres };
 
-private:
-    std::filesystem::path path_;
-};
+std::string backendName(const ::testing::TestParamInfo<Backend>& info) {
+    return info.param == Backend::Sqlite ? "Sqlite" : "Postgres";
+}
 
-class SqliteBoardStoreTest : public ::testing::Test {
+class BoardStoreTest : public ::testing::TestWithParam<Backend> {
 protected:
-    void SetUp() override { reopen(); }
+    void SetUp() override {
+        if (GetParam() == Backend::Postgres) {
+            testing::usePostgres(server);
+            if (server == nullptr) return;
+        }
+        moveToFreshPlace();
+        reopen();
+    }
+
+    // A new empty file or database; the next reopen() opens it.
+    void moveToFreshPlace() {
+        if (GetParam() == Backend::Sqlite) {
+            dirs.push_back(std::make_unique<TempDir>());
+            place = (dirs.back()->path() / "board.sqlite").string();
+        } else {
+            const std::string database = testing::freshDatabase(*server);
+            ASSERT_FALSE(database.empty());
+            place = server->url(database);
+        }
+    }
 
     void reopen() {
         store.reset();
-        auto opened = SqliteBoardStore::open(file(), [this] { return now; });
-        ASSERT_TRUE(opened.ok()) << opened.message;
-        store = std::move(opened.value);
+        Clock clock = [this] { return now; };
+        if (GetParam() == Backend::Sqlite) {
+            auto opened = SqliteBoardStore::open(place, clock);
+            ASSERT_TRUE(opened.ok()) << opened.message;
+            store = std::move(opened.value);
+        } else {
+            auto opened = PgBoardStore::open(place, clock);
+            ASSERT_TRUE(opened.ok()) << opened.message;
+            store = std::move(opened.value);
+        }
     }
-
-    std::filesystem::path file() const { return dir.path() / "board.sqlite"; }
 
     BoardEntry save(const std::string& playerId, std::int64_t points, const std::string& source = "zento-corvels",
                     std::map<std::string, std::string> fields = {}) {
@@ -97,12 +112,14 @@ protected:
         }
     }
 
-    TempDir dir;
+    zc::testing::PrivatePostgres* server = nullptr;
+    std::vector<std::unique_ptr<TempDir>> dirs;
+    std::string place;  // the file path or the database URL
     std::int64_t now = kMidnight + 12 * 3600 * 1000;
-    std::unique_ptr<SqliteBoardStore> store;
+    std::unique_ptr<BoardStore> store;
 };
 
-TEST_F(SqliteBoardStoreTest, CompetitionRanksAndPlayerRanksAgreeInBothDirections) {
+TEST_P(BoardStoreTest, CompetitionRanksAndPlayerRanksAgreeInBothDirections) {
     struct Case {
         const char* name;
         std::vector<std::pair<std::string, std::int64_t>> saves;  // in saving order
@@ -123,10 +140,9 @@ TEST_F(SqliteBoardStoreTest, CompetitionRanksAndPlayerRanksAgreeInBothDirections
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TempDir fresh;
-        auto opened = SqliteBoardStore::open(fresh.path() / "b.sqlite", [this] { return now; });
-        ASSERT_TRUE(opened.ok()) << opened.message;
-        store = std::move(opened.value);
+        moveToFreshPlace();
+        reopen();
+        ASSERT_TRUE(store);
         saveInOrder(c.saves);
 
         auto q = query();
@@ -143,7 +159,7 @@ TEST_F(SqliteBoardStoreTest, CompetitionRanksAndPlayerRanksAgreeInBothDirections
     }
 }
 
-TEST_F(SqliteBoardStoreTest, EqualTimesFallBackToPlayerIdAndRepeatedRequestsAgree) {
+TEST_P(BoardStoreTest, EqualTimesFallBackToPlayerIdAndRepeatedRequestsAgree) {
     save("m", 5);
     save("b", 5);
     save("z", 5);
@@ -152,7 +168,7 @@ TEST_F(SqliteBoardStoreTest, EqualTimesFallBackToPlayerIdAndRepeatedRequestsAgre
     EXPECT_EQ(ids(listOk(query())), ids(first));
 }
 
-TEST_F(SqliteBoardStoreTest, SavingTheSameScoreAgainKeepsThePlaceAndANewScoreStartsOver) {
+TEST_P(BoardStoreTest, SavingTheSameScoreAgainKeepsThePlaceAndANewScoreStartsOver) {
     saveInOrder({{"first", 100}, {"second", 100}});
     // A later save with unchanged points (a coin change, say) must not hand the tie to the other.
     const auto resaved = save("first", 100);
@@ -168,7 +184,7 @@ TEST_F(SqliteBoardStoreTest, SavingTheSameScoreAgainKeepsThePlaceAndANewScoreSta
     EXPECT_EQ(ids(listOk(query())), (std::vector<std::string>{"second", "first"}));
 }
 
-TEST_F(SqliteBoardStoreTest, ModesCountSavesSinceMidnightUtcAndWithinSevenDays) {
+TEST_P(BoardStoreTest, ModesCountSavesSinceMidnightUtcAndWithinSevenDays) {
     struct Saved {
         const char* id;
         std::int64_t at;
@@ -223,7 +239,7 @@ TEST(BoardModes, WindowStartsAndNames) {
     EXPECT_FALSE(parseMode("Today").has_value());
 }
 
-TEST_F(SqliteBoardStoreTest, FiltersBySourceAndPlayerKeepTheBoardRank) {
+TEST_P(BoardStoreTest, FiltersBySourceAndPlayerKeepTheBoardRank) {
     saveInOrder({{"a", 50}, {"b", 40}, {"c", 30}});
     save("a", 99, "other-source");
     save("b", 1000, "zento-corvels", {});  // replaces b: now the best of the main source
@@ -268,7 +284,7 @@ TEST_F(SqliteBoardStoreTest, FiltersBySourceAndPlayerKeepTheBoardRank) {
               StoreStatus::NotFound);
 }
 
-TEST_F(SqliteBoardStoreTest, PagesContinueTheRanksAndAlwaysCarryTheTotal) {
+TEST_P(BoardStoreTest, PagesContinueTheRanksAndAlwaysCarryTheTotal) {
     saveInOrder({{"p1", 90}, {"p2", 80}, {"p3", 80}, {"p4", 70}, {"p5", 60}});
     auto page = [&](int n) {
         auto q = query();
@@ -297,7 +313,7 @@ TEST_F(SqliteBoardStoreTest, PagesContinueTheRanksAndAlwaysCarryTheTotal) {
     EXPECT_EQ(listOk(biggest).records.size(), 5u);
 }
 
-TEST_F(SqliteBoardStoreTest, ASaveReplacesNameScoreAndEveryField) {
+TEST_P(BoardStoreTest, ASaveReplacesNameScoreAndEveryField) {
     save("me", 10, "zento-corvels", {{"coins", "10000"}, {"avatar", "3"}, {"levels", "1"}});
     now += 60000;
     RecordToSave again;
@@ -317,7 +333,7 @@ TEST_F(SqliteBoardStoreTest, ASaveReplacesNameScoreAndEveryField) {
     EXPECT_EQ(answer.total, 1);
 }
 
-TEST_F(SqliteBoardStoreTest, TextsFullOfSqlAndQuotesAreStoredVerbatim) {
+TEST_P(BoardStoreTest, TextsFullOfSqlAndQuotesAreStoredVerbatim) {
     const std::vector<std::string> nasty = {
         "'); DROP TABLE records; --",
         "\" OR 1=1 --",
@@ -358,7 +374,7 @@ TEST_F(SqliteBoardStoreTest, TextsFullOfSqlAndQuotesAreStoredVerbatim) {
     }
 }
 
-TEST_F(SqliteBoardStoreTest, ReopenedFromItsFileTheStoreKeepsEverythingInWalMode) {
+TEST_P(BoardStoreTest, ReopenedTheStoreKeepsEverything) {
     saveInOrder({{"a", 30}, {"b", 20}});
     save("c", 20, "zento-corvels", {{"avatar", "-1"}});
     const auto before = listOk(query());
@@ -374,10 +390,22 @@ TEST_F(SqliteBoardStoreTest, ReopenedFromItsFileTheStoreKeepsEverythingInWalMode
     EXPECT_EQ(after.records[1].reachedAtMs, savedB.reachedAtMs);
     EXPECT_EQ(after.records[2].fields, before.records[2].fields);
     EXPECT_TRUE(listOk(query(Mode::Today)).records.empty());
-    store.reset();
+}
 
+INSTANTIATE_TEST_SUITE_P(Backends, BoardStoreTest, ::testing::Values(Backend::Sqlite, Backend::Postgres), backendName);
+
+TEST(SqliteBoardStoreOpen, TheFileStaysInWalMode) {
+    TempDir dir;
+    const auto file = dir.path() / "board.sqlite";
+    {
+        auto opened = SqliteBoardStore::open(file, [] { return kMidnight; });
+        ASSERT_TRUE(opened.ok()) << opened.message;
+        RecordToSave r;
+        r.key = BoardKey{"zc", "highscores", "zento-corvels", "a"};
+        ASSERT_TRUE(opened.value->save(r).ok());
+    }
     sqlite3* raw = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(file().c_str(), &raw, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
     sqlite3_stmt* st = nullptr;
     ASSERT_EQ(sqlite3_prepare_v2(raw, "PRAGMA journal_mode", -1, &st, nullptr), SQLITE_OK);
     ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
