@@ -114,6 +114,10 @@ std::optional<std::int64_t> secondsClaim(const nlohmann::json& claims, const cha
 
 }  // namespace
 
+bool isIdentityPublicKey(std::string_view publicKeyPem) {
+    return readP256(publicKeyPem, false) != nullptr;
+}
+
 std::optional<KeyPair> makeKeyPair() {
     Pkey key(EVP_PKEY_Q_keygen(nullptr, nullptr, "EC", "P-256"));
     if (!key) return std::nullopt;

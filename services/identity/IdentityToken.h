@@ -34,6 +34,10 @@ std::optional<KeyPair> makeKeyPair();
 std::optional<std::string> signIdentityToken(std::string_view privateKeyPem, std::string_view userId,
                                              std::int64_t issuedAt, std::int64_t expiresAt);
 
+// True when the text is a P-256 public key in PEM, the only kind checkIdentityToken accepts; lets a
+// program refuse a wrong key file when it starts rather than on every save.
+bool isIdentityPublicKey(std::string_view publicKeyPem);
+
 enum class TokenVerdict { Valid, Missing, Invalid, Expired, OtherUser };
 
 // Checks signature (ES256 only, with that public key), issuer, audience, times (issued not in the

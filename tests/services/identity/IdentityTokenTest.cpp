@@ -149,6 +149,10 @@ TEST_F(IdentityTokenTest, KeysThatAreNoP256KeysAreRefused) {
     // A public key cannot sign.
     EXPECT_FALSE(signIdentityToken(keys_->publicPem, "u-42", kNow, kNow + 60));
 
+    EXPECT_TRUE(isIdentityPublicKey(keys_->publicPem));
+    EXPECT_FALSE(isIdentityPublicKey(keys_->privatePem));
+    EXPECT_FALSE(isIdentityPublicKey("garbage"));
+
     const std::string good = sign("u-42", kNow, kNow + 600);
     EXPECT_EQ(checkIdentityToken(good, "", "u-42", kNow), TokenVerdict::Invalid);
     EXPECT_EQ(checkIdentityToken(good, "garbage", "u-42", kNow), TokenVerdict::Invalid);
