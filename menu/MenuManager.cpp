@@ -146,9 +146,8 @@ void MenuManager::forwardPurchase(const char* operation) {
     world().log().info(std::string("MenuManager: no purchase service for ") + operation);
 }
 
-void MenuManager::leaderBoardTab(const char* operation) {
-    click();
-    world().log().info(std::string("MenuManager: leaderboard lists not available for ") + operation);
+void MenuManager::leaderBoard(void (LeaderBoardManager::*operation)()) {
+    if (LeaderBoardManager* live = LeaderBoardManager::getInstance(world())) (live->*operation)();
 }
 
 // ---------------------------------------------------------------- game modes
@@ -555,7 +554,7 @@ void MenuManager::RateUsLaterClicked() {
 void MenuManager::ShowLeaderBoard() {
     fade();
     click();
-    world().log().info("MenuManager: leaderboard lists not available yet");
+    leaderBoard(&LeaderBoardManager::LoadData);
     show(scene.leaderBoardPanel);
 }
 
@@ -563,6 +562,11 @@ void MenuManager::HideLeaderBoard() {
     fade();
     click();
     hide(scene.leaderBoardPanel);
+}
+
+void MenuManager::ClearLeadeboard() {
+    click();
+    leaderBoard(&LeaderBoardManager::Clear);
 }
 
 // ---------------------------------------------------------------- back key

@@ -208,10 +208,12 @@ public:
     // ---- leaderboards ----
     void ShowLeaderBoard();
     void HideLeaderBoard();
-    void OnClickAllTimeLeaderBoard() { leaderBoardTab("GetAllTimeLeaderBoard"); }
-    void OnClickTodaysLeaderBoard() { leaderBoardTab("GetTodaysLeaderBoard"); }
-    void OnClickWeeksLeaderBoard() { leaderBoardTab("GetWeeklyLeaderBoard"); }
-    void ClearLeadeboard() { leaderBoardTab("Clear"); }
+    // The tabs play their own click, and only when they switch.
+    void OnClickAllTimeLeaderBoard() { leaderBoard(&LeaderBoardManager::GetAllTimeLeaderBoard); }
+    void OnClickTodaysLeaderBoard() { leaderBoard(&LeaderBoardManager::GetTodaysLeaderBoard); }
+    void OnClickWeeksLeaderBoard() { leaderBoard(&LeaderBoardManager::GetWeeklyLeaderBoard); }
+    // Resets the player's service record (the device keeps its values).
+    void ClearLeadeboard();
 
     // ---- back key ----
     void QuitGame();
@@ -245,7 +247,8 @@ private:
     void checkUpdateNeeded();
     void showAudioPictures();
     void forwardPurchase(const char* operation);
-    void leaderBoardTab(const char* operation);
+    // Calls the progression's operation when the object exists.
+    void leaderBoard(void (LeaderBoardManager::*operation)());
     void openLink(const std::string& url, const char* what);
     void refreshXpBar();
 

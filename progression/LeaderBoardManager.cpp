@@ -16,18 +16,17 @@
 
 namespace zc {
 
-// Lives in the scene whose texts the instance was given: when that scene goes, the references
-// go with it, so nothing ever writes into a text of an unloaded scene.
+// Lives in the scene whose references the instance was given: when that scene goes, the
+// references go with it, so nothing ever writes into an object of an unloaded scene.
 class LeaderBoardSceneWatch : public Component {
 public:
-    ui::Text* level = nullptr;
-    ui::Text* levelNumber = nullptr;
+    std::uint64_t visit = 0;
 
 protected:
     void onDestroy() override {
         LeaderBoardManager* live = LeaderBoardManager::getInstance(world());
-        // A newer menu may already have handed over its own texts; those stay.
-        if (live && live->level == level && live->levelNumber == levelNumber) live->forgetSceneReferences();
+        // A newer menu may already have handed over its own references; those stay.
+        if (live && live->visit_ == visit) live->forgetSceneReferences();
     }
 };
 
@@ -84,30 +83,49 @@ void LeaderBoardManager::start() {
 }
 
 void LeaderBoardManager::onDestroy() {
+    *alive_ = false;
+    alive_.reset();
     world().clearInstance(this);
 }
 
 void LeaderBoardManager::handOverTo(LeaderBoardManager& live) {
     live.level = level;
     live.levelNumber = levelNumber;
-    live.dataLoaded = false;
+    live.board = board;
+    if (!avatars.empty()) live.avatars = avatars;
+    live.defaultAvatar = defaultAvatar;
+    live.states = states;
+    if (playClick) live.playClick = playClick;
+    live.newVisit();
     live.watchSceneReferences();
-    // On the menu's first frame, once every object of the new scene (the menu controller
-    // among them) has woken.
+    // On the menu's first frame, once every object of the new scene (the menu controller and
+    // the sign-in screen among them) has woken.
     LeaderBoardManager* target = &live;
-    live.invoke("setLevelAndXP", 0.0f, [target] { target->setLevelAndXP(); });
+    live.invoke("setLevelAndXP", 0.0f, [target] {
+        target->setLevelAndXP();
+        // A restore that failed earlier is tried again at each menu visit until it is answered.
+        if (target->restorePending_ && !target->signedInUser().empty()) target->GetUserScore();
+    });
+}
+
+void LeaderBoardManager::newVisit() {
+    ++visit_;
+    ++listGeneration_;
+    dataLoaded = false;
+    selectedText = nullptr;
+    selectedTab_ = -1;
 }
 
 void LeaderBoardManager::watchSceneReferences() {
-    if (!level && !levelNumber) return;
     auto* watch = world().createObject("LeaderBoardSceneWatch")->addComponent<LeaderBoardSceneWatch>();
-    watch->level = level;
-    watch->levelNumber = levelNumber;
+    watch->visit = visit_;
 }
 
 void LeaderBoardManager::forgetSceneReferences() {
     level = nullptr;
     levelNumber = nullptr;
+    board = {};
+    newVisit();
 }
 
 std::optional<std::vector<std::int32_t>> LeaderBoardManager::parseLevels(const std::string& text) {
@@ -223,39 +241,6 @@ std::int32_t LeaderBoardManager::CollectLevelUpCoins(World& world) {
 
 void LeaderBoardManager::synchPlayerCoins(World& world, std::int32_t coins) {
     if (LeaderBoardManager* live = getInstance(world)) live->UpdatePlayerCoins(coins);
-}
-
-void LeaderBoardManager::UpdatePlayerCoins(std::int32_t coins) {
-    saveRecord(currentXp(), coins);
-}
-
-void LeaderBoardManager::saveXpAndLevels(std::int32_t xp) {
-    saveRecord(xp, readCoins(world()));
-}
-
-void LeaderBoardManager::saveRecord(std::int32_t xp, std::int32_t coins) {
-    auto* network = world().service<SocialNetwork>();
-    auto* client = world().service<LeaderboardClient>();
-    // Guests have no record.
-    if (!network || !network->isLoggedIn() || !client) return;
-    auto* prefs = world().service<PreferenceStore>();
-    LeaderboardRecord record;
-    record.playerName = prefs ? prefs->getString(PrefKey::NAME).value_or("Guest") : "Guest";
-    record.playerId = network->userId();
-    record.points = xp;
-    record.fields = {{"coins", std::to_string(coins)},
-                     {"avatar", std::to_string(prefs_.getInt(world(), PrefKey::AVATAR, 0))},
-                     {"levels", std::to_string(storedLevel(world()))}};
-    world().log().info("leaderboard save for " + record.playerId);
-    Log* log = &world().log();
-    client->save(record, network->identityToken(), [log](const LeaderboardAnswer& answer) {
-        if (answer.success) {
-            log->info("Name saved!");
-            return;
-        }
-        log->info("Name save Failed!");
-        log->info("Name Failed! " + std::to_string(answer.errorCode) + ":" + answer.errorMessage);
-    });
 }
 
 }  // namespace zc

@@ -1,5 +1,6 @@
 // The menu's dialogs: the room code, no coins, settings, rate us, the leaderboards, quit and
-// the forced update.
+// the forced update. The leaderboard panel's parts are handed to the progression object, which
+// fills them.
 #include <array>
 
 #include "engine/GameObject.h"
@@ -7,9 +8,13 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiRect.h"
 #include "menu/MenuManager.h"
+#include "platform/AudioManager.h"
 #include "platform/RateUsHelper.h"
+#include "progression/LeaderBoardManager.h"
 #include "scenes/MenuBuilders.h"
 #include "scenes/UiKit.h"
 
@@ -106,9 +111,37 @@ void buildRateUs(GameObject* canvas, MenuManager* menu) {
     canvas->world().createObject("RateUsHelper", canvas)->addComponent<RateUsHelper>()->rateUsPanel = d.root;
 }
 
-void buildLeaderBoard(GameObject* canvas, MenuManager* menu) {
-    Dialog d = makeDialog(canvas, "LeaderBoardPanel", {660, 1000});
+constexpr int kAvatarCount = 12;  // avatar/0 .. avatar/11
+
+// A round picture in the shape the leaderboard fills: "Avatar" (the ring), its first child
+// (the frame), and that one's first child (the picture).
+ui::Image* makeAvatar(GameObject* parent, Vec2 center, float size) {
+    GameObject* ring = makeRect(parent, "Avatar", kTopLeft, center, {size, size});
+    addImage(ring, "ui/circle", kGold)->raycastTarget = false;
+    GameObject* frame = makeFill(ring, "Frame", 4);
+    addImage(frame, "ui/circle", kPill)->raycastTarget = false;
+    ui::Image* picture = addImage(makeFill(frame, "Picture", 2), "avatar/default");
+    picture->preserveAspect = true;
+    picture->raycastTarget = false;
+    return picture;
+}
+
+ui::Text* plainText(GameObject* parent, const std::string& name, const std::string& text, Vec2 center, Vec2 size,
+                    float fontSize, Color color, bool bold = false, ui::HAlign align = ui::HAlign::Center) {
+    ui::Text* t = makeText(parent, name, text, kTopLeft, center, size, fontSize, color, bold);
+    t->richText = false;  // player names are shown as typed, never read as mark-up
+    t->wrap = false;
+    t->hAlign = align;
+    return t;
+}
+
+// The panel: three tabs over a scrolled list of rows (190 pixels each), the player's own row
+// pinned below it, or for a guest the sign-in prompt in its place.
+void buildLeaderBoard(GameObject* canvas, MenuManager* menu, LeaderBoardManager* leaderBoard) {
+    World& world = canvas->world();
+    Dialog d = makeDialog(canvas, "LeaderBoardPanel", {660, 1120});
     dialogTitle(d.box, "LEADERBOARD", 60, 600);
+    LeaderBoardSceneRefs refs;
     struct Tab {
         const char* name;
         const char* label;
@@ -119,37 +152,72 @@ void buildLeaderBoard(GameObject* canvas, MenuManager* menu) {
          {"TodayTab", "TODAY", &MenuManager::OnClickTodaysLeaderBoard},
          {"WeekTab", "7 DAYS", &MenuManager::OnClickWeeksLeaderBoard}}};
     for (std::size_t i = 0; i < kTabs.size(); ++i) {
-        ui::Button* tab =
-            menuButton(d.box, menu, kTabs[i].name, kTabs[i].label, kTop, {-205.0f + 205.0f * float(i), 150},
-                       {195, 70}, i == 0 ? palette::kButton : palette::kButtonAlt, kTabs[i].handler);
+        ui::Button* tab = menuButton(d.box, menu, kTabs[i].name, kTabs[i].label, kTop,
+                                     {-205.0f + 205.0f * float(i), 150}, {195, 70}, palette::kButtonAlt,
+                                     kTabs[i].handler);
         labelOf(tab)->fontSize = 26;
+        refs.titles[i] = labelOf(tab);
+        refs.tabBackgrounds[i] = tab->gameObject().getComponent<ui::Image>();
     }
-    // The list: a hidden row template the leaderboard client copies, and its loader.
-    GameObject* list = makeRect(d.box, "List", kTop, {0, 510}, {600, 620});
-    addImage(list, "", Color::rgba(0x00000040), 16);
-    GameObject* row = makeRect(list, "RowTemplate", kTop, {0, 50}, {580, 84});
-    addImage(row, "ui/panel", kPill);
-    makeText(row, "Rank", "1", kTopLeft, {40, 42}, {60, 50}, 30, kGold, true);
-    addImage(makeRect(row, "Picture", kTopLeft, {110, 42}, {64, 64}), "avatar/default");
-    ui::Text* rowName = makeText(row, "Name", "", kTopLeft, {290, 42}, {240, 50}, 28, palette::kText, true);
-    rowName->hAlign = ui::HAlign::Left;
-    makeText(row, "Points", "", kTopLeft, {500, 42}, {140, 50}, 28, palette::kMutedText);
-    hidden(row);
-    makeText(list, "Loader", "Leaderboards need a signed-in player.", kMiddle, {0, 0}, {560, 80}, 28,
-             palette::kMutedText);
 
-    // The player's own row under the list.
-    GameObject* own = makeRect(d.box, "OwnRow", kTop, {0, 870}, {600, 90});
+    refs.tabColors = {palette::kButton, palette::kButtonAlt};
+
+    // The list: a scroll view whose content the rows are copied into.
+    GameObject* list = makeRect(d.box, "List", kTop, {0, 535}, {600, 650});
+    addImage(list, "", Color::rgba(0x00000040), 16);
+    auto* scroll = list->addComponent<ui::ScrollView>();
+    GameObject* content = world.createObject("Content", list);
+    auto* contentRect = content->addComponent<ui::UiRect>();
+    contentRect->anchorMin = {0, 0};
+    contentRect->anchorMax = {1, 0};
+    contentRect->pivot = {0.5f, 0};
+    contentRect->anchoredPosition = {0, 0};
+    contentRect->sizeDelta = {0, 0};
+    scroll->content = content;
+    refs.scrollRect = scroll;
+    refs.parentContainer = content;
+    refs.loader = hidden(&makeText(list, "Loader", "Loading...", kMiddle, {0, 0}, {560, 80}, 30,
+                                   palette::kMutedText)->gameObject());
+    refs.emptyState = hidden(&makeText(list, "EmptyState", "No scores yet", kMiddle, {0, 0}, {560, 80}, 30,
+                                       palette::kMutedText)->gameObject());
+
+    // The row template, outside the list so clearing the rows never takes it.
+    GameObject* row = makeRect(d.box, "RowTemplate", kTop, {0, 95}, {580, 176});
+    addImage(row, "ui/panel", kPill);
+    plainText(row, "Rank", "1", {50, 88}, {80, 60}, 40, kGold, true);
+    makeAvatar(row, {150, 88}, 120);
+    plainText(row, "Name", "", {345, 88}, {250, 60}, 32, palette::kText, true, ui::HAlign::Left);
+    plainText(row, "Points", "", {510, 88}, {130, 60}, 30, palette::kMutedText);
+    refs.listItem = hidden(row);
+
+    // The player's own row under the list, and the guest's prompt in the same place.
+    GameObject* own = makeRect(d.box, "OwnRow", kTop, {0, 1000}, {600, 150});
     addImage(own, "ui/panel", palette::kButtonAlt);
-    makeText(own, "Rank", "-", kTopLeft, {44, 45}, {60, 50}, 30, kGold, true);
-    ui::Text* ownName =
-        makeText(own, "Name", "You", kTopLeft, {300, 45}, {260, 50}, 28, palette::kText, true);
-    ownName->hAlign = ui::HAlign::Left;
-    makeText(own, "Points", "", kTopLeft, {520, 45}, {140, 50}, 28, palette::kText);
+    refs.playerRank = plainText(own, "Rank", "-", {54, 75}, {90, 60}, 40, kGold, true);
+    refs.playerImage = makeAvatar(own, {160, 75}, 110);
+    refs.playerName = plainText(own, "Name", "", {350, 75}, {250, 60}, 32, palette::kText, true, ui::HAlign::Left);
+    refs.playerPoint = plainText(own, "Points", "-", {520, 75}, {130, 60}, 30, palette::kText);
+    refs.playerItem = hidden(own);
+    GameObject* prompt = makeRect(d.box, "SignInPrompt", kTop, {0, 1000}, {600, 150});
+    addImage(prompt, "ui/panel", palette::kButtonAlt);
+    makeText(prompt, "Note", "Sign in to get your own place on the leaderboard", kMiddle, {0, 0}, {560, 120}, 28,
+             palette::kText, true);
+    refs.fb = hidden(prompt);
 
     menuButton(d.box, menu, "CloseButton", "X", kTopLeft, {610, 50}, {70, 70}, palette::kButtonWarm,
                &MenuManager::HideLeaderBoard);
     menu->scene.leaderBoardPanel = hidden(d.root);
+
+    if (!leaderBoard) return;
+    leaderBoard->board = refs;
+    leaderBoard->avatars.clear();
+    for (int i = 0; i < kAvatarCount; ++i) leaderBoard->avatars.push_back("avatar/" + std::to_string(i));
+    leaderBoard->defaultAvatar = "avatar/default";
+    leaderBoard->states = {kGold, palette::kText};
+    World* device = &world;
+    leaderBoard->playClick = [device] {
+        if (auto* audio = AudioManager::getInstance(*device)) audio->PlaySound(AudioManager::PLAY_CLICK);
+    };
 }
 
 void buildQuitAndUpdate(GameObject* canvas, MenuManager* menu) {
@@ -172,12 +240,12 @@ void buildQuitAndUpdate(GameObject* canvas, MenuManager* menu) {
 
 }  // namespace
 
-void buildMenuDialogs(GameObject* canvas, MenuManager* menu, LeaderBoardManager* /*leaderBoard*/) {
+void buildMenuDialogs(GameObject* canvas, MenuManager* menu, LeaderBoardManager* leaderBoard) {
     buildRoomCode(canvas, menu);
     buildNoCoins(canvas, menu);
     buildSettings(canvas, menu);
     buildRateUs(canvas, menu);
-    buildLeaderBoard(canvas, menu);
+    buildLeaderBoard(canvas, menu, leaderBoard);
     buildQuitAndUpdate(canvas, menu);
 }
 

@@ -93,8 +93,8 @@ TEST_F(MenuLook, TheModeListTheStakesTheShopTheSettingsTheDialogsAndTheLevelUp) 
     settle(0.4f);
     Picture ranks = shots.shoot("leaderboard");
     ASSERT_NE(ranks, nullptr);
-    EXPECT_GT(countNear(ranks.get(), shotRect(60, 270, 40, 40), kGreen, 60), 200) << "the chosen tab";
-    EXPECT_GT(countNear(ranks.get(), shotRect(80, 990, 40, 40), kBlue, 60), 200) << "the player's own row";
+    EXPECT_GT(countNear(ranks.get(), shotRect(100, 215, 40, 40), kGreen, 60), 200) << "the chosen tab";
+    EXPECT_GT(countNear(ranks.get(), shotRect(80, 1040, 40, 40), kBlue, 60), 200) << "the player's own row";
     menu().HideLeaderBoard();
 
     prefs.setInt(PrefKey::COINS, 200);

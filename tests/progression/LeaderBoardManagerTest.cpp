@@ -35,10 +35,13 @@ public:
     void init(const std::string&, const std::string&, const std::string&) override { ++inits; }
     void list(const LeaderboardQuery&, std::function<void(const LeaderboardList&)>) override {}
     void playerRank(const LeaderboardQuery&, std::function<void(const LeaderboardRank&)>) override {}
+    // Every save succeeds, answered on the next tick as a real service's would be.
     void save(const LeaderboardRecord& record, const std::string&,
-              std::function<void(const LeaderboardAnswer&)>) override {
+              std::function<void(const LeaderboardAnswer&)> answer) override {
         saved.push_back(record);
+        if (world) world->post([answer] { answer(LeaderboardAnswer{true, 0, ""}); });
     }
+    World* world = nullptr;
     int inits = 0;
     std::vector<LeaderboardRecord> saved;
 };
@@ -238,6 +241,7 @@ TEST_F(LeaderBoardManagerTest, TheLevelUpStaysPendingUntilItsBonusIsCollected) {
 
 TEST_F(LeaderBoardManagerTest, SignedInPlayersRecordFollowsXpAndSynchronisedCoins) {
     RecordingClient client;
+    client.world = &world;
     world.provide<LeaderboardClient>(&client);
     LeaderBoardManager& live = openMenu();
     EXPECT_EQ(client.inits, 1);
@@ -249,8 +253,10 @@ TEST_F(LeaderBoardManagerTest, SignedInPlayersRecordFollowsXpAndSynchronisedCoin
     world.provide<SocialNetwork>(&network);
     prefs.setString(PrefKey::NAME, "Ada");
     live.UpdatePlayerXp(80);
+    world.tick(kFrame);  // the XP save is answered before the coins change
     changeCoins(world, 500, CoinSave::ToLeaderboard);
     changeCoins(world, 1000, CoinSave::LocalOnly);
+    world.tick(kFrame);
     ASSERT_EQ(client.saved.size(), 2u);
     const LeaderboardRecord& xpSave = client.saved[0];
     EXPECT_EQ(xpSave.playerName, "Ada");
