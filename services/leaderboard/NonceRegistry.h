@@ -9,7 +9,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <unordered_set>
+#include <unordered_map>
 #include <utility>
 
 namespace zc::board {
@@ -25,13 +25,20 @@ public:
 
 class MemoryNonceRegistry final : public NonceRegistry {
 public:
+    // At most `capacity` live claims: when that many are live, claims are refused until some expire.
+    // The default covers the replay span of a service taking about 300 signed requests a second, in
+    // a few tens of megabytes.
+    static constexpr std::size_t kDefaultCapacity = 200'000;
+    explicit MemoryNonceRegistry(std::size_t capacity = kDefaultCapacity);
+
     bool claim(std::string_view game, std::string_view nonce, std::int64_t nowMs, std::int64_t windowMs) override;
     std::size_t size() const;
 
 private:
     mutable std::mutex mutex_;
-    std::unordered_set<std::string> seen_;
-    std::deque<std::pair<std::int64_t, std::string>> byTime_;  // claim time, key; oldest first
+    std::size_t capacity_;
+    std::unordered_map<std::string, std::int64_t> seen_;        // key, its last claim time
+    std::deque<std::pair<std::int64_t, std::string>> byTime_;  // claim time, key; in claim order
 };
 
 }  // namespace zc::board
