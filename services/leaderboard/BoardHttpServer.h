@@ -37,6 +37,7 @@ private:
     std::unique_ptr<httplib::Server> server_;
     std::thread thread_;
     std::uint16_t port_ = 0;
+    bool stopped_ = false;
 };
 
 }  // namespace zc::board

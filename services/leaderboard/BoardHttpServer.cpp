@@ -1,0 +1,214 @@
+#include "services/leaderboard/BoardHttpServer.h"
+
+#include <httplib.h>
+
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <vector>
+
+#include "services/leaderboard/BoardAnswerEncode.h"
+
+namespace zc::board {
+
+namespace {
+
+// Enough workers for many games at once on one machine; a request is a few milliseconds of
+// database work, so more threads would only contend for the store's lock.
+constexpr std::size_t kWorkers = 8;
+// Connections accepted but not yet served. Beyond this the accept loop waits, and further clients
+// queue in the kernel's backlog instead of in our memory.
+constexpr std::size_t kMaxWaitingConnections = 64;
+// A client that stalls mid-request or mid-answer is dropped after this long.
+constexpr time_t kReadTimeoutSeconds = 5;
+constexpr time_t kWriteTimeoutSeconds = 5;
+// An idle kept-alive connection is closed after this long; it also bounds how long stop() waits
+// for a worker that sits on an idle connection.
+constexpr time_t kKeepAliveSeconds = 2;
+constexpr std::size_t kKeepAliveRequests = 100;
+
+// A fixed set of workers over a bounded queue of connections.
+class BoundedPool final : public httplib::TaskQueue {
+public:
+    BoundedPool(std::size_t workers, std::size_t maxWaiting) : maxWaiting_(maxWaiting) {
+        for (std::size_t i = 0; i < workers; ++i) threads_.emplace_back([this] { work(); });
+    }
+
+    void enqueue(std::function<void()> fn) override {
+        std::unique_lock lock(mutex_);
+        roomForMore_.wait(lock, [&] { return jobs_.size() < maxWaiting_ || shuttingDown_; });
+        jobs_.push_back(std::move(fn));
+        jobReady_.notify_one();
+    }
+
+    // Serves every connection already taken, then joins the workers.
+    void shutdown() override {
+        {
+            std::lock_guard lock(mutex_);
+            shuttingDown_ = true;
+        }
+        jobReady_.notify_all();
+        roomForMore_.notify_all();
+        for (auto& thread : threads_) thread.join();
+    }
+
+private:
+    void work() {
+        for (;;) {
+            std::function<void()> job;
+            {
+                std::unique_lock lock(mutex_);
+                jobReady_.wait(lock, [&] { return !jobs_.empty() || shuttingDown_; });
+                if (jobs_.empty()) return;
+                job = std::move(jobs_.front());
+                jobs_.pop_front();
+            }
+            roomForMore_.notify_one();
+            job();
+        }
+    }
+
+    const std::size_t maxWaiting_;
+    std::mutex mutex_;
+    std::condition_variable jobReady_;
+    std::condition_variable roomForMore_;
+    std::deque<std::function<void()>> jobs_;
+    bool shuttingDown_ = false;
+    std::vector<std::thread> threads_;
+};
+
+
+std::string peerOf(const httplib::Request& request) {
+    return request.remote_addr + ":" + std::to_string(request.remote_port);
+}
+
+}  // namespace
+
+BoardHttpServer::BoardHttpServer(const BoardService& service, Log::Sink log)
+    : service_(service), log_(std::move(log)), server_(std::make_unique<httplib::Server>()) {
+    httplib::Server& s = *server_;
+    s.new_task_queue = [] { return new BoundedPool(kWorkers, kMaxWaitingConnections); };
+    s.set_tcp_nodelay(true);
+    s.set_read_timeout(kReadTimeoutSeconds, 0);
+    s.set_write_timeout(kWriteTimeoutSeconds, 0);
+    s.set_keep_alive_timeout(kKeepAliveSeconds);
+    s.set_keep_alive_max_count(kKeepAliveRequests);
+    // httplib refuses a longer body with 413 while reading it, without keeping it.
+    s.set_payload_max_length(kMaxBodyBytes);
+
+    // A client that announces too long a body and waits for "100 Continue" is refused before it sends.
+    s.set_expect_100_continue_handler([](const httplib::Request& request, httplib::Response& response) {
+        if (request.get_header_value<std::uint64_t>("Content-Length") > kMaxBodyBytes) {
+            response.status = 413;
+            response.set_content(encodeRefusal(BoardError::BodyTooLarge, "the body is longer than the service takes"),
+                                 "application/json");
+            return 413;
+        }
+        return 100;
+    });
+
+    const auto route = [this](const httplib::Request& request, httplib::Response& response) {
+        ServiceRequest in;
+        in.method = request.method;
+        in.path = request.path;
+        // httplib's header lookup ignores case, as HTTP requires.
+        in.game = request.get_header_value(std::string(kGameHeader).c_str());
+        in.timestamp = request.get_header_value(std::string(kTimestampHeader).c_str());
+        in.nonce = request.get_header_value(std::string(kNonceHeader).c_str());
+        in.signature = request.get_header_value(std::string(kSignatureHeader).c_str());
+        in.body = request.body;
+        in.peer = peerOf(request);
+        ServiceAnswer out;
+        try {
+            out = service_.handle(in);
+        } catch (const std::exception& e) {
+            if (log_) log_(LogLevel::Error, "request " + in.method + " " + in.path + " from " + in.peer +
+                                                " failed: " + e.what());
+            out = {503, encodeRefusal(BoardError::StorageFailure, "the service failed; try again later")};
+        }
+        if (log_)
+            log_(LogLevel::Debug,
+                 in.method + " " + in.path + " from " + in.peer + " -> " + std::to_string(out.status));
+        response.status = out.status;
+        response.set_content(out.body, "application/json");
+    };
+
+    s.Get(std::string(kHealthPath), route);
+    s.Post(std::string(kListPath), route);
+    s.Post(std::string(kRankPath), route);
+    s.Post(std::string(kSavePath), route);
+    // Everything else still gets the service's own answer (a JSON 404), never httplib's HTML.
+    const std::string anything = ".*";
+    s.Get(anything, route);
+    s.Post(anything, route);
+    s.Put(anything, route);
+    s.Patch(anything, route);
+    s.Delete(anything, route);
+    s.Options(anything, route);
+
+    // The refusals httplib makes itself (too long, unreadable request) answer JSON too.
+    s.set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& response) {
+        if (!response.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
+        if (response.status == 413)
+            response.set_content(encodeRefusal(BoardError::BodyTooLarge, "the body is longer than the service takes"),
+                                 "application/json");
+        else if (response.status == 404)
+            response.set_content(encodeRefusal(BoardError::NotFound, "no such route"), "application/json");
+        else if (response.status >= 500)
+            response.set_content(encodeRefusal(BoardError::StorageFailure, "the service failed; try again later"),
+                                 "application/json");
+        else
+            response.set_content(encodeRefusal(BoardError::MalformedBody, "the request could not be read"),
+                                 "application/json");
+        return httplib::Server::HandlerResponse::Handled;
+    }));
+}
+
+BoardHttpServer::~BoardHttpServer() {
+    stop();
+}
+
+bool BoardHttpServer::bind(const std::string& address, std::uint16_t port, std::string* error) {
+    errno = 0;
+    int bound = -1;
+    if (port == 0)
+        bound = server_->bind_to_any_port(address);
+    else if (server_->bind_to_port(address, port))
+        bound = port;
+    if (bound <= 0) {
+        if (error) {
+            *error = "cannot listen on " + address + ":" + std::to_string(port);
+            if (errno != 0) *error += ": " + std::string(std::strerror(errno));
+        }
+        return false;
+    }
+    port_ = std::uint16_t(bound);
+    return true;
+}
+
+void BoardHttpServer::start() {
+    if (thread_.joinable() || port_ == 0 || stopped_) return;
+    thread_ = std::thread([this] { server_->listen_after_bind(); });
+    // httplib's stop() does nothing until its loop runs; waiting here means a stop() right after
+    // start() cannot miss it and leave the thread listening forever.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!server_->is_running() && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+void BoardHttpServer::stop() {
+    if (stopped_) return;
+    // A bound socket is only closed by httplib's loop, so a server bound and never started runs
+    // its loop for the moment it takes to close it.
+    if (!thread_.joinable() && port_ != 0) start();
+    stopped_ = true;
+    if (!thread_.joinable()) return;
+    server_->stop();
+    thread_.join();
+}
+
+}  // namespace zc::board
