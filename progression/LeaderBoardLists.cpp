@@ -1,5 +1,8 @@
 // The leaderboard panel: tabs, the list of best players, the player's own row and the avatar
 // pictures of both.
+#include <algorithm>
+#include <vector>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/GameObject.h"
@@ -96,6 +99,7 @@ void LeaderBoardManager::LoadData() {
     own.playerId = signedInUser();
     loadAvatar(board.playerImage, storedInt(PrefKey::AVATAR, -1), own);
     // Also after a failed list on the highlighted tab: opening the panel again must ask again.
+    // The menu's button that opened the panel has played the click already.
     switchTab(0, "alltime", true);
 }
 
@@ -118,11 +122,13 @@ void LeaderBoardManager::ResetLoaderFlag() {
 
 void LeaderBoardManager::switchTab(int tab, const char* mode, bool reload) {
     if (!reload && selectedTab_ == tab) return;
-    if (playClick) playClick();
-    if (selectedText) selectedText->color = states[1];
+    if (!reload && playClick) playClick();
     selectedTab_ = tab;
     selectedText = board.titles[static_cast<std::size_t>(tab)];
-    if (selectedText) selectedText->color = states[0];
+    // Every title, not only the one highlighted before: a reset forgets which one that was,
+    // and its colour would stay behind.
+    for (ui::Text* title : board.titles)
+        if (title) title->color = states[title == selectedText ? 0 : 1];
     for (std::size_t i = 0; i < board.tabBackgrounds.size(); ++i) {
         if (board.tabBackgrounds[i]) board.tabBackgrounds[i]->color = board.tabColors[i == std::size_t(tab) ? 0 : 1];
     }
@@ -137,8 +143,10 @@ void LeaderBoardManager::clearList() {
     setPlain(board.playerPoint, "-");
     setPlain(board.playerRank, "-");
     if (board.parentContainer) {
-        for (GameObject* row : board.parentContainer->children()) world().destroy(row);
-        if (auto* rect = board.parentContainer->getComponent<ui::UiRect>()) rect->sizeDelta = {0, 0};
+        // A copy: outside a frame a destroy takes effect at once and shortens the children.
+        const std::vector<GameObject*> rows = board.parentContainer->children();
+        for (GameObject* row : rows) world().destroy(row);
+        if (auto* rect = board.parentContainer->getComponent<ui::UiRect>()) rect->sizeDelta.y = 0;
     }
     if (board.scrollRect) board.scrollRect->scrollToTop();
     show(board.emptyState, false);
@@ -166,8 +174,10 @@ void LeaderBoardManager::GetPlayerRank(const std::string& mode) {
     query.source = kSource;
     std::weak_ptr<bool> alive = alive_;
     const std::uint64_t generation = listGeneration_;
-    client->playerRank(query, [this, alive, generation](const LeaderboardRank& answer) {
+    client->playerRank(query, [this, alive, generation, user](const LeaderboardRank& answer) {
         if (alive.expired() || generation != listGeneration_) return;
+        // The player signed out or another one signed in meanwhile: not this row's rank.
+        if (signedInUser() != user) return;
         PlayerRankResponse(answer);
     });
 }
@@ -176,6 +186,8 @@ void LeaderBoardManager::PlayerRankResponse(const LeaderboardRank& answer) {
     if (!answer.response.success) {
         world().log().error("leaderboard rank failed " + std::to_string(answer.response.errorCode) + ":" +
                             answer.response.errorMessage);
+        setPlain(board.playerRank, "-");
+        setPlain(board.playerPoint, "-");
         return;
     }
     const LeaderboardRecord& record = answer.record;
@@ -184,6 +196,8 @@ void LeaderBoardManager::PlayerRankResponse(const LeaderboardRank& answer) {
         (!record.playerId.empty() && record.playerId != user)) {
         world().log().error("leaderboard rank answer refused: rank " + std::to_string(record.rank) + ", points " +
                             std::to_string(record.points));
+        setPlain(board.playerRank, "-");
+        setPlain(board.playerPoint, "-");
         return;
     }
     // The service counts the players ahead; the row shows the place.
@@ -230,9 +244,6 @@ void LeaderBoardManager::ListResponseCallback(const LeaderboardList& list) {
                            std::to_string(pageSize) + " are shown");
         received = pageSize;
     }
-    if (board.parentContainer)
-        if (auto* rect = board.parentContainer->getComponent<ui::UiRect>())
-            rect->sizeDelta = {0, ROW_HEIGHT * float(received)};
     const std::string user = signedInUser();
     int shown = 0;
     for (std::size_t i = 0; i < received; ++i) {
@@ -244,6 +255,9 @@ void LeaderBoardManager::ListResponseCallback(const LeaderboardList& list) {
         row->setActive(true);
         placeRow(row, record, shown++);
     }
+    // The scrolled length holds the rows made, not the records received: the own one is not.
+    if (board.parentContainer)
+        if (auto* rect = board.parentContainer->getComponent<ui::UiRect>()) rect->sizeDelta.y = ROW_HEIGHT * float(shown);
     show(board.emptyState, shown == 0);
 }
 
@@ -256,9 +270,12 @@ void LeaderBoardManager::placeRow(GameObject* row, const LeaderboardRecord& reco
     setPlain(rowText(row, "Rank"), record.rank >= 0 ? std::to_string(record.rank) : "-");
     setPlain(rowText(row, "Name"), shownName(record.playerName, NAME_SHOWN_BYTES));
     setPlain(rowText(row, "Points"), std::to_string(record.points));
-    const auto avatar = record.fields.find("avatar");
-    if (avatar == record.fields.end()) return;
     ui::Image* picture = rowPicture(row);
+    const auto avatar = record.fields.find("avatar");
+    if (avatar == record.fields.end()) {
+        if (picture) picture->sprite = defaultAvatar;
+        return;
+    }
     if (const auto number = parseInt32(avatar->second)) {
         loadAvatar(picture, *number, record);
     } else {
@@ -285,6 +302,8 @@ void LeaderBoardManager::loadAvatar(ui::Image* view, std::int32_t avatarId, cons
         view->sprite = defaultAvatar;
         return;
     }
+    // The default until the network's picture arrives, and for good when it does not.
+    view->sprite = defaultAvatar;
     // The own row's picture lives as long as the visit; a row's only until the list changes.
     const bool ownRow = view == board.playerImage;
     const std::uint64_t stamp = ownRow ? visit_ : listGeneration_;
@@ -332,8 +351,12 @@ void LeaderBoardManager::ShowScores() {
                        answer.response.errorMessage);
             return;
         }
-        for (const LeaderboardRecord& r : answer.records)
+        // The service may answer more than was asked for.
+        const std::size_t shown = std::min<std::size_t>(answer.records.size(), 10);
+        for (std::size_t i = 0; i < shown; ++i) {
+            const LeaderboardRecord& r = answer.records[i];
             logMessage(std::to_string(r.rank) + " " + shownName(r.playerName, 64) + " " + std::to_string(r.points));
+        }
     });
 }
 

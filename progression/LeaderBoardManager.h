@@ -253,7 +253,8 @@ private:
     // A new set of scene references (or none): answers for the old ones are dropped.
     void newVisit();
 
-    // The tab switch; reload switches even to the highlighted tab.
+    // The tab switch; reload switches even to the highlighted tab, and without a click: it is
+    // the panel opening, whose button has clicked already.
     void switchTab(int tab, const char* mode, bool reload);
     void placeRow(GameObject* row, const LeaderboardRecord& record, int position);
     void restoreFrom(const LeaderboardRecord& record);
