@@ -1,0 +1,49 @@
+// zento-boardd running in the background, for tests of the real program: started with the flags
+// and environment a test gives, its stderr read on a thread of its own so a chatty server never
+// blocks on a full pipe. A test stops it with a signal and reads the exit status; the process is
+// killed and reaped when the object goes.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace zc::testing {
+
+class BoarddProcess {
+public:
+    // env entries are set (or, with an empty value, unset) on top of this process's environment.
+    BoarddProcess(const std::string& binary, const std::vector<std::string>& flags,
+                  const std::map<std::string, std::string>& env = {});
+    ~BoarddProcess();
+    BoarddProcess(const BoarddProcess&) = delete;
+    BoarddProcess& operator=(const BoarddProcess&) = delete;
+
+    // The port of its "listening on ADDRESS:PORT" line; 0 when the line did not come within the wait.
+    std::uint16_t waitForPort(std::chrono::seconds wait = std::chrono::seconds(20));
+    // Sends the signal and waits for the exit: the exit code, or nothing when it did not exit in
+    // time (then it is killed) or died of a signal.
+    std::optional<int> stop(int signal, std::chrono::seconds wait = std::chrono::seconds(20));
+    std::string output();
+
+private:
+    void readOutput(int fd);
+
+    pid_t pid_ = -1;
+    bool reaped_ = false;
+    std::thread reader_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::string output_;
+    bool closed_ = false;
+};
+
+}  // namespace zc::testing
