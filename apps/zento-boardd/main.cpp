@@ -114,7 +114,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     http.start();
-    log(zc::LogLevel::Info, "listening on " + options.bindAddress + ":" + std::to_string(http.port()) +
+    // An IPv6 address goes in brackets, so the port after the last colon reads as the port.
+    const std::string host =
+        options.bindAddress.find(':') == std::string::npos ? options.bindAddress : "[" + options.bindAddress + "]";
+    log(zc::LogLevel::Info, "listening on " + host + ":" + std::to_string(http.port()) +
                                 " with the store " + backend + " for " + std::to_string(gameCount) +
                                 (gameCount == 1 ? " game" : " games"));
 

@@ -1,13 +1,15 @@
 // zento-boardd as an operator runs it: flags, a signed save and a list over HTTP, a clean stop on
-// SIGTERM and SIGINT, the records kept across a restart, games files (read, refused without
-// echoing a key), a missing identity key, and two processes sharing one PostgreSQL database.
+// SIGTERM and SIGINT, the records kept across a restart, games files (read, or refused without
+// echoing a key), a missing or wrong identity key, and two processes sharing one PostgreSQL database.
 #include <httplib.h>
 #include <signal.h>
 
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -176,12 +178,14 @@ TEST(BoarddProgram, SavesAndListsThenStopsCleanlyAndKeepsTheRecordAcrossARestart
     EXPECT_EQ(again.stop(SIGINT), 0) << again.output();
 }
 
-// A games file from the environment replaces the default pair; without an identity key the
-// service still runs and refuses saves.
-TEST(BoarddProgram, AGamesFileReplacesTheDefaultPairAndAMissingIdentityKeyOnlyRefusesSaves) {
+// A games file from the environment replaces the default pair. Its public keys may be written in
+// capitals and its lines end in CRLF: the client's header is always lower case.
+TEST(BoarddProgram, AGamesFileReplacesTheDefaultPair) {
     TempDir dir;
-    writeFile(dir.path() / "games.txt", "# the games this board serves\n\nown-game " + kOwnKeys.publicKey + " " +
-                                            kOwnKeys.privateKey + "  # a comment after the keys\n");
+    std::string upperPublic = kOwnKeys.publicKey;
+    for (char& c : upperPublic) c = char(std::toupper(static_cast<unsigned char>(c)));
+    writeFile(dir.path() / "games.txt", "# the games this board serves\r\n\r\n\town-game\t" + upperPublic + "  " +
+                                            kOwnKeys.privateKey + "  # a comment after the keys\r\n");
     auto env = kCleanEnv;
     env["ZC_BOARD_GAMES"] = (dir.path() / "games.txt").string();
     BoarddProcess boardd(ZC_BOARDD_BINARY, startFlags(dir.path()), env);
@@ -192,44 +196,78 @@ TEST(BoarddProgram, AGamesFileReplacesTheDefaultPairAndAMissingIdentityKeyOnlyRe
     const Answer stranger = post(port, kDefaultKeys, kListPath, kListBody);
     EXPECT_EQ(stranger.status, 401);
     EXPECT_EQ(stranger.body.value("errorcode", -1), static_cast<int>(BoardError::UnknownGame));
-
-    const auto identityKeys = identity::makeKeyPair();
-    ASSERT_TRUE(identityKeys);
-    const Answer save = post(port, kOwnKeys, kSavePath, saveBody(*identityKeys, "p-1", 5));
-    EXPECT_EQ(save.status, 401);
-    EXPECT_EQ(save.body.value("errorcode", -1), static_cast<int>(BoardError::IdentityInvalid));
-    EXPECT_NE(boardd.output().find("identity key"), std::string::npos) << boardd.output();
-
     EXPECT_EQ(boardd.stop(SIGTERM), 0) << boardd.output();
     EXPECT_EQ(boardd.output().find(kOwnKeys.privateKey), std::string::npos);
 }
 
-TEST(BoarddProgram, AMalformedGamesLineStopsTheStartNamingTheLineWithoutTheKey) {
-    TempDir dir;
+// Without a usable identity key the service still serves lists and refuses every save; a private
+// key given by mistake is not printed.
+TEST(BoarddProgram, AMissingOrInvalidIdentityKeyIsAWarningAndSavesAreRefused) {
+    const auto identityKeys = identity::makeKeyPair();
+    ASSERT_TRUE(identityKeys);
+    const std::vector<std::pair<const char*, std::optional<std::string>>> keyFiles = {
+        {"missing", std::nullopt},
+        {"not PEM", std::string("not a key\n")},
+        {"the private key", identityKeys->privatePem},
+    };
+    for (const auto& [what, contents] : keyFiles) {
+        SCOPED_TRACE(what);
+        TempDir dir;
+        if (contents) writeFile(dir.path() / "identity-public.pem", *contents);
+        BoarddProcess boardd(ZC_BOARDD_BINARY, startFlags(dir.path()), kCleanEnv);
+        const std::uint16_t port = boardd.waitForPort();
+        ASSERT_NE(port, 0) << boardd.output();
+        EXPECT_EQ(post(port, kDefaultKeys, kListPath, kListBody).status, 200);
+        const Answer save = post(port, kDefaultKeys, kSavePath, saveBody(*identityKeys, "p-1", 5));
+        EXPECT_EQ(save.status, 401);
+        EXPECT_EQ(save.body.value("errorcode", -1), static_cast<int>(BoardError::IdentityInvalid));
+        EXPECT_EQ(boardd.stop(SIGTERM), 0);
+        const std::string log = boardd.output();
+        EXPECT_NE(log.find("warn: every save is refused"), std::string::npos) << log;
+        EXPECT_EQ(log.find("PRIVATE KEY"), std::string::npos) << log;
+    }
+}
+
+TEST(BoarddProgram, AMalformedGamesFileStopsTheStartNamingTheLineWithoutAKey) {
+    const std::string good = "own-game " + kOwnKeys.publicKey + " " + kOwnKeys.privateKey + "\n";
     const std::string shortKey = kOwnKeys.privateKey.substr(1);
-    writeFile(dir.path() / "games.txt", "# games\nown-game " + kOwnKeys.publicKey + " " + kOwnKeys.privateKey +
-                                            "\n\nother-game " + kDefaultKeys.publicKey + " " + shortKey + "\n");
     struct Case {
         const char* what;
-        std::vector<std::string> flags;
-        std::map<std::string, std::string> env;
+        std::string text;
+        std::string says;
     };
-    const std::string games = (dir.path() / "games.txt").string();
-    const Case cases[] = {
-        {"--games", startFlags(dir.path(), {"--games", games}), kCleanEnv},
-        {"ZC_BOARD_GAMES", startFlags(dir.path()), {{"ZC_BOARD_GAMES", games}}},
+    const std::vector<Case> cases = {
+        {"a private key one digit short", "# games\n" + good + "\nother " + kDefaultKeys.publicKey + " " + shortKey,
+         "line 4"},
+        {"a private key that is no hex", "other " + kDefaultKeys.publicKey + " " + std::string(32, 'g'), "line 1"},
+        {"a public key too long", "other " + kDefaultKeys.publicKey + "0 " + kOwnKeys.privateKey, "line 1"},
+        {"the keys without a name", kOwnKeys.publicKey + " " + kOwnKeys.privateKey, "line 1"},
+        {"a fourth field", "other " + kDefaultKeys.publicKey + " " + kOwnKeys.privateKey + " extra", "line 1"},
+        {"one public key twice", good + "again " + kOwnKeys.publicKey + " " + kDefaultKeys.privateKey, "line 2"},
+        {"nothing but comments", "# no games yet\n\n", "no games"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::vector<std::string> argv = {ZC_BOARDD_BINARY};
-        argv.insert(argv.end(), c.flags.begin(), c.flags.end());
-        const auto r = runProcess(argv, c.env, 20);
+        TempDir dir;
+        writeFile(dir.path() / "games.txt", c.text);
+        const auto r = runProcess({ZC_BOARDD_BINARY, "--port", "0", "--data-dir", dir.path().string(), "--games",
+                                   (dir.path() / "games.txt").string()},
+                                  kCleanEnv, 20);
         EXPECT_TRUE(r.exited);
-        EXPECT_NE(r.exitCode, 0);
-        EXPECT_NE(r.err.find("line 4"), std::string::npos) << r.err;
-        EXPECT_EQ(r.err.find(shortKey), std::string::npos) << r.err;
-        EXPECT_EQ(r.err.find(kOwnKeys.privateKey), std::string::npos) << r.err;
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        for (const std::string& key : {kOwnKeys.privateKey, kDefaultKeys.privateKey, shortKey, std::string(32, 'g')})
+            EXPECT_EQ(r.err.find(key), std::string::npos) << r.err;
     }
+
+    // The environment names the file when the flag does not.
+    TempDir dir;
+    writeFile(dir.path() / "games.txt", "# games\n" + good + "\nother " + kDefaultKeys.publicKey + " " + shortKey);
+    const auto r = runProcess({ZC_BOARDD_BINARY, "--port", "0", "--data-dir", dir.path().string()},
+                              {{"ZC_BOARD_GAMES", (dir.path() / "games.txt").string()}}, 20);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("line 4"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find(shortKey), std::string::npos) << r.err;
 }
 
 // Two processes on one database see each other's records and share the replay registry.
