@@ -29,6 +29,9 @@ public:
 
     // The port of its "listening on ADDRESS:PORT" line; 0 when the line did not come within the wait.
     std::uint16_t waitForPort(std::chrono::seconds wait = std::chrono::seconds(20));
+    // True once the output holds the text; false when it did not come within the wait.
+    bool waitForOutput(const std::string& text, std::chrono::seconds wait = std::chrono::seconds(20));
+    pid_t pid() const { return pid_; }
     // Sends the signal and waits for the exit: the exit code, or nothing when it did not exit in
     // time (then it is killed) or died of a signal.
     std::optional<int> stop(int signal, std::chrono::seconds wait = std::chrono::seconds(20));

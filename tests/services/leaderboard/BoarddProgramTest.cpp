@@ -1,8 +1,12 @@
 // zento-boardd as an operator runs it: flags, a signed save and a list over HTTP, a clean stop on
 // SIGTERM and SIGINT, the records kept across a restart, games files (read, or refused without
 // echoing a key), a missing or wrong identity key, and two processes sharing one PostgreSQL database.
+#include <arpa/inet.h>
 #include <httplib.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <chrono>
@@ -176,6 +180,57 @@ TEST(BoarddProgram, SavesAndListsThenStopsCleanlyAndKeepsTheRecordAcrossARestart
     EXPECT_EQ(listed.body["scores"][0]["playerid"], "p-1");
     EXPECT_EQ(listed.body["scores"][0]["points"], 1234);
     EXPECT_EQ(again.stop(SIGINT), 0) << again.output();
+}
+
+// Reads from the socket until the text holds `until` or the peer closes; bounded by the socket's
+// receive time-out.
+std::string readUntil(int fd, std::string_view until) {
+    std::string text;
+    char buffer[4096];
+    while (text.find(until) == std::string::npos) {
+        const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+        if (n <= 0) break;
+        text.append(buffer, std::size_t(n));
+    }
+    return text;
+}
+
+// A request already taken when the signal comes is answered before the process exits. Its
+// headers ask for "100 Continue", whose arrival shows a worker holds the request; the body
+// follows once the stop has begun.
+TEST(BoarddProgram, ARequestInFlightAtSigtermIsAnsweredBeforeTheExit) {
+    TempDir dir;
+    BoarddProcess boardd(ZC_BOARDD_BINARY, startFlags(dir.path()), kCleanEnv);
+    const std::uint16_t port = boardd.waitForPort();
+    ASSERT_NE(port, 0) << boardd.output();
+
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    timeval wait{20, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+
+    const Signed list = signFor(kDefaultKeys, kListPath, kListBody);
+    const std::string head = "POST " + list.path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n" +
+                             "Content-Type: application/json\r\nContent-Length: " + std::to_string(list.body.size()) +
+                             "\r\nExpect: 100-continue\r\n" + std::string(kGameHeader) + ": " + kDefaultKeys.publicKey +
+                             "\r\n" + std::string(kTimestampHeader) + ": " + list.timestamp + "\r\n" +
+                             std::string(kNonceHeader) + ": " + list.nonce + "\r\n" + std::string(kSignatureHeader) +
+                             ": " + list.signature + "\r\n\r\n";
+    ASSERT_EQ(::send(fd, head.data(), head.size(), MSG_NOSIGNAL), ssize_t(head.size()));
+    ASSERT_NE(readUntil(fd, "\r\n\r\n").find("100 Continue"), std::string::npos);
+
+    ::kill(boardd.pid(), SIGTERM);
+    ASSERT_TRUE(boardd.waitForOutput("stopping")) << boardd.output();
+    ASSERT_EQ(::send(fd, list.body.data(), list.body.size(), MSG_NOSIGNAL), ssize_t(list.body.size()));
+    const std::string answer = readUntil(fd, "\"scores\"");
+    ::close(fd);
+    EXPECT_TRUE(answer.starts_with("HTTP/1.1 200")) << answer;
+    EXPECT_EQ(boardd.stop(SIGTERM), 0) << boardd.output();
 }
 
 // A games file from the environment replaces the default pair. Its public keys may be written in
