@@ -24,7 +24,8 @@ bool isIpAddress(const std::string& text) {
 }
 
 bool isKnownStore(std::string_view text) {
-    return text.starts_with("sqlite:") || text.starts_with("postgresql://") || text.starts_with("postgres://");
+    return text.starts_with("sqlite:") || text.starts_with("postgresql://") ||
+           text.starts_with("postgres://");
 }
 
 }  // namespace
@@ -37,7 +38,7 @@ std::optional<int> parseBoarddOptions(int argc, char** argv, BoarddOptions& o) {
                                                     {"warn", LogLevel::Warn},
                                                     {"info", LogLevel::Info},
                                                     {"debug", LogLevel::Debug}};
-    int port = board::kDefaultBoardPort;
+    int port = o.port;
     std::string level = "info";
     std::string dataDir;
     std::string database;
@@ -56,8 +57,9 @@ std::optional<int> parseBoarddOptions(int argc, char** argv, BoarddOptions& o) {
                        std::string(kGamesFileVariable) + ", else the game's default pair)");
     cli.add_option("--identity-key", identityKey,
                    "PEM file with the social network's public key (default DATA-DIR/identity-public.pem)");
-    cli.add_option("--data-dir", dataDir, "folder for the default database and key (default "
-                                          "$XDG_DATA_HOME/zento-corvels)");
+    cli.add_option("--data-dir", dataDir,
+                   "folder for the default database and key (default "
+                   "$XDG_DATA_HOME/zento-corvels)");
     cli.add_option("--log-level", level, "error|warn|info|debug")
         ->capture_default_str()
         ->transform(flags::oneOf({"error", "warn", "info", "debug"}));
@@ -70,16 +72,19 @@ std::optional<int> parseBoarddOptions(int argc, char** argv, BoarddOptions& o) {
     if (!database.empty() && !isKnownStore(database))
         return flags::usageError("--db", "expected sqlite:PATH, postgresql://... or postgres://..., got " +
                                              flags::shown(board::redactPostgresUrl(database)));
-    if (database == "sqlite:") return flags::usageError("--db", "sqlite: needs a file path, as in sqlite:board.sqlite");
+    if (database == "sqlite:")
+        return flags::usageError("--db", "sqlite: needs a file path, as in sqlite:board.sqlite");
 
     o.port = std::uint16_t(port);
     o.logLevel = levels.at(level);
     o.dataDir = userDataDir(dataDir.empty() ? std::nullopt : std::optional<std::filesystem::path>(dataDir));
     o.database = database.empty() ? "sqlite:" + (o.dataDir / "leaderboard.sqlite").string() : database;
-    o.identityKey = identityKey.empty() ? o.dataDir / "identity-public.pem" : std::filesystem::path(identityKey);
+    o.identityKey =
+        identityKey.empty() ? o.dataDir / "identity-public.pem" : std::filesystem::path(identityKey);
     if (!gamesFile.empty()) {
         o.gamesFile = gamesFile;
-    } else if (const char* fromEnv = std::getenv(kGamesFileVariable); fromEnv != nullptr && *fromEnv != '\0') {
+    } else if (const char* fromEnv = std::getenv(kGamesFileVariable);
+               fromEnv != nullptr && *fromEnv != '\0') {
         o.gamesFile = fromEnv;
     }
     return std::nullopt;

@@ -8,16 +8,17 @@
 #include <string>
 
 #include "engine/Log.h"
+#include "services/leaderboard/BoardWire.h"
 
 namespace zc::boardd {
 
 struct BoarddOptions {
     std::string bindAddress = "127.0.0.1";
-    std::uint16_t port = 0;                  // set to kDefaultBoardPort unless --port says otherwise
-    std::filesystem::path dataDir;           // --data-dir, else the game's own data folder
-    std::string database;                    // "sqlite:PATH" or a PostgreSQL URL; may hold a password
+    std::uint16_t port = board::kDefaultBoardPort;   // 0: any free port
+    std::filesystem::path dataDir;                   // --data-dir, else the game's own data folder
+    std::string database;                            // "sqlite:PATH" or a PostgreSQL URL; may hold a password
     std::optional<std::filesystem::path> gamesFile;  // --games, else $ZC_BOARD_GAMES; none: the default pair
-    std::filesystem::path identityKey;       // PEM file of the social network's public key
+    std::filesystem::path identityKey;               // PEM file of the social network's public key
     LogLevel logLevel = LogLevel::Info;
 };
 

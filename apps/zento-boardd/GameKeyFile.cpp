@@ -58,7 +58,8 @@ GameKeysRead parseGameKeys(std::string_view text) {
         std::string_view line = text.substr(0, end);
         text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (const std::size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+        if (const std::size_t hash = line.find('#'); hash != std::string_view::npos)
+            line = line.substr(0, hash);
 
         const auto fields = fieldsOf(line);
         if (fields.empty()) continue;
@@ -68,7 +69,8 @@ GameKeysRead parseGameKeys(std::string_view text) {
             return read;
         };
         if (fields.size() != 3)
-            return refuse("expected NAME PUBLICKEY PRIVATEKEY, found " + std::to_string(fields.size()) + " fields");
+            return refuse("expected NAME PUBLICKEY PRIVATEKEY, found " + std::to_string(fields.size()) +
+                          " fields");
         if (!isGameName(fields[0]))
             return refuse("the game name must be 1 to " + std::to_string(board::kMaxIdBytes) +
                           " printable characters without spaces");
@@ -76,7 +78,8 @@ GameKeysRead parseGameKeys(std::string_view text) {
         if (!isHexKey(fields[2])) return refuse("the private key is not 32 hexadecimal characters");
         board::GameKey game{std::string(fields[0]), lowered(fields[1]), std::string(fields[2])};
         // The service finds a game by its public key, so two games on one key would be one game.
-        if (!publicKeys.insert(game.publicKey).second) return refuse("this public key is already on an earlier line");
+        if (!publicKeys.insert(game.publicKey).second)
+            return refuse("this public key is already on an earlier line");
         read.games.push_back(std::move(game));
     }
     if (read.games.empty()) read.error = "no games in it";

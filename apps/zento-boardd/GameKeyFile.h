@@ -5,8 +5,11 @@
 // separated by spaces or tabs, each key 32 hexadecimal characters. Everything from a '#' to the end
 // of the line is a comment; blank lines are skipped. A line that does not fit refuses the whole
 // file, naming the line but never echoing its text, since a mistyped line may hold a private key.
+// Several lines may name one game, so a new key pair can be served beside the one it replaces; a
+// public key appears once, since the service tells the games apart by it.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>

@@ -72,7 +72,8 @@ int main(int argc, char** argv) {
     if (options.gamesFile) {
         auto read = zc::boardd::readGameKeysFile(*options.gamesFile);
         if (!read.ok()) {
-            std::cerr << "zento-boardd: games file " << options.gamesFile->string() << ": " << read.error << '\n';
+            std::cerr << "zento-boardd: games file " << options.gamesFile->string() << ": " << read.error
+                      << '\n';
             return 1;
         }
         config.games = std::move(read.games);
@@ -115,10 +116,11 @@ int main(int argc, char** argv) {
     }
     http.start();
     // An IPv6 address goes in brackets, so the port after the last colon reads as the port.
-    const std::string host =
-        options.bindAddress.find(':') == std::string::npos ? options.bindAddress : "[" + options.bindAddress + "]";
-    log(zc::LogLevel::Info, "listening on " + host + ":" + std::to_string(http.port()) +
-                                " with the store " + backend + " for " + std::to_string(gameCount) +
+    const std::string host = options.bindAddress.find(':') == std::string::npos
+                                 ? options.bindAddress
+                                 : "[" + options.bindAddress + "]";
+    log(zc::LogLevel::Info, "listening on " + host + ":" + std::to_string(http.port()) + " with the store " +
+                                backend + " for " + std::to_string(gameCount) +
                                 (gameCount == 1 ? " game" : " games"));
 
     int received = 0;

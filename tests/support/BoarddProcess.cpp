@@ -76,8 +76,9 @@ std::uint16_t BoarddProcess::waitForPort(std::chrono::seconds wait) {
 
 bool BoarddProcess::waitForOutput(const std::string& text, std::chrono::seconds wait) {
     std::unique_lock lock(mutex_);
-    return changed_.wait_for(lock, wait, [&] { return output_.find(text) != std::string::npos || closed_; }) &&
-           output_.find(text) != std::string::npos;
+    return changed_.wait_for(lock, wait, [&] {
+        return output_.find(text) != std::string::npos || closed_;
+    }) && output_.find(text) != std::string::npos;
 }
 
 std::optional<int> BoarddProcess::stop(int signal, std::chrono::seconds wait) {

@@ -124,7 +124,8 @@ protected:
         ASSERT_TRUE(http->bind("127.0.0.1", 0, &why)) << why;
         http->start();
         client = std::make_unique<HttpLeaderboardClient>(
-            world, BoardClientConfig{kGame.publicKey, kGame.privateKey, "127.0.0.1:" + std::to_string(http->port())});
+            world, BoardClientConfig{kGame.publicKey, kGame.privateKey,
+                                     "127.0.0.1:" + std::to_string(http->port())});
     }
 
     void TearDown() override {
@@ -174,7 +175,8 @@ protected:
         r.body = std::move(body);
         r.timestamp = std::to_string(nowMs / 1000);
         r.nonce = randomNonce();
-        r.signature = signRequest(kGame.privateKey, r.method, r.path, r.timestamp, r.nonce, r.body).value_or("");
+        r.signature =
+            signRequest(kGame.privateKey, r.method, r.path, r.timestamp, r.nonce, r.body).value_or("");
         return r;
     }
     RawAnswer send(const RawRequest& r) const {
@@ -272,7 +274,8 @@ TEST_P(BoardHttpTest, AReturningPlayerIsRestoredByPlayerIdWithTheLatestSave) {
     const LeaderboardRecord& r = restored.records[0];
     EXPECT_EQ(r.playerName, "Ada Lovelace");
     EXPECT_EQ(r.points, 250);
-    EXPECT_EQ(r.fields, (std::map<std::string, std::string>{{"avatar", "7"}, {"coins", "500"}, {"levels", "3"}}));
+    EXPECT_EQ(r.fields,
+              (std::map<std::string, std::string>{{"avatar", "7"}, {"coins", "500"}, {"levels", "3"}}));
     EXPECT_EQ(r.rank, 2) << "its rank among everyone, not among the one record listed";
 
     query.playerId = "p-nobody";
@@ -305,7 +308,8 @@ TEST_P(BoardHttpTest, TheModesCountSavesAgainstTheServiceClock) {
     };
     for (const auto& [mode, players] : expected) {
         SCOPED_TRACE(mode);
-        const RawAnswer listed = send(signedRaw(kListPath, json{{"table", "highscores"}, {"mode", mode}}.dump()));
+        const RawAnswer listed =
+            send(signedRaw(kListPath, json{{"table", "highscores"}, {"mode", mode}}.dump()));
         ASSERT_EQ(listed.status, 200) << listed.body.dump();
         EXPECT_EQ(listed.body["total"], players.size());
         std::vector<std::string> got;
@@ -328,7 +332,8 @@ TEST_P(BoardHttpTest, PagesSplitTheListAndEachCarriesTheTotal) {
         ASSERT_EQ(listed.records.size(), points.size());
         for (std::size_t i = 0; i < points.size(); ++i) {
             EXPECT_EQ(listed.records[i].points, points[i]);
-            EXPECT_EQ(listed.records[i].rank, std::int64_t((page - 1) * 3 + i + 1)) << "ranks go on across pages";
+            EXPECT_EQ(listed.records[i].rank, std::int64_t((page - 1) * 3 + i + 1))
+                << "ranks go on across pages";
         }
     }
 }
@@ -393,7 +398,8 @@ TEST_P(BoardHttpTest, NamesAndIdsWithQuerySyntaxOrMarkupAreStoredVerbatim) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, BoardHttpTest, ::testing::Values(Backend::Sqlite, Backend::Postgres), backendName);
+INSTANTIATE_TEST_SUITE_P(Backends, BoardHttpTest, ::testing::Values(Backend::Sqlite, Backend::Postgres),
+                         backendName);
 
 // A loopback socket that takes connections (the kernel does, up to its backlog) and never reads or
 // answers; closed() gives its port back, so nothing listens there any more.

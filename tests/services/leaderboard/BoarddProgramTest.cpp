@@ -33,12 +33,12 @@ namespace zc::board {
 namespace {
 
 using nlohmann::json;
+using testing::TempDir;
 using zc::testing::BadInvocation;
 using zc::testing::BoarddProcess;
 using zc::testing::isUsageError;
 using zc::testing::runProcess;
 using zc::testing::shownArgs;
-using testing::TempDir;
 
 struct Keys {
     std::string publicKey;
@@ -100,14 +100,16 @@ std::string saveBody(const identity::KeyPair& identityKeys, const std::string& p
                   {"points", points},
                   {"table", "highscores"},
                   {"source", "zento-corvels"}}},
-                {"identity", identity::signIdentityToken(identityKeys.privatePem, player, now, now + 600).value_or("")}}
+                {"identity",
+                 identity::signIdentityToken(identityKeys.privatePem, player, now, now + 600).value_or("")}}
         .dump();
 }
 
 const std::string kListBody = R"({"table":"highscores"})";
 
 // Flags every start shares: a free port and nothing from the developer's own environment.
-std::vector<std::string> startFlags(const std::filesystem::path& dataDir, std::vector<std::string> more = {}) {
+std::vector<std::string> startFlags(const std::filesystem::path& dataDir,
+                                    std::vector<std::string> more = {}) {
     std::vector<std::string> flags = {"--port", "0", "--data-dir", dataDir.string()};
     flags.insert(flags.end(), more.begin(), more.end());
     return flags;
@@ -117,7 +119,8 @@ const std::map<std::string, std::string> kCleanEnv = {{"ZC_BOARD_GAMES", ""}};
 TEST(BoarddProgram, HelpNamesEveryFlagAndBadFlagsExitWithTwo) {
     const auto help = runProcess({ZC_BOARDD_BINARY, "--help"});
     EXPECT_EQ(help.exitCode, 0);
-    for (const char* flag : {"--bind", "--port", "--db", "--games", "--identity-key", "--data-dir", "--log-level"})
+    for (const char* flag :
+         {"--bind", "--port", "--db", "--games", "--identity-key", "--data-dir", "--log-level"})
         EXPECT_NE(help.out.find(flag), std::string::npos) << flag;
 
     const std::vector<BadInvocation> bad = {
@@ -165,7 +168,8 @@ TEST(BoarddProgram, SavesAndListsThenStopsCleanlyAndKeepsTheRecordAcrossARestart
 
         EXPECT_EQ(boardd.stop(SIGTERM), 0) << boardd.output();
         const std::string log = boardd.output();
-        EXPECT_NE(log.find("sqlite:" + (dir.path() / "leaderboard.sqlite").string()), std::string::npos) << log;
+        EXPECT_NE(log.find("sqlite:" + (dir.path() / "leaderboard.sqlite").string()), std::string::npos)
+            << log;
         EXPECT_EQ(log.find(kDefaultKeys.privateKey), std::string::npos) << log;
         EXPECT_EQ(log.find(json::parse(save)["identity"].get<std::string>()), std::string::npos) << log;
     }
@@ -215,12 +219,12 @@ TEST(BoarddProgram, ARequestInFlightAtSigtermIsAnsweredBeforeTheExit) {
     ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
 
     const Signed list = signFor(kDefaultKeys, kListPath, kListBody);
-    const std::string head = "POST " + list.path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n" +
-                             "Content-Type: application/json\r\nContent-Length: " + std::to_string(list.body.size()) +
-                             "\r\nExpect: 100-continue\r\n" + std::string(kGameHeader) + ": " + kDefaultKeys.publicKey +
-                             "\r\n" + std::string(kTimestampHeader) + ": " + list.timestamp + "\r\n" +
-                             std::string(kNonceHeader) + ": " + list.nonce + "\r\n" + std::string(kSignatureHeader) +
-                             ": " + list.signature + "\r\n\r\n";
+    const std::string head =
+        "POST " + list.path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n" +
+        "Content-Type: application/json\r\nContent-Length: " + std::to_string(list.body.size()) +
+        "\r\nExpect: 100-continue\r\n" + std::string(kGameHeader) + ": " + kDefaultKeys.publicKey + "\r\n" +
+        std::string(kTimestampHeader) + ": " + list.timestamp + "\r\n" + std::string(kNonceHeader) + ": " +
+        list.nonce + "\r\n" + std::string(kSignatureHeader) + ": " + list.signature + "\r\n\r\n";
     ASSERT_EQ(::send(fd, head.data(), head.size(), MSG_NOSIGNAL), ssize_t(head.size()));
     ASSERT_NE(readUntil(fd, "\r\n\r\n").find("100 Continue"), std::string::npos);
 
@@ -239,8 +243,8 @@ TEST(BoarddProgram, AGamesFileReplacesTheDefaultPair) {
     TempDir dir;
     std::string upperPublic = kOwnKeys.publicKey;
     for (char& c : upperPublic) c = char(std::toupper(static_cast<unsigned char>(c)));
-    writeFile(dir.path() / "games.txt", "# the games this board serves\r\n\r\n\town-game\t" + upperPublic + "  " +
-                                            kOwnKeys.privateKey + "  # a comment after the keys\r\n");
+    writeFile(dir.path() / "games.txt", "# the games this board serves\r\n\r\n\town-game\t" + upperPublic +
+                                            "  " + kOwnKeys.privateKey + "  # a comment after the keys\r\n");
     auto env = kCleanEnv;
     env["ZC_BOARD_GAMES"] = (dir.path() / "games.txt").string();
     BoarddProcess boardd(ZC_BOARDD_BINARY, startFlags(dir.path()), env);
@@ -292,32 +296,37 @@ TEST(BoarddProgram, AMalformedGamesFileStopsTheStartNamingTheLineWithoutAKey) {
         std::string says;
     };
     const std::vector<Case> cases = {
-        {"a private key one digit short", "# games\n" + good + "\nother " + kDefaultKeys.publicKey + " " + shortKey,
-         "line 4"},
-        {"a private key that is no hex", "other " + kDefaultKeys.publicKey + " " + std::string(32, 'g'), "line 1"},
+        {"a private key one digit short",
+         "# games\n" + good + "\nother " + kDefaultKeys.publicKey + " " + shortKey, "line 4"},
+        {"a private key that is no hex", "other " + kDefaultKeys.publicKey + " " + std::string(32, 'g'),
+         "line 1"},
         {"a public key too long", "other " + kDefaultKeys.publicKey + "0 " + kOwnKeys.privateKey, "line 1"},
         {"the keys without a name", kOwnKeys.publicKey + " " + kOwnKeys.privateKey, "line 1"},
-        {"a fourth field", "other " + kDefaultKeys.publicKey + " " + kOwnKeys.privateKey + " extra", "line 1"},
-        {"one public key twice", good + "again " + kOwnKeys.publicKey + " " + kDefaultKeys.privateKey, "line 2"},
+        {"a fourth field", "other " + kDefaultKeys.publicKey + " " + kOwnKeys.privateKey + " extra",
+         "line 1"},
+        {"one public key twice", good + "again " + kOwnKeys.publicKey + " " + kDefaultKeys.privateKey,
+         "line 2"},
         {"nothing but comments", "# no games yet\n\n", "no games"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir dir;
         writeFile(dir.path() / "games.txt", c.text);
-        const auto r = runProcess({ZC_BOARDD_BINARY, "--port", "0", "--data-dir", dir.path().string(), "--games",
-                                   (dir.path() / "games.txt").string()},
+        const auto r = runProcess({ZC_BOARDD_BINARY, "--port", "0", "--data-dir", dir.path().string(),
+                                   "--games", (dir.path() / "games.txt").string()},
                                   kCleanEnv, 20);
         EXPECT_TRUE(r.exited);
         EXPECT_EQ(r.exitCode, 1);
         EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
-        for (const std::string& key : {kOwnKeys.privateKey, kDefaultKeys.privateKey, shortKey, std::string(32, 'g')})
+        for (const std::string& key :
+             {kOwnKeys.privateKey, kDefaultKeys.privateKey, shortKey, std::string(32, 'g')})
             EXPECT_EQ(r.err.find(key), std::string::npos) << r.err;
     }
 
     // The environment names the file when the flag does not.
     TempDir dir;
-    writeFile(dir.path() / "games.txt", "# games\n" + good + "\nother " + kDefaultKeys.publicKey + " " + shortKey);
+    writeFile(dir.path() / "games.txt",
+              "# games\n" + good + "\nother " + kDefaultKeys.publicKey + " " + shortKey);
     const auto r = runProcess({ZC_BOARDD_BINARY, "--port", "0", "--data-dir", dir.path().string()},
                               {{"ZC_BOARD_GAMES", (dir.path() / "games.txt").string()}}, 20);
     EXPECT_EQ(r.exitCode, 1);
