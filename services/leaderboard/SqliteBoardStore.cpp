@@ -2,8 +2,11 @@
 
 #include <sqlite3.h>
 
+#include <exception>
 #include <string_view>
 #include <utility>
+
+#include "services/leaderboard/RankIndex.h"
 
 namespace zc::board {
 
@@ -47,29 +50,17 @@ ON CONFLICT (game, board_table, source, player_id) DO UPDATE SET
 RETURNING id, saved_at_ms, reached_at_ms
 )SQL";
 
-// The ranked board of one mode (and source, when given), then the player filter and the page.
-// Ranks count only points, so equal points share a rank; the row order breaks ties by who reached
-// the score first, then by player id and source, so every request sees the same order.
-#define ZC_BOARD_LIST_SQL(DIR)                                                                        \
-    "WITH board AS ("                                                                                 \
-    " SELECT id, source, player_id, player_name, points, saved_at_ms, reached_at_ms,"                 \
-    "  RANK() OVER (ORDER BY points " DIR ") AS board_rank,"                                         \
-    "  ROW_NUMBER() OVER (ORDER BY points " DIR ", reached_at_ms, player_id, source) AS position"    \
-    " FROM records"                                                                                   \
-    " WHERE game = ?1 AND board_table = ?2 AND saved_at_ms >= ?3 AND (?4 IS NULL OR source = ?4))"    \
-    " SELECT id, source, player_id, player_name, points, saved_at_ms, reached_at_ms, board_rank"      \
-    " FROM board WHERE (?5 IS NULL OR player_id = ?5)"                                                \
-    " ORDER BY position LIMIT ?6 OFFSET ?7"
-
-constexpr const char* kListHighest = ZC_BOARD_LIST_SQL("DESC");
-constexpr const char* kListLowest = ZC_BOARD_LIST_SQL("ASC");
-#undef ZC_BOARD_LIST_SQL
-
-constexpr const char* kCount = R"SQL(
-SELECT COUNT(*) FROM records
-WHERE game = ?1 AND board_table = ?2 AND saved_at_ms >= ?3 AND (?4 IS NULL OR source = ?4)
-  AND (?5 IS NULL OR player_id = ?5)
+// A record by its id, for the rows the rank index places on a page.
+constexpr const char* kSelectRow = R"SQL(
+SELECT source, player_id, player_name, points, saved_at_ms, reached_at_ms FROM records WHERE id = ?1
 )SQL";
+
+// Everything the rank index keeps, for loading it when the store opens.
+constexpr const char* kSelectAll = R"SQL(
+SELECT id, game, board_table, source, player_id, points, saved_at_ms, reached_at_ms FROM records
+)SQL";
+
+bool isBusy(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
 
 // One prepared statement; reset and unbound after every use so the next caller starts clean.
 class Statement {
@@ -103,17 +94,16 @@ public:
         return sqlite3_bind_text64(stmt_, index, value.data(), value.size(), SQLITE_TRANSIENT, SQLITE_UTF8) ==
                SQLITE_OK;
     }
-    bool textOrNull(int index, const std::optional<std::string>& value) {
-        return value ? text(index, std::string_view(*value)) : sqlite3_bind_null(stmt_, index) == SQLITE_OK;
-    }
     bool integer(int index, std::int64_t value) { return sqlite3_bind_int64(stmt_, index, value) == SQLITE_OK; }
 
     int step() { return sqlite3_step(stmt_); }
     std::int64_t columnInt(int col) const { return sqlite3_column_int64(stmt_, col); }
-    std::string columnText(int col) const {
+    std::string columnText(int col) const { return std::string(columnView(col)); }
+    // Valid until the next step or reset.
+    std::string_view columnView(int col) const {
         const auto* bytes = static_cast<const char*>(sqlite3_column_blob(stmt_, col));
         const int size = sqlite3_column_bytes(stmt_, col);
-        return bytes ? std::string(bytes, static_cast<std::size_t>(size)) : std::string();
+        return bytes ? std::string_view(bytes, static_cast<std::size_t>(size)) : std::string_view();
     }
 
 private:
@@ -125,7 +115,7 @@ private:
 struct SqliteBoardStore::Statements {
     Statement begin, beginRead, commit, rollback;
     Statement upsert, deleteFields, insertField, selectFields;
-    Statement listHighest, listLowest, count;
+    Statement selectRow, selectAll;
 
     bool prepareAll(sqlite3* db) {
         return begin.prepare(db, "BEGIN IMMEDIATE") && beginRead.prepare(db, "BEGIN") && commit.prepare(db, "COMMIT") &&
@@ -133,8 +123,7 @@ struct SqliteBoardStore::Statements {
                deleteFields.prepare(db, "DELETE FROM record_fields WHERE record_id = ?1") &&
                insertField.prepare(db, "INSERT INTO record_fields (record_id, name, value) VALUES (?1, ?2, ?3)") &&
                selectFields.prepare(db, "SELECT name, value FROM record_fields WHERE record_id = ?1") &&
-               listHighest.prepare(db, kListHighest) && listLowest.prepare(db, kListLowest) &&
-               count.prepare(db, kCount);
+               selectRow.prepare(db, kSelectRow) && selectAll.prepare(db, kSelectAll);
     }
 };
 
@@ -177,13 +166,22 @@ StoreResult<std::unique_ptr<SqliteBoardStore>> SqliteBoardStore::open(const std:
         return Result::failure(StoreStatus::StorageFailure, "cannot open " + file.string() + ": " + why);
     }
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, 5000);
+    // No waiting for a lock: the only holder of this file's lock can be another store, which keeps
+    // it until it closes, so waiting would only delay the refusal.
+    sqlite3_busy_timeout(db, 0);
 
     auto fail = [&](const char* step) {
-        std::string why = std::string(step) + ": " + sqlite3_errmsg(db);
+        std::string why = isBusy(sqlite3_extended_errcode(db))
+                              ? file.string() + " is in use by another store or program: a file belongs to one store at a time"
+                              : std::string(step) + ": " + sqlite3_errmsg(db);
         sqlite3_close(db);
         return Result::failure(StoreStatus::StorageFailure, std::move(why));
     };
+
+    // Exclusive before WAL, so the WAL index lives in this process's memory and the file's lock is
+    // taken by the first access below and kept until the store closes.
+    if (sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return fail("locking mode");
 
     // journal_mode answers the mode it ended up in; anything but WAL (a read-only medium, say) is
     // a store we do not want to run on.
@@ -191,10 +189,11 @@ StoreResult<std::unique_ptr<SqliteBoardStore>> SqliteBoardStore::open(const std:
         sqlite3_stmt* wal = nullptr;
         if (sqlite3_prepare_v2(db, "PRAGMA journal_mode=WAL", -1, &wal, nullptr) != SQLITE_OK)
             return fail("journal mode");
-        const bool isWal = sqlite3_step(wal) == SQLITE_ROW &&
+        const int stepped = sqlite3_step(wal);
+        const bool isWal = stepped == SQLITE_ROW && sqlite3_column_text(wal, 0) != nullptr &&
                            std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(wal, 0))) == "wal";
         sqlite3_finalize(wal);
-        if (!isWal) return fail("journal mode is not WAL");
+        if (!isWal) return fail(stepped == SQLITE_ROW ? "journal mode is not WAL" : "journal mode");
     }
 
     int version = 0;
@@ -211,7 +210,8 @@ StoreResult<std::unique_ptr<SqliteBoardStore>> SqliteBoardStore::open(const std:
                                "the file has schema version " + std::to_string(version) + ", newer than this program's " +
                                    std::to_string(kSchemaVersion));
     }
-    if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return fail("schema");
+    // A write on every open takes the exclusive lock now, whatever the file held before.
+    if (sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK) return fail("schema");
     if (sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK ||
         sqlite3_exec(db, ("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str(), nullptr, nullptr,
                      nullptr) != SQLITE_OK) {
@@ -225,7 +225,64 @@ StoreResult<std::unique_ptr<SqliteBoardStore>> SqliteBoardStore::open(const std:
     std::unique_ptr<SqliteBoardStore> store(new SqliteBoardStore(db, std::move(clock)));
     if (!store->st_->prepareAll(db))
         return Result::failure(StoreStatus::StorageFailure, "prepare: " + store->lastError());
+    if (auto loaded = store->loadIndex(); !loaded.ok()) return Result::failure(loaded.status, loaded.message);
     return Result::success(std::move(store));
+}
+
+StoreResult<bool> SqliteBoardStore::loadIndex() {
+    using Result = StoreResult<bool>;
+    index_.reset();
+    try {
+        auto index = std::make_unique<RankIndex>();
+        Use all(st_->selectAll);
+        int rc;
+        while ((rc = all.step()) == SQLITE_ROW) {
+            IndexedRecord r;
+            r.rowId = all.columnInt(0);
+            r.points = all.columnInt(5);
+            r.savedAtMs = all.columnInt(6);
+            r.reachedAtMs = all.columnInt(7);
+            index->preload(all.columnView(1), all.columnView(2), all.columnView(3), all.columnView(4), r);
+        }
+        if (rc != SQLITE_DONE) return Result::failure(StoreStatus::StorageFailure, "load ranks: " + lastError());
+        index->finishLoading(clock_());
+        index_ = std::move(index);
+    } catch (const std::exception& e) {
+        return Result::failure(StoreStatus::StorageFailure, std::string("load ranks: ") + e.what());
+    }
+    return Result::success(true);
+}
+
+StoreResult<bool> SqliteBoardStore::ensureIndex() {
+    if (index_) return StoreResult<bool>::success(true);
+    return loadIndex();
+}
+
+StoreResult<bool> SqliteBoardStore::readRow(std::int64_t rowId, BoardEntry& entry) {
+    using Result = StoreResult<bool>;
+    {
+        Use row(st_->selectRow);
+        if (!row.integer(1, rowId)) return Result::failure(StoreStatus::StorageFailure, "read record: " + lastError());
+        const int rc = row.step();
+        if (rc == SQLITE_DONE) {
+            // Only a bug or a foreign write gets here; the next call loads the index afresh.
+            index_.reset();
+            return Result::failure(StoreStatus::StorageFailure, "the ranks lost step with the file; they are reloaded");
+        }
+        if (rc != SQLITE_ROW) return Result::failure(StoreStatus::StorageFailure, "read record: " + lastError());
+        entry.key.source = row.columnText(0);
+        entry.key.playerId = row.columnText(1);
+        entry.playerName = row.columnText(2);
+        entry.points = row.columnInt(3);
+        entry.savedAtMs = row.columnInt(4);
+        entry.reachedAtMs = row.columnInt(5);
+    }
+    Use fields(st_->selectFields);
+    if (!fields.integer(1, rowId)) return Result::failure(StoreStatus::StorageFailure, "fields: " + lastError());
+    int rc;
+    while ((rc = fields.step()) == SQLITE_ROW) entry.fields.emplace(fields.columnText(0), fields.columnText(1));
+    if (rc != SQLITE_DONE) return Result::failure(StoreStatus::StorageFailure, "fields: " + lastError());
+    return Result::success(true);
 }
 
 SqliteBoardStore::SqliteBoardStore(sqlite3* db, Clock clock)
@@ -241,6 +298,7 @@ std::string SqliteBoardStore::lastError() const { return sqlite3_errmsg(db_); }
 StoreResult<BoardEntry> SqliteBoardStore::save(const RecordToSave& record) {
     using Result = StoreResult<BoardEntry>;
     std::lock_guard lock(mutex_);
+    if (auto ready = ensureIndex(); !ready.ok()) return Result::failure(ready.status, ready.message);
     const std::int64_t now = clock_();
 
     auto failed = [&](const char* step) {
@@ -276,88 +334,89 @@ StoreResult<BoardEntry> SqliteBoardStore::save(const RecordToSave& record) {
             return failed("save field");
     }
     if (!tx.commit()) return failed("commit");
+    // Only a committed record enters the index, so a failed save leaves both as they were.
+    try {
+        index_->put(record.key, IndexedRecord{id, stored.points, stored.savedAtMs, stored.reachedAtMs}, now);
+    } catch (const std::exception&) {
+        // The record is stored; the index, half changed, is loaded afresh from the file next time.
+        index_.reset();
+    }
     return Result::success(std::move(stored));
 }
 
 StoreResult<ListAnswer> SqliteBoardStore::list(const ListQuery& query) {
-    if (auto why = checkListQuery(query)) return StoreResult<ListAnswer>::failure(StoreStatus::InvalidQuery, *why);
-    std::lock_guard lock(mutex_);
-    return listLocked(query, true);
-}
-
-StoreResult<ListAnswer> SqliteBoardStore::listLocked(const ListQuery& query, bool withTotal) {
     using Result = StoreResult<ListAnswer>;
-    const std::int64_t since = windowStartMs(query.mode, clock_());
-    auto bindFilters = [&](Use& use) {
-        return use.text(1, query.game) && use.text(2, query.table) && use.integer(3, since) &&
-               use.textOrNull(4, query.source) && use.textOrNull(5, query.playerId);
-    };
+    if (auto why = checkListQuery(query)) return Result::failure(StoreStatus::InvalidQuery, *why);
+    std::lock_guard lock(mutex_);
+    if (auto ready = ensureIndex(); !ready.ok()) return Result::failure(ready.status, ready.message);
+    const std::int64_t now = clock_();
+    BoardScope scope{query.game, query.table, query.mode, query.highest, std::nullopt};
+    if (query.source) scope.source = *query.source;
 
-    // The page and the total are read in one transaction, so a save between them cannot make them disagree.
-    auto failed = [&](const char* step) {
-        return Result::failure(StoreStatus::StorageFailure, std::string(step) + ": " + lastError());
-    };
-    Transaction tx(st_->beginRead, st_->commit, st_->rollback);
-    if (!tx.began()) return failed("begin");
-
+    // The player filter picks the player's rows out of the ranked board, so they keep its ranks.
+    const std::int64_t offset = static_cast<std::int64_t>(query.page - 1) * query.perPage;
     ListAnswer answer;
-    std::vector<std::int64_t> ids;
-    {
-        Use rows(query.highest ? st_->listHighest : st_->listLowest);
-        const std::int64_t offset = static_cast<std::int64_t>(query.page - 1) * query.perPage;
-        if (!bindFilters(rows) || !rows.integer(6, query.perPage) || !rows.integer(7, offset)) return failed("list");
-        int rc;
-        while ((rc = rows.step()) == SQLITE_ROW) {
-            BoardEntry e;
-            ids.push_back(rows.columnInt(0));
-            e.key = BoardKey{query.game, query.table, rows.columnText(1), rows.columnText(2)};
-            e.playerName = rows.columnText(3);
-            e.points = rows.columnInt(4);
-            e.savedAtMs = rows.columnInt(5);
-            e.reachedAtMs = rows.columnInt(6);
-            e.rank = rows.columnInt(7);
-            answer.records.push_back(std::move(e));
+    std::vector<RankedRow> rows;
+    try {
+        if (query.playerId) {
+            rows = index_->playerRows(scope, *query.playerId, now);
+            answer.total = static_cast<std::int64_t>(rows.size());
+            if (offset >= answer.total) {
+                rows.clear();
+            } else {
+                rows.erase(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(offset));
+                if (rows.size() > static_cast<std::size_t>(query.perPage))
+                    rows.resize(static_cast<std::size_t>(query.perPage));
+            }
+        } else {
+            answer.total = index_->count(scope, now);
+            rows = index_->page(scope, offset, query.perPage, now);
         }
-        if (rc != SQLITE_DONE) return failed("list");
+    } catch (const std::exception& e) {
+        // Moving a window on may have failed halfway: load the index afresh next time.
+        index_.reset();
+        return Result::failure(StoreStatus::StorageFailure, std::string("ranks: ") + e.what());
     }
-    for (std::size_t i = 0; i < ids.size(); ++i) {
-        Use fields(st_->selectFields);
-        if (!fields.integer(1, ids[i])) return failed("fields");
-        int rc;
-        while ((rc = fields.step()) == SQLITE_ROW) answer.records[i].fields.emplace(fields.columnText(0), fields.columnText(1));
-        if (rc != SQLITE_DONE) return failed("fields");
+
+    // One read transaction for the page's rows, rather than one per statement.
+    Transaction tx(st_->beginRead, st_->commit, st_->rollback);
+    if (!tx.began()) return Result::failure(StoreStatus::StorageFailure, "begin: " + lastError());
+    answer.records.reserve(rows.size());
+    for (const RankedRow& row : rows) {
+        BoardEntry& e = answer.records.emplace_back();
+        e.key.game = query.game;
+        e.key.table = query.table;
+        e.rank = row.rank;
+        if (auto read = readRow(row.rowId, e); !read.ok()) return Result::failure(read.status, read.message);
     }
-    if (withTotal) {
-        Use count(st_->count);
-        if (!bindFilters(count) || count.step() != SQLITE_ROW) return failed("count");
-        answer.total = count.columnInt(0);
-    }
-    if (!tx.commit()) return failed("commit");
+    if (!tx.commit()) return Result::failure(StoreStatus::StorageFailure, "commit: " + lastError());
     return Result::success(std::move(answer));
 }
 
 StoreResult<RankAnswer> SqliteBoardStore::playerRank(const RankQuery& query) {
     using Result = StoreResult<RankAnswer>;
-    // The player's first row of the list with the same mode and source carries the rank the list
-    // shows, so the two answers agree by construction.
-    ListQuery asList;
-    asList.game = query.game;
-    asList.table = query.table;
-    asList.mode = query.mode;
-    asList.highest = query.highest;
-    asList.playerId = query.playerId;
-    asList.source = query.source;
-    asList.page = 1;
-    asList.perPage = 1;
-
     std::lock_guard lock(mutex_);
-    auto listed = listLocked(asList, false);
-    if (!listed.ok()) return Result::failure(listed.status, listed.message);
-    if (listed.value.records.empty())
+    if (auto ready = ensureIndex(); !ready.ok()) return Result::failure(ready.status, ready.message);
+    BoardScope scope{query.game, query.table, query.mode, query.highest, std::nullopt};
+    if (query.source) scope.source = *query.source;
+    // The player's first row is the best-placed one, the same the list shows first for that player.
+    std::vector<RankedRow> rows;
+    try {
+        rows = index_->playerRows(scope, query.playerId, clock_());
+    } catch (const std::exception& e) {
+        index_.reset();
+        return Result::failure(StoreStatus::StorageFailure, std::string("ranks: ") + e.what());
+    }
+    if (rows.empty())
         return Result::failure(StoreStatus::NotFound, "no record of that player in " + std::string(modeName(query.mode)));
+
     RankAnswer answer;
-    answer.record = std::move(listed.value.records.front());
-    answer.ahead = answer.record.rank - 1;
+    answer.record.key.game = query.game;
+    answer.record.key.table = query.table;
+    answer.record.rank = rows.front().rank;
+    answer.ahead = rows.front().rank - 1;
+    if (auto read = readRow(rows.front().rowId, answer.record); !read.ok())
+        return Result::failure(read.status, read.message);
     return Result::success(std::move(answer));
 }
 

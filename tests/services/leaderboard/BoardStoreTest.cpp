@@ -9,6 +9,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -431,6 +432,76 @@ TEST(SqliteBoardStoreOpen, AFileThatIsNoDatabaseIsRefused) {
 
     auto missingDir = SqliteBoardStore::open(dir.path() / "no" / "such" / "dir.sqlite", [] { return std::int64_t{0}; });
     EXPECT_EQ(missingDir.status, StoreStatus::StorageFailure);
+}
+
+// The ranks live in the store's memory, so a second store on the same file would see none of the
+// first one's saves and answer stale ranks: it is refused, and so is any other SQLite client,
+// while the first keeps working. Once it closes, a reopened store ranks every record as before.
+TEST(SqliteBoardStoreOpen, ASecondStoreOnTheFileIsRefusedAndAReopenRanksAsBefore) {
+    TempDir dir;
+    const auto file = dir.path() / "board.sqlite";
+    std::int64_t now = kMidnight - 3 * kMsPerDay;
+    const Clock clock = [&now] { return now; };
+    auto opened = SqliteBoardStore::open(file, clock);
+    ASSERT_TRUE(opened.ok()) << opened.message;
+    auto store = std::move(opened.value);
+
+    auto save = [&](const std::string& source, const std::string& player, std::int64_t points) {
+        RecordToSave r;
+        r.key = BoardKey{"zc", "highscores", source, player};
+        r.playerName = "name of " + player;
+        r.points = points;
+        r.fields = {{"coins", std::to_string(points * 3)}};
+        ASSERT_TRUE(store->save(r).ok());
+    };
+    // Three days of saves with ties, two sources and players saved again.
+    for (int i = 0; i < 60; ++i) {
+        save(i % 3 == 0 ? "web" : "zento-corvels", "p" + std::to_string(i % 23), (i * 7) % 11);
+        now += 77 * 60 * 1000;
+    }
+
+    // Every answer of every mode, direction and source, with the rank of every player.
+    auto everything = [&](BoardStore& s) {
+        std::vector<std::string> lines;
+        for (Mode mode : {Mode::AllTime, Mode::Today, Mode::Last7Days})
+            for (bool highest : {true, false})
+                for (std::optional<std::string> source : {std::optional<std::string>{}, std::optional<std::string>{"web"}}) {
+                    ListQuery q{"zc", "highscores", mode, highest, std::nullopt, source, 1, kMaxPerPage};
+                    auto listed = s.list(q);
+                    EXPECT_TRUE(listed.ok()) << listed.message;
+                    lines.push_back("total " + std::to_string(listed.value.total));
+                    for (const auto& r : listed.value.records)
+                        lines.push_back(r.key.source + "/" + r.key.playerId + " " + std::to_string(r.points) + " #" +
+                                        std::to_string(r.rank) + " " + std::to_string(r.reachedAtMs) + " " +
+                                        r.fields.at("coins"));
+                    for (int p = 0; p < 24; ++p) {
+                        auto rank = s.playerRank(RankQuery{"zc", "highscores", "p" + std::to_string(p), mode, highest, source});
+                        lines.push_back(rank.ok() ? rank.value.record.key.source + " ahead " + std::to_string(rank.value.ahead)
+                                                  : "not found");
+                    }
+                }
+        return lines;
+    };
+    const auto before = everything(*store);
+
+    for (const auto& path : {file, dir.path() / "." / "board.sqlite"}) {
+        auto second = SqliteBoardStore::open(path, clock);
+        EXPECT_EQ(second.status, StoreStatus::StorageFailure) << path;
+        EXPECT_NE(second.message.find("in use"), std::string::npos) << second.message;
+        EXPECT_EQ(second.value, nullptr);
+    }
+    {
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        EXPECT_NE(sqlite3_exec(raw, "DELETE FROM records", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(raw);
+    }
+    EXPECT_EQ(everything(*store), before);
+
+    store.reset();
+    auto reopened = SqliteBoardStore::open(file, clock);
+    ASSERT_TRUE(reopened.ok()) << reopened.message;
+    EXPECT_EQ(everything(*reopened.value), before);
 }
 
 }  // namespace
