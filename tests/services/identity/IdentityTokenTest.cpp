@@ -113,8 +113,10 @@ TEST_F(IdentityTokenTest, ForgedTokensAreInvalid) {
     const std::string tampered = good.substr(0, firstDot + 1) + payload666 + good.substr(lastDot);
     EXPECT_EQ(checkIdentityToken(tampered, keys_->publicPem, "u-666", kNow), TokenVerdict::Invalid);
 
+    // A character inside the signature: the last one also carries padding bits that decoders ignore.
     std::string flippedSignature = good;
-    flippedSignature.back() = flippedSignature.back() == 'A' ? 'B' : 'A';
+    char& inside = flippedSignature[lastDot + 10];
+    inside = inside == 'A' ? 'B' : 'A';
     EXPECT_EQ(check(flippedSignature), TokenVerdict::Invalid);
 
     // Signed by another issuer's key.
