@@ -97,6 +97,14 @@ BoardHttpServer::BoardHttpServer(const BoardService& service, Log::Sink log)
     s.set_write_timeout(kWriteTimeoutSeconds, 0);
     s.set_keep_alive_timeout(kKeepAliveSeconds);
     s.set_keep_alive_max_count(kKeepAliveRequests);
+    // httplib's default is SO_REUSEPORT, which lets a second server bind the same port and take
+    // a share of its connections: two boards would each see part of the players' records, and a
+    // game could not tell a port held by a board from a free one. SO_REUSEADDR alone keeps the
+    // port ours while still allowing a restart over connections in TIME_WAIT.
+    s.set_socket_options([](socket_t sock) {
+        int yes = 1;
+        ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     // httplib refuses a longer body with 413 while reading it, without keeping it.
     s.set_payload_max_length(kMaxBodyBytes);
 
