@@ -1,0 +1,167 @@
+#include "services/leaderboard/BoardConnector.h"
+
+#include <httplib.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <utility>
+
+#include "engine/World.h"
+#include "services/leaderboard/DefaultGameKeys.h"
+#include "services/leaderboard/EmbeddedBoard.h"
+#include "services/leaderboard/HttpLeaderboardClient.h"
+
+namespace zc::board {
+
+namespace {
+
+constexpr const char* kLoopback = "127.0.0.1";
+constexpr const char* kPublicKeyVariable = "ZC_BOARD_PUBLIC_KEY";
+constexpr const char* kPrivateKeyVariable = "ZC_BOARD_PRIVATE_KEY";
+// A health answer is {"status":"ok"}; anything much longer is no leaderboard's.
+constexpr std::size_t kMaxHealthBytes = 1024;
+
+std::string addressOf(const std::string& host, std::uint16_t port) { return host + ":" + std::to_string(port); }
+
+std::string lowered(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// The embedded board's lines come from its server threads; the World's log belongs to the World's
+// thread, so they are handed over and written during tick.
+Log::Sink sinkInto(World& world) {
+    return [&world](LogLevel level, std::string_view text) {
+        world.post([&world, level, line = std::string(text)] { world.log().write(level, line); });
+    };
+}
+
+// Where the client goes, and the board served in-process for it, if any.
+struct Choice {
+    std::string address;
+    std::unique_ptr<EmbeddedBoard> embedded;
+};
+
+std::unique_ptr<EmbeddedBoard> serveOn(World& world, const std::filesystem::path& dataDir,
+                                       const BoardConnectOptions& options, std::uint16_t port, std::string* why) {
+    EmbeddedBoard::Options serve;
+    serve.databaseFile = dataDir / kBoardDatabaseFile;
+    serve.bind = kLoopback;  // never beyond this machine: zento-boardd is for that
+    serve.port = port;
+    serve.identityPublicKey =
+        options.identityPublicKey.empty() ? dataDir / kIdentityPublicKeyFile : options.identityPublicKey;
+    serve.log = sinkInto(world);
+    return EmbeddedBoard::start(serve, why);
+}
+
+// No --board: a service answering at the default address, else one served in-process there, else
+// one served in-process on a free port.
+Choice findOrServe(World& world, const std::filesystem::path& dataDir, const BoardConnectOptions& options) {
+    const std::string preferred = addressOf(kLoopback, options.defaultPort);
+    if (boardAnswersHealth(kLoopback, options.defaultPort, options.healthTimeout)) {
+        world.log().info("leaderboard: a service answers at " + preferred + ", using it");
+        return {preferred, nullptr};
+    }
+    std::string why;
+    if (auto embedded = serveOn(world, dataDir, options, options.defaultPort, &why)) {
+        world.log().info("leaderboard: nobody serves " + preferred + ", serving in-process");
+        return {preferred, std::move(embedded)};
+    }
+    // Another copy of the game may have bound it since the first question.
+    if (boardAnswersHealth(kLoopback, options.defaultPort, options.healthTimeout)) {
+        world.log().info("leaderboard: a service answers at " + preferred + ", using it");
+        return {preferred, nullptr};
+    }
+    const std::string firstWhy = why;
+    if (auto embedded = serveOn(world, dataDir, options, 0, &why)) {
+        const std::string address = addressOf(kLoopback, embedded->port());
+        world.log().info("leaderboard: " + preferred + " is held by something that is no leaderboard (" + firstWhy +
+                         "), serving in-process on " + address);
+        return {address, std::move(embedded)};
+    }
+    // Every request fails and says so; the rest of the game goes on.
+    world.log().error("leaderboard: cannot serve in-process (" + why + "), no leaderboards this time");
+    return {preferred, nullptr};
+}
+
+}  // namespace
+
+GameKeys gameKeysFrom(const char* publicKey, const char* privateKey, Log& log) {
+    const GameKeys defaults{std::string(kDefaultGamePublicKey), std::string(kDefaultGamePrivateKey)};
+    const bool hasPublic = publicKey && *publicKey;
+    const bool hasPrivate = privateKey && *privateKey;
+    if (!hasPublic && !hasPrivate) return defaults;
+    if (hasPublic != hasPrivate) {
+        log.warn(std::string("leaderboard: ") + kPublicKeyVariable + " and " + kPrivateKeyVariable +
+                 " go together, only " + (hasPublic ? kPublicKeyVariable : kPrivateKeyVariable) +
+                 " is set; using the default keys");
+        return defaults;
+    }
+    // Any valid address: only the keys are in question here, and the problem text names no key.
+    const BoardClientConfig probe{publicKey, privateKey, "127.0.0.1:1"};
+    if (auto problem = boardConfigProblem(probe)) {
+        log.warn(std::string("leaderboard: ") + kPublicKeyVariable + "/" + kPrivateKeyVariable + ": " + *problem +
+                 "; using the default keys");
+        return defaults;
+    }
+    // The service compares the game's key as sent, and the wire's hexadecimal is lower case.
+    return GameKeys{lowered(publicKey), lowered(privateKey)};
+}
+
+bool boardAnswersHealth(const std::string& host, std::uint16_t port, std::chrono::milliseconds timeout) {
+    if (port == 0) return false;
+    try {
+        httplib::Client client(host, port);
+        const auto seconds = static_cast<time_t>(timeout.count() / 1000);
+        const auto micros = static_cast<time_t>((timeout.count() % 1000) * 1000);
+        client.set_connection_timeout(seconds, micros);
+        client.set_read_timeout(seconds, micros);
+        client.set_write_timeout(seconds, micros);
+        client.set_tcp_nodelay(true);
+        std::string body;
+        const auto result = client.Get(std::string(kHealthPath), [&body](const char* data, std::size_t length) {
+            if (body.size() + length > kMaxHealthBytes) return false;
+            body.append(data, length);
+            return true;
+        });
+        if (!result || result->status != 200) return false;
+        const auto answer = nlohmann::json::parse(body, nullptr, false);
+        return answer.is_object() && answer.contains("status") && answer["status"] == "ok";
+    } catch (...) {
+        return false;
+    }
+}
+
+LeaderboardClient& connectLeaderboard(World& world, const std::optional<std::string>& boardFlag,
+                                      const std::filesystem::path& dataDir, const BoardConnectOptions& options) {
+    const GameKeys keys = gameKeysFrom(std::getenv(kPublicKeyVariable), std::getenv(kPrivateKeyVariable), world.log());
+    const bool flagUsable = boardFlag && parseBoardAddress(*boardFlag);
+    if (boardFlag && !flagUsable)
+        world.log().error("leaderboard: the --board value is not HOST:PORT, finding the service the default way");
+
+    Choice choice;
+    if (flagUsable) {
+        choice.address = *boardFlag;
+        world.log().info("leaderboard: using the service at " + *boardFlag);
+    } else {
+        choice = findOrServe(world, dataDir, options);
+    }
+
+    BoardClientConfig config{keys.publicKey, keys.privateKey, choice.address};
+    if (choice.embedded && config.publicKey != kDefaultGamePublicKey) {
+        world.log().warn(std::string("leaderboard: the in-process service knows the default keys only; ") +
+                         kPublicKeyVariable + "/" + kPrivateKeyVariable + " are not used with it");
+        config.publicKey = std::string(kDefaultGamePublicKey);
+        config.privateKey = std::string(kDefaultGamePrivateKey);
+    }
+
+    // Either may go first when the World ends: a request cut off by the board's end is answered
+    // to nobody, since the client goes at the same time.
+    auto& client = world.ownService<LeaderboardClient>(std::make_unique<HttpLeaderboardClient>(world, config));
+    if (choice.embedded) world.ownService<EmbeddedBoard>(std::move(choice.embedded));
+    return client;
+}
+
+}  // namespace zc::board
