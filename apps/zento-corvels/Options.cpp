@@ -7,6 +7,7 @@
 
 #include "apps/common/CommandLine.h"
 #include "progression/GameSettings.h"
+#include "services/leaderboard/HttpLeaderboardClient.h"
 
 namespace zc::app {
 
@@ -43,6 +44,9 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
                    "loopback port of the default room server, served in-process when free (default 47700)")
         ->transform(flags::wholeNumberIn(1, 65535))
         ->excludes("--server");
+    cli.add_option("--board", o.board,
+                   "leaderboard service HOST:PORT (default: the one answering at 127.0.0.1:47710, else served "
+                   "in-process there, or on a free loopback port when 47710 is held by something else)");
     cli.add_option("--data-dir", o.dataDir, "folder for preferences and logs (default "
                                             "$XDG_DATA_HOME/zento-corvels)");
     cli.add_option("--scene", o.scene, "scene to start in")
@@ -81,6 +85,9 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
     if (o.server && !validServer(*o.server))
         return flags::usageError("--server",
                                  "expected HOST:PORT, e.g. 127.0.0.1:47700, got " + flags::shown(*o.server));
+    if (o.board && !board::parseBoardAddress(*o.board))
+        return flags::usageError("--board",
+                                 "expected HOST:PORT, e.g. 127.0.0.1:47710, got " + flags::shown(*o.board));
     if (!mode.empty()) o.mode = mode;
     // oneOf() has refused every other name already; this keeps the two lists from drifting apart.
     if (o.mode && !parseGameMode(*o.mode))

@@ -10,6 +10,7 @@ namespace zc::app {
 struct Options {
     std::optional<std::string> server;  // HOST:PORT of the room server
     std::optional<std::uint16_t> localPort;  // the default's loopback port, when not 47700
+    std::optional<std::string> board;   // HOST:PORT of the leaderboard service
     std::optional<std::string> dataDir;
     std::string scene = "menu";
     std::optional<std::string> mode;  // a GameMode name

@@ -15,6 +15,7 @@
 #include "progression/GameSettings.h"
 #include "progression/LevelManager.h"
 #include "scenes/GameScenes.h"
+#include "services/leaderboard/BoardConnector.h"
 #include "services/prefs/DataFolderLock.h"
 #include "services/prefs/FilePreferenceStore.h"
 #include "services/prefs/UserDataDir.h"
@@ -100,6 +101,10 @@ int main(int argc, char** argv) {
     // match asks to.
     zc::rooms::connectRoomService(world, options.server,
                                   options.localPort.value_or(zc::rooms::kDefaultRoomPort));
+
+    // Found or served once, here; the progression object finds it as
+    // world.service<LeaderboardClient>().
+    zc::board::connectLeaderboard(world, options.board, dataDir);
 
     // The desktop has no social network or share sheet: local stand-ins answer as those would.
     zc::SocialNetworkStandIn socialNetwork(world);

@@ -4,6 +4,7 @@
 #include <SDL2/SDL_image.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -35,7 +36,11 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
+    // Nobody signs in during these runs, so the game never calls its leaderboard: pointing it at a
+    // port nobody serves keeps parallel runs from probing or serving the default 47710.
     std::vector<std::string> game(std::vector<std::string> args) {
+        if (std::find(args.begin(), args.end(), "--board") == args.end())
+            args.insert(args.begin(), {"--board", "127.0.0.1:1"});
         args.insert(args.begin(), {ZC_GAME_BINARY, "--data-dir", (dir / "data").string()});
         return args;
     }
@@ -47,6 +52,7 @@ TEST_F(GameProgramTest, HelpAndVersionAnswerAndExit) {
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.out.find("--headless"), std::string::npos);
     EXPECT_NE(help.out.find("--screenshot"), std::string::npos);
+    EXPECT_NE(help.out.find("--board"), std::string::npos);
     auto version = runProcess(game({"--version"}), kHeadlessEnv);
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_NE(version.out.find("zento-corvels"), std::string::npos);
@@ -82,6 +88,9 @@ TEST_F(GameProgramTest, BadFlagsAreRefusedWithAMessage) {
         {{"--local-port", "65536"}, "--local-port"},
         {{"--local-port", "4e4"}, "--local-port"},
         {{"--local-port", "47700", "--server", "127.0.0.1:47700"}, "--server"},
+        {{"--board", "no-port"}, "--board"},
+        {{"--board", "127.0.0.1:0"}, "--board"},
+        {{"--board", "host name:47710"}, "--board"},
         {{"--seed", "minus-one"}, "--seed"},
         {{"--seed", "-1"}, "--seed"},
         {{"--seed", "99999999999999999999"}, "--seed"},

@@ -27,6 +27,8 @@ using zc::testing::runProcess;
 constexpr const char* kFrames = "40000";
 constexpr const char* kTimeScale = "10";
 constexpr int kProcessSeconds = 240;
+// Nobody signs in, so no leaderboard is called: a port nobody serves keeps both games off 47710.
+constexpr const char* kNoBoard = "127.0.0.1:1";
 
 std::string readFile(const fs::path& path) {
     std::ifstream in(path);
@@ -56,7 +58,7 @@ TEST(PrivateMatchProcesses, TwoGamesMeetByCodeAndPlayToTheResults) {
     fs::create_directories(joinerData);
 
     auto creator = std::async(std::launch::async, [&] {
-        return runProcess({ZC_GAME_BINARY, "--data-dir", creatorData.string(), "--headless", "--server", server,
+        return runProcess({ZC_GAME_BINARY, "--data-dir", creatorData.string(), "--headless", "--board", kNoBoard, "--server", server,
                            "--scene", "multiplayer", "--mode", "CREATE_ROOM", "--autoplay", "--seed", "5",
                            "--frames", kFrames, "--time-scale", kTimeScale},
                           kHeadlessEnv, kProcessSeconds);
@@ -69,7 +71,7 @@ TEST(PrivateMatchProcesses, TwoGamesMeetByCodeAndPlayToTheResults) {
         if (code.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     ASSERT_FALSE(code.empty()) << "no room code in the creator's log";
-    const auto joiner = runProcess({ZC_GAME_BINARY, "--data-dir", joinerData.string(), "--headless", "--server",
+    const auto joiner = runProcess({ZC_GAME_BINARY, "--data-dir", joinerData.string(), "--headless", "--board", kNoBoard, "--server",
                                     server, "--scene", "multiplayer", "--mode", "JOIN_ROOM", "--room", code,
                                     "--autoplay", "--seed", "6", "--frames", kFrames, "--time-scale", kTimeScale},
                                    kHeadlessEnv, kProcessSeconds);

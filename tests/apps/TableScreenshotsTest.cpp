@@ -41,6 +41,7 @@ protected:
         const fs::path shot = dir / "shot.png";
         std::vector<std::string> args{ZC_GAME_BINARY, "--data-dir",   (dir / "data").string(),
                                       "--headless",   "--local-port", std::to_string(port),
+                                      "--board",      "127.0.0.1:1",  // no leaderboard call, 47710 untouched
                                       "--scene",      "multiplayer",  "--seed",
                                       "3",            "--frames",     std::to_string(frames),
                                       "--screenshot", shot.string()};
