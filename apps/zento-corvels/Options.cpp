@@ -45,8 +45,9 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
         ->transform(flags::wholeNumberIn(1, 65535))
         ->excludes("--server");
     cli.add_option("--board", o.board,
-                   "leaderboard service HOST:PORT (default: the one answering at 127.0.0.1:47710, else served "
-                   "in-process there, or on a free loopback port when 47710 is held by something else)");
+                   "leaderboard service HOST:PORT (default: the one answering at 127.0.0.1:47710, else "
+                   "served in-process there, or on a free loopback port when 47710 is held by something "
+                   "else)");
     cli.add_option("--data-dir", o.dataDir, "folder for preferences and logs (default "
                                             "$XDG_DATA_HOME/zento-corvels)");
     cli.add_option("--scene", o.scene, "scene to start in")

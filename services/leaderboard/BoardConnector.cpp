@@ -23,7 +23,9 @@ constexpr const char* kPrivateKeyVariable = "ZC_BOARD_PRIVATE_KEY";
 // A health answer is {"status":"ok"}; anything much longer is no leaderboard's.
 constexpr std::size_t kMaxHealthBytes = 1024;
 
-std::string addressOf(const std::string& host, std::uint16_t port) { return host + ":" + std::to_string(port); }
+std::string addressOf(const std::string& host, std::uint16_t port) {
+    return host + ":" + std::to_string(port);
+}
 
 std::string lowered(std::string text) {
     for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -45,7 +47,8 @@ struct Choice {
 };
 
 std::unique_ptr<EmbeddedBoard> serveOn(World& world, const std::filesystem::path& dataDir,
-                                       const BoardConnectOptions& options, std::uint16_t port, std::string* why) {
+                                       const BoardConnectOptions& options, std::uint16_t port,
+                                       std::string* why) {
     EmbeddedBoard::Options serve;
     serve.databaseFile = dataDir / kBoardDatabaseFile;
     serve.bind = kLoopback;  // never beyond this machine: zento-boardd is for that
@@ -77,8 +80,8 @@ Choice findOrServe(World& world, const std::filesystem::path& dataDir, const Boa
     const std::string firstWhy = why;
     if (auto embedded = serveOn(world, dataDir, options, 0, &why)) {
         const std::string address = addressOf(kLoopback, embedded->port());
-        world.log().info("leaderboard: " + preferred + " is held by something that is no leaderboard (" + firstWhy +
-                         "), serving in-process on " + address);
+        world.log().info("leaderboard: " + preferred + " is held by something that is no leaderboard (" +
+                         firstWhy + "), serving in-process on " + address);
         return {address, std::move(embedded)};
     }
     // Every request fails and says so; the rest of the game goes on.
@@ -102,8 +105,8 @@ GameKeys gameKeysFrom(const char* publicKey, const char* privateKey, Log& log) {
     // Any valid address: only the keys are in question here, and the problem text names no key.
     const BoardClientConfig probe{publicKey, privateKey, "127.0.0.1:1"};
     if (auto problem = boardConfigProblem(probe)) {
-        log.warn(std::string("leaderboard: ") + kPublicKeyVariable + "/" + kPrivateKeyVariable + ": " + *problem +
-                 "; using the default keys");
+        log.warn(std::string("leaderboard: ") + kPublicKeyVariable + "/" + kPrivateKeyVariable + ": " +
+                 *problem + "; using the default keys");
         return defaults;
     }
     // The service compares the game's key as sent, and the wire's hexadecimal is lower case.
@@ -121,11 +124,12 @@ bool boardAnswersHealth(const std::string& host, std::uint16_t port, std::chrono
         client.set_write_timeout(seconds, micros);
         client.set_tcp_nodelay(true);
         std::string body;
-        const auto result = client.Get(std::string(kHealthPath), [&body](const char* data, std::size_t length) {
-            if (body.size() + length > kMaxHealthBytes) return false;
-            body.append(data, length);
-            return true;
-        });
+        const auto result =
+            client.Get(std::string(kHealthPath), [&body](const char* data, std::size_t length) {
+                if (body.size() + length > kMaxHealthBytes) return false;
+                body.append(data, length);
+                return true;
+            });
         if (!result || result->status != 200) return false;
         const auto answer = nlohmann::json::parse(body, nullptr, false);
         return answer.is_object() && answer.contains("status") && answer["status"] == "ok";
@@ -135,11 +139,14 @@ bool boardAnswersHealth(const std::string& host, std::uint16_t port, std::chrono
 }
 
 LeaderboardClient& connectLeaderboard(World& world, const std::optional<std::string>& boardFlag,
-                                      const std::filesystem::path& dataDir, const BoardConnectOptions& options) {
-    const GameKeys keys = gameKeysFrom(std::getenv(kPublicKeyVariable), std::getenv(kPrivateKeyVariable), world.log());
+                                      const std::filesystem::path& dataDir,
+                                      const BoardConnectOptions& options) {
+    const GameKeys keys =
+        gameKeysFrom(std::getenv(kPublicKeyVariable), std::getenv(kPrivateKeyVariable), world.log());
     const bool flagUsable = boardFlag && parseBoardAddress(*boardFlag);
     if (boardFlag && !flagUsable)
-        world.log().error("leaderboard: the --board value is not HOST:PORT, finding the service the default way");
+        world.log().error(
+            "leaderboard: the --board value is not HOST:PORT, finding the service the default way");
 
     Choice choice;
     if (flagUsable) {
@@ -159,7 +166,8 @@ LeaderboardClient& connectLeaderboard(World& world, const std::optional<std::str
 
     // Either may go first when the World ends: a request cut off by the board's end is answered
     // to nobody, since the client goes at the same time.
-    auto& client = world.ownService<LeaderboardClient>(std::make_unique<HttpLeaderboardClient>(world, config));
+    auto& client =
+        world.ownService<LeaderboardClient>(std::make_unique<HttpLeaderboardClient>(world, config));
     if (choice.embedded) world.ownService<EmbeddedBoard>(std::move(choice.embedded));
     return client;
 }

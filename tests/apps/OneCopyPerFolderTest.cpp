@@ -74,7 +74,8 @@ TEST(OneCopyPerFolderTest, ASecondCopyOnTheSameFolderRefusesAndTouchesNothing) {
     const fs::path log = data / "zento-corvels.log";
     auto game = [&](std::vector<std::string> args) {
         // No leaderboard is called here: a port nobody serves keeps it off the default 47710.
-        args.insert(args.begin(), {ZC_GAME_BINARY, "--data-dir", data.string(), "--headless", "--board", "127.0.0.1:1"});
+        args.insert(args.begin(),
+                    {ZC_GAME_BINARY, "--data-dir", data.string(), "--headless", "--board", "127.0.0.1:1"});
         return args;
     };
 

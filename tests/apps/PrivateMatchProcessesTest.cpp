@@ -58,8 +58,9 @@ TEST(PrivateMatchProcesses, TwoGamesMeetByCodeAndPlayToTheResults) {
     fs::create_directories(joinerData);
 
     auto creator = std::async(std::launch::async, [&] {
-        return runProcess({ZC_GAME_BINARY, "--data-dir", creatorData.string(), "--headless", "--board", kNoBoard, "--server", server,
-                           "--scene", "multiplayer", "--mode", "CREATE_ROOM", "--autoplay", "--seed", "5",
+        return runProcess({ZC_GAME_BINARY, "--data-dir", creatorData.string(), "--headless", "--board",
+                           kNoBoard, "--server", server, "--scene", "multiplayer", "--mode", "CREATE_ROOM",
+                           "--autoplay", "--seed", "5",
                            "--frames", kFrames, "--time-scale", kTimeScale},
                           kHeadlessEnv, kProcessSeconds);
     });
@@ -71,8 +72,9 @@ TEST(PrivateMatchProcesses, TwoGamesMeetByCodeAndPlayToTheResults) {
         if (code.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     ASSERT_FALSE(code.empty()) << "no room code in the creator's log";
-    const auto joiner = runProcess({ZC_GAME_BINARY, "--data-dir", joinerData.string(), "--headless", "--board", kNoBoard, "--server",
-                                    server, "--scene", "multiplayer", "--mode", "JOIN_ROOM", "--room", code,
+    const auto joiner = runProcess({ZC_GAME_BINARY, "--data-dir", joinerData.string(), "--headless",
+                                    "--board", kNoBoard, "--server", server, "--scene", "multiplayer",
+                                    "--mode", "JOIN_ROOM", "--room", code,
                                     "--autoplay", "--seed", "6", "--frames", kFrames, "--time-scale", kTimeScale},
                                    kHeadlessEnv, kProcessSeconds);
     const auto first = creator.get();

@@ -55,7 +55,9 @@ private:
     std::filesystem::path path_;
 };
 
-std::int64_t nowSeconds() { return static_cast<std::int64_t>(std::time(nullptr)); }
+std::int64_t nowSeconds() {
+    return static_cast<std::int64_t>(std::time(nullptr));
+}
 
 // Signed in as one user, with identity tokens the test's issuer signed for tokenUser (the same
 // user, unless a test wants a device that lies about who it is).
@@ -63,12 +65,14 @@ class SignedInNetwork : public SocialNetwork {
 public:
     SignedInNetwork(World& world, std::string user, std::string tokenUser, const std::string& issuerPem)
         : world_(world), user_(std::move(user)) {
-        token_ = identity::signIdentityToken(issuerPem, tokenUser, nowSeconds(), nowSeconds() + 600).value_or("");
+        token_ =
+            identity::signIdentityToken(issuerPem, tokenUser, nowSeconds(), nowSeconds() + 600).value_or("");
     }
     bool isLoggedIn() const override { return true; }
     std::string userId() const override { return user_; }
     std::string identityToken() const override { return token_; }
-    void graphRequest(const std::string&, const std::string&, std::function<void(const GraphResult&)> callback) override {
+    void graphRequest(const std::string&, const std::string&,
+                      std::function<void(const GraphResult&)> callback) override {
         world_.post([callback = std::move(callback)] { callback(GraphResult{true, false, "offline", ""}); });
     }
 
@@ -116,7 +120,8 @@ protected:
         const auto pem = folder.path() / "identity-public.pem";
         std::ofstream(pem) << keys->publicPem;
         std::string why;
-        service = board::EmbeddedBoard::start({folder.path() / "board.sqlite", "127.0.0.1", 0, pem, {}}, &why);
+        service =
+            board::EmbeddedBoard::start({folder.path() / "board.sqlite", "127.0.0.1", 0, pem, {}}, &why);
         ASSERT_NE(service, nullptr) << why;
         observer.ownService<LeaderboardClient>(std::make_unique<board::HttpLeaderboardClient>(
             observer, board::BoardClientConfig{std::string(board::kDefaultGamePublicKey),
@@ -124,7 +129,8 @@ protected:
                                                "127.0.0.1:" + std::to_string(service->port())}));
     }
 
-    std::unique_ptr<Device> device(std::uint64_t seed, const std::string& user, const std::string& tokenUser) {
+    std::unique_ptr<Device> device(std::uint64_t seed, const std::string& user,
+                                   const std::string& tokenUser) {
         return std::make_unique<Device>(seed, service->port(), user, tokenUser, keys->privatePem);
     }
 
@@ -160,7 +166,8 @@ protected:
     }
 
     // Ticks the devices until the service holds a record of the player that passes check.
-    bool waitForRecord(std::initializer_list<World*> devices, const std::function<bool(const LeaderboardRecord&)>& check) {
+    bool waitForRecord(std::initializer_list<World*> devices,
+                       const std::function<bool(const LeaderboardRecord&)>& check) {
         return tickUntil(devices, [&] {
             const auto record = recordOf(kPlayer);
             return record && check(*record);
@@ -208,7 +215,8 @@ TEST_F(LeaderBoardTwoDevicesTest, WhatOneDeviceSavesTheOtherRestoresAtSignIn) {
 TEST_F(LeaderBoardTwoDevicesTest, ADeviceWithAnotherPlayersTokenCannotOverwriteTheRecord) {
     auto a = device(1, kPlayer, kPlayer);
     a->manager().UpdatePlayerDetail("Mara", 4);
-    ASSERT_TRUE(waitForRecord({&a->world}, [](const LeaderboardRecord& r) { return r.playerName == "Mara"; }));
+    ASSERT_TRUE(
+        waitForRecord({&a->world}, [](const LeaderboardRecord& r) { return r.playerName == "Mara"; }));
     const auto before = recordOf(kPlayer);
     ASSERT_TRUE(before);
 

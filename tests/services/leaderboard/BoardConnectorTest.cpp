@@ -79,7 +79,9 @@ private:
     std::uint16_t port_ = 0;
 };
 
-std::uint16_t freePort() { return LoopbackSocket(false).port(); }
+std::uint16_t freePort() {
+    return LoopbackSocket(false).port();
+}
 
 // Sets or clears an environment variable for one test, and puts the old value back.
 class ScopedEnv {
@@ -133,7 +135,8 @@ TEST_F(BoardConnectorTest, TheFlagsServiceIsUsedAloneAndABadValueFallsBackToTheD
     EXPECT_EQ(addressOf(client), flag);
     EXPECT_EQ(world.service<EmbeddedBoard>(), nullptr);
     EXPECT_FALSE(std::filesystem::exists(data.path() / kBoardDatabaseFile)) << "nothing served, nothing made";
-    EXPECT_EQ(askForAList(client).errorCode, static_cast<int>(BoardError::Transport)) << "nobody serves there";
+    EXPECT_EQ(askForAList(client).errorCode, static_cast<int>(BoardError::Transport))
+        << "nobody serves there";
 
     World other{2};
     const std::uint16_t port = freePort();
@@ -162,7 +165,8 @@ TEST_F(BoardConnectorTest, ABoardAnsweringAtTheDefaultAddressIsUsedWithTheKeysOf
     ScopedEnv pub{"ZC_BOARD_PUBLIC_KEY", kOtherPublic};
     ScopedEnv priv{"ZC_BOARD_PRIVATE_KEY", kOtherPrivate};
     World other{2};
-    LeaderboardClient& signedOtherwise = connectLeaderboard(other, std::nullopt, data.path(), {running->port()});
+    LeaderboardClient& signedOtherwise =
+        connectLeaderboard(other, std::nullopt, data.path(), {running->port()});
     EXPECT_EQ(askForAList(other, signedOtherwise).errorCode, static_cast<int>(BoardError::UnknownGame));
 }
 
@@ -211,9 +215,11 @@ TEST(EmbeddedBoardPortTest, ABoardHoldsItsPortAlone) {
     std::string why;
     auto serving = EmbeddedBoard::start({first.path() / "board.sqlite", "127.0.0.1", 0, {}, {}}, &why);
     ASSERT_NE(serving, nullptr) << why;
-    auto again = EmbeddedBoard::start({second.path() / "board.sqlite", "127.0.0.1", serving->port(), {}, {}}, &why);
+    auto again =
+        EmbeddedBoard::start({second.path() / "board.sqlite", "127.0.0.1", serving->port(), {}, {}}, &why);
     EXPECT_EQ(again, nullptr);
-    EXPECT_NE(why.find("cannot listen on 127.0.0.1:" + std::to_string(serving->port())), std::string::npos) << why;
+    EXPECT_NE(why.find("cannot listen on 127.0.0.1:" + std::to_string(serving->port())), std::string::npos)
+        << why;
 }
 
 TEST(BoardHealthTest, OnlyALeaderboardsHealthAnswerCounts) {
@@ -265,7 +271,8 @@ TEST(GameKeysTest, OnlyAWholeWellFormedPairReplacesTheDefaultAndNoWarningShowsAK
          kOtherPrivate, false},
         {"a lone public key", kOtherPublic, nullptr, defaultPublic, defaultPrivate, true},
         {"a lone private key", "", kOtherPrivate, defaultPublic, defaultPrivate, true},
-        {"a short public key", "00112233445566778899aabbccddeef", kOtherPrivate, defaultPublic, defaultPrivate, true},
+        {"a short public key", "00112233445566778899aabbccddeef", kOtherPrivate, defaultPublic,
+         defaultPrivate, true},
         {"a private key that is no hex", kOtherPublic, "ffeeddccbbaa9988776655443322110g", defaultPublic,
          defaultPrivate, true},
     };
