@@ -6,23 +6,11 @@
 #include <system_error>
 
 #include "services/leaderboard/BoardWire.h"
+#include "services/leaderboard/RequestSignature.h"
 
 namespace zc::boardd {
 
 namespace {
-
-bool isHexKey(std::string_view text) {
-    if (text.size() != 32) return false;
-    for (char c : text)
-        if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
-    return true;
-}
-
-std::string lowered(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
 
 // A name the store keeps as the game: printable, no spaces (they separate the fields).
 bool isGameName(std::string_view text) {
@@ -74,9 +62,9 @@ GameKeysRead parseGameKeys(std::string_view text) {
         if (!isGameName(fields[0]))
             return refuse("the game name must be 1 to " + std::to_string(board::kMaxIdBytes) +
                           " printable characters without spaces");
-        if (!isHexKey(fields[1])) return refuse("the public key is not 32 hexadecimal characters");
-        if (!isHexKey(fields[2])) return refuse("the private key is not 32 hexadecimal characters");
-        board::GameKey game{std::string(fields[0]), lowered(fields[1]), std::string(fields[2])};
+        if (!board::isHexOfLength(fields[1], 32)) return refuse("the public key is not 32 hexadecimal characters");
+        if (!board::isHexOfLength(fields[2], 32)) return refuse("the private key is not 32 hexadecimal characters");
+        board::GameKey game{std::string(fields[0]), board::asciiLowered(fields[1]), std::string(fields[2])};
         // The service finds a game by its public key, so two games on one key would be one game.
         if (!publicKeys.insert(game.publicKey).second)
             return refuse("this public key is already on an earlier line");

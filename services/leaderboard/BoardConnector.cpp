@@ -12,6 +12,7 @@
 #include "services/leaderboard/DefaultGameKeys.h"
 #include "services/leaderboard/EmbeddedBoard.h"
 #include "services/leaderboard/HttpLeaderboardClient.h"
+#include "services/leaderboard/RequestSignature.h"
 
 namespace zc::board {
 
@@ -25,11 +26,6 @@ constexpr std::size_t kMaxHealthBytes = 1024;
 
 std::string addressOf(const std::string& host, std::uint16_t port) {
     return host + ":" + std::to_string(port);
-}
-
-std::string lowered(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
 }
 
 // The embedded board's lines come from its server threads; the World's log belongs to the World's
@@ -110,7 +106,7 @@ GameKeys gameKeysFrom(const char* publicKey, const char* privateKey, Log& log) {
         return defaults;
     }
     // The service compares the game's key as sent, and the wire's hexadecimal is lower case.
-    return GameKeys{lowered(publicKey), lowered(privateKey)};
+    return GameKeys{asciiLowered(publicKey), asciiLowered(privateKey)};
 }
 
 bool boardAnswersHealth(const std::string& host, std::uint16_t port, std::chrono::milliseconds timeout) {

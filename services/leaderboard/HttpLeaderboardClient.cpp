@@ -21,19 +21,6 @@ namespace {
 // What a log line keeps of a service's error message.
 constexpr std::size_t kMaxLoggedMessageBytes = 200;
 
-bool isHex(std::string_view text, std::size_t length) {
-    if (text.size() != length) return false;
-    for (char c : text)
-        if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
-    return true;
-}
-
-std::string lowered(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
 LeaderboardAnswer failure(BoardError code, std::string message) {
     return LeaderboardAnswer{false, static_cast<int>(code), std::move(message)};
 }
@@ -198,8 +185,8 @@ std::optional<HostAndPort> parseBoardAddress(std::string_view address) {
 }
 
 std::optional<std::string> boardConfigProblem(const BoardClientConfig& config) {
-    if (!isHex(config.publicKey, 32)) return "the public key is not 32 hexadecimal characters";
-    if (!isHex(config.privateKey, 32)) return "the private key is not 32 hexadecimal characters";
+    if (!isHexOfLength(config.publicKey, 32)) return "the public key is not 32 hexadecimal characters";
+    if (!isHexOfLength(config.privateKey, 32)) return "the private key is not 32 hexadecimal characters";
     if (!parseBoardAddress(config.address)) return "the address \"" + forLog(config.address) + "\" is not HOST:PORT";
     return std::nullopt;
 }
@@ -247,7 +234,7 @@ HttpLeaderboardClient::~HttpLeaderboardClient() {
 }
 
 void HttpLeaderboardClient::configure(BoardClientConfig config) {
-    config.publicKey = lowered(config.publicKey);  // the wire wants it in lower case
+    config.publicKey = asciiLowered(config.publicKey);  // the wire wants it in lower case
     config_ = std::move(config);
     configProblem_ = boardConfigProblem(config_);
 }

@@ -1,5 +1,7 @@
 #include "services/leaderboard/RequestSignature.h"
 
+#include <cctype>
+
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
@@ -52,6 +54,19 @@ std::string sha256Hex(std::string_view data) {
 }
 
 }  // namespace
+
+bool isHexOfLength(std::string_view text, std::size_t length) {
+    if (text.size() != length) return false;
+    for (char c : text)
+        if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+
+std::string asciiLowered(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
 
 bool isLowerHex(std::string_view text, std::size_t length) {
     if (text.size() != length) return false;

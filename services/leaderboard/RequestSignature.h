@@ -12,6 +12,10 @@ namespace zc::board {
 
 // True when the text is exactly `length` lowercase hexadecimal characters.
 bool isLowerHex(std::string_view text, std::size_t length);
+// The same in either case, for keys a person typed into a setting.
+bool isHexOfLength(std::string_view text, std::size_t length);
+// The text with A-F (and every other ASCII capital) in lower case, as the wire wants keys.
+std::string asciiLowered(std::string_view text);
 
 // METHOD "\n" PATH "\n" TIMESTAMP "\n" NONCE "\n" hex(SHA-256(body)).
 std::string canonicalRequest(std::string_view method, std::string_view path, std::string_view timestamp,
