@@ -1,0 +1,124 @@
+// Who the player is: a guest with a generated name and a built-in avatar, or a player signed in
+// with the social network, whose name and picture come from there and whose progress comes back
+// from the leaderboard record. Lives on the menu scene beside MenuManager: the sign-in panel on
+// the first run, the profile header, the profile editor, and the settings' sign-in button; and
+// the invites, shares and incoming requests through the social network.
+//
+// The identity side is in FacebookLogin.cpp, the invites and requests in FacebookInvites.cpp.
+// Every social-network answer arrives later, during tick; an answer for a FacebookLogin that is
+// gone is dropped. Names are shown as plain text, never read as mark-up.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "progression/LeaderBoardManager.h"
+#include "progression/PrefsOrDefaults.h"
+
+namespace zc {
+
+class Animator;
+class GameObject;
+struct AppRequestResult;
+struct GraphResult;
+struct ShareLinkResult;
+namespace ui {
+class Button;
+class Image;
+class InputField;
+class Text;
+}  // namespace ui
+
+// What the menu scene hands FacebookLogin. A reference the scene left out is skipped.
+struct FacebookLoginRefs {
+    ui::Image* uPic = nullptr;        // the profile picture in the header
+    ui::Text* playerName = nullptr;   // the header's name
+    ui::Text* playerCoins = nullptr;  // the header's balance
+    ui::InputField* playerNameInput = nullptr;
+    ui::Text* logView = nullptr;  // optional on-screen log
+    // The editor's avatar buttons; each holds its picture as its first child's first child.
+    std::vector<ui::Button*> avatars;
+    std::vector<std::string> avatarPictures;  // the built-in pictures, by avatar number
+    Color avatarSelectedColor = Color::rgb(0xFFD839);
+    Color avatarUnSelectedColor = Color::rgb(0xFFFFFF);
+    GameObject* loginPanel = nullptr;
+    GameObject* menuPanel = nullptr;
+    GameObject* helpmenuPanel = nullptr;
+    GameObject* profilePanel = nullptr;
+    GameObject* editProfilePanel = nullptr;
+    GameObject* rewardCotainer = nullptr;
+    GameObject* leaderBoardPanel = nullptr;
+    GameObject* loader = nullptr;
+    GameObject* settingsPanel = nullptr;
+    GameObject* bannerPanel = nullptr;
+    std::string defaultAvatar = "avatar/default";
+    std::string logInSprite = "ui/sign-in";
+    std::string logOutSprite = "ui/sign-out";
+    ui::Image* facebookButton = nullptr;  // the settings' sign-in button's picture
+    Animator* anim = nullptr;
+};
+
+class FacebookLogin : public Component, public SignInScreen {
+public:
+    // ---- invites and shares ----
+    static constexpr std::int32_t SHARE_COINS = 500;
+    static constexpr std::int32_t INVITE_COINS = 2000;
+    // The store page shared and appended to every share text.
+    static const std::string SHARE_URL;
+    // The picture a shared post shows.
+    static const std::string SHARE_PICTURE_URL;
+
+    // Names are cut to this many code points, control characters dropped.
+    static constexpr std::size_t MAX_NAME_CODE_POINTS = 20;
+
+    FacebookLoginRefs scene;
+    // The slot highlighted in the editor.
+    ui::Button* selectedAvatar = nullptr;
+    std::int32_t selectedAvatarIndex = 0;
+
+    // The live object of this World's menu scene, or null.
+    static FacebookLogin* getInstance(World& world);
+
+    // ---- identity (FacebookLogin.cpp) ----
+    void PlayAsGuest();
+    void Login();
+    void FacebookButtonClick();
+    void showEditProfilePanel();
+    void closeEditProfilePanel();
+    void savePlayerName();
+    void OnAvatarClicked(ui::Button* avatar);
+    void showMenu();
+    void setPlayerImage();
+    void setPlayerName(const std::string& name);
+    void setPlayerCoins();
+    // SignInScreen: what the leaderboard's restore calls.
+    void HideLoader() override;
+    void loadProfilePhoto() override;
+    void showHomeScreen() override;
+    void getUserFacebookData() override;
+
+    // ---- invites, shares and incoming requests (FacebookInvites.cpp) ----
+    void Challenge();
+    void ShareFacebook();
+    void checkRequestIDPresent();
+    void RequestResponse(const AppRequestResult& result);
+    void RequestCallBack(const GraphResult& result);
+
+    void logMessage(const std::string& message);
+
+protected:
+    void awake() override;
+    void start() override;
+    void onDestroy() override;
+
+private:
+    // Answers hold a weak copy: once this object is gone they are dropped.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    PrefsOrDefaults prefs_{"FacebookLogin"};
+};
+
+}  // namespace zc
