@@ -1,0 +1,80 @@
+// zento-sociald: the local social network. Parses the flags, loads or makes the identity key pair,
+// opens the store and serves the routes of SocialWire.h until SIGINT or SIGTERM; then it stops
+// taking connections, lets the requests in flight finish and closes the store.
+#include <signal.h>
+
+#include <ctime>
+#include <iostream>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "apps/zento-sociald/SociadOptions.h"
+#include "services/socialnet/EmbeddedSocial.h"
+
+namespace {
+
+std::string utcNow() {
+    const std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    gmtime_r(&now, &tm);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &tm);
+    return text;
+}
+
+// The HTTP workers log too, so every line goes through one lock.
+zc::Log::Sink stderrSink(zc::LogLevel maxLevel) {
+    auto lock = std::make_shared<std::mutex>();
+    return [lock, maxLevel](zc::LogLevel level, std::string_view text) {
+        if (level > maxLevel) return;
+        std::lock_guard guard(*lock);
+        std::cerr << utcNow() << ' ' << zc::logLevelName(level) << ": " << text << '\n';
+    };
+}
+
+// Blocked in every thread from the start, so only sigwait() below ever sees them.
+sigset_t stopSignals() {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGINT);
+    sigaddset(&set, SIGTERM);
+    return set;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    zc::sociald::SociadOptions options;
+    if (auto exitCode = zc::sociald::parseSociadOptions(argc, argv, options)) return *exitCode;
+
+    const sigset_t signals = stopSignals();
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    const zc::Log::Sink log = stderrSink(options.logLevel);
+
+    zc::social::EmbeddedSocial::Options serve;
+    serve.dataDir = options.dataDir;
+    serve.databaseFile = options.database;
+    serve.bind = options.bindAddress;
+    serve.port = options.port;
+    serve.log = log;
+    std::string why;
+    auto social = zc::social::EmbeddedSocial::start(serve, &why);
+    if (!social) {
+        std::cerr << "zento-sociald: " << why << '\n';
+        return 1;
+    }
+    // An IPv6 address goes in brackets, so the port after the last colon reads as the port.
+    const std::string host = options.bindAddress.find(':') == std::string::npos ? options.bindAddress
+                                                                                : "[" + options.bindAddress + "]";
+    log(zc::LogLevel::Info, "listening on " + host + ":" + std::to_string(social->port()) + " with the store " +
+                                options.database.string() + " and the identity key in " + options.dataDir.string());
+
+    int received = 0;
+    sigwait(&signals, &received);
+    log(zc::LogLevel::Info, std::string("stopping on ") + (received == SIGINT ? "SIGINT" : "SIGTERM") +
+                                ": finishing the requests in flight");
+    social.reset();
+    log(zc::LogLevel::Info, "stopped");
+    return 0;
+}
