@@ -1,0 +1,100 @@
+// What the social network's tests share: a scratch folder, PNG bytes made on the spot, base64, and
+// plain HTTP calls that answer the status and the parsed JSON.
+#pragma once
+
+#include <stdlib.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <httplib.h>
+#include <sodium.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace zc::social::testing {
+
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "zc-social-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+        path_ = pattern;
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// A PNG of that size, filled with one colour.
+inline std::string pngOf(int width, int height) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (surface == nullptr) throw std::runtime_error("no surface");
+    SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 200, 40, 90, 255));
+    std::string bytes(std::size_t(width) * std::size_t(height) * 4 + 4096, '\0');
+    SDL_RWops* out = SDL_RWFromMem(bytes.data(), int(bytes.size()));
+    IMG_SavePNG_RW(surface, out, 0);
+    bytes.resize(std::size_t(SDL_RWtell(out)));
+    SDL_RWclose(out);
+    SDL_FreeSurface(surface);
+    return bytes;
+}
+
+inline std::string base64(const std::string& bytes) {
+    std::string out(sodium_base64_encoded_len(bytes.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
+    sodium_bin2base64(out.data(), out.size(), reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
+                      sodium_base64_VARIANT_ORIGINAL);
+    out.pop_back();  // the terminator
+    return out;
+}
+
+struct Answer {
+    int status = 0;  // 0: no answer
+    nlohmann::json body;
+    std::string raw;
+    std::string contentType;
+
+    // The refusal's code, or -1 when the answer is no refusal.
+    int code() const {
+        if (!body.is_object() || !body.contains("error") || !body["error"].is_object()) return -1;
+        const auto& c = body["error"]["code"];
+        return c.is_number_integer() ? c.get<int>() : -1;
+    }
+};
+
+class Http {
+public:
+    explicit Http(std::uint16_t port) : client_("127.0.0.1", port) {
+        client_.set_connection_timeout(5);
+        client_.set_read_timeout(10);
+    }
+
+    Answer call(const std::string& method, const std::string& path, const std::string& body = {},
+                const std::string& token = {}) {
+        httplib::Headers headers;
+        if (!token.empty()) headers.emplace("Authorization", "Bearer " + token);
+        httplib::Result res = method == "GET"      ? client_.Get(path, headers)
+                              : method == "DELETE" ? client_.Delete(path, headers, body, "application/json")
+                              : method == "PUT"    ? client_.Put(path, headers, body, "application/json")
+                                                   : client_.Post(path, headers, body, "application/json");
+        if (!res) return {};
+        return {res->status, nlohmann::json::parse(res->body, nullptr, false), res->body,
+                res->get_header_value("Content-Type")};
+    }
+
+private:
+    httplib::Client client_;
+};
+
+}  // namespace zc::social::testing
