@@ -3,6 +3,9 @@
 // and pictures, app requests seen and deleted only by their recipients, app links, shares, and
 // identity tokens that the leaderboard's own checker accepts.
 #include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -423,6 +426,16 @@ TEST_F(SocialHttp, NoAnswerOrLogLineHoldsAPasswordOrAnAccessToken) {
     for (const std::string& secret : {std::string(kPassword), std::string("wrong password 1"), token})
         EXPECT_EQ(text.find(secret), std::string::npos) << secret;
     EXPECT_EQ(session.raw.find(kPassword), std::string::npos);
+    EXPECT_EQ(text.find("PRIVATE KEY"), std::string::npos);
+
+    // The store keeps a hash of each, never the text: not in the database, not in its journal.
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        if (entry.path().filename().string().rfind("social.sqlite", 0) != 0) continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        for (const std::string& secret : {std::string(kPassword), token})
+            EXPECT_EQ(bytes.find(secret), std::string::npos) << entry.path() << " holds " << secret;
+    }
 }
 
 }  // namespace
