@@ -1,5 +1,5 @@
 // What the game asks of the device it runs on: model, vibration, keeping the screen awake,
-// the application version, opening a URL, quitting and the local clock.
+// the application version, opening a URL, the clipboard, quitting and the local clock.
 //
 // This base class is the headless device: it records every request so tests can read
 // them, and reads the local clock from the system unless a test fixes it. The SDL app
@@ -22,6 +22,8 @@ public:
     virtual void setKeepScreenAwake(bool keepAwake) { keepAwake_ = keepAwake; }
     virtual std::string appVersion() const { return appVersion_; }
     virtual void openUrl(const std::string& url) { openedUrls_.push_back(url); }
+    // Puts plain text on the system clipboard, for the player to paste elsewhere.
+    virtual void setClipboardText(const std::string& text) { clipboardText_ = text; }
     virtual void quit() { quitRequested_ = true; }
     // The device's local calendar time.
     virtual std::tm localTime() const;
@@ -42,6 +44,8 @@ public:
     bool keepScreenAwake() const { return keepAwake_; }
     const std::vector<std::string>& openedUrls() const { return openedUrls_; }
     bool quitRequested() const { return quitRequested_; }
+    // The text last put on the clipboard.
+    const std::string& clipboardText() const { return clipboardText_; }
 
 private:
     std::string deviceModel_ = "Linux desktop";
@@ -52,6 +56,7 @@ private:
     bool keepAwake_ = false;
     std::vector<std::string> openedUrls_;
     bool quitRequested_ = false;
+    std::string clipboardText_;
 };
 
 }  // namespace zc

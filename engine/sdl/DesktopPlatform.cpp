@@ -1,5 +1,6 @@
 #include "engine/sdl/DesktopPlatform.h"
 
+#include <SDL.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -120,6 +121,12 @@ std::size_t DesktopPlatform::openersRunning() {
 void DesktopPlatform::quit() {
     Platform::quit();
     quitFlag_->store(true);
+}
+
+void DesktopPlatform::setClipboardText(const std::string& text) {
+    Platform::setClipboardText(text);
+    // Only the failure is logged, never the text: it is whatever the player chose to share.
+    if (SDL_SetClipboardText(text.c_str()) != 0) log_.warn(std::string("clipboard: ") + SDL_GetError());
 }
 
 }  // namespace zc::sdl

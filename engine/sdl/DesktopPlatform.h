@@ -1,5 +1,6 @@
-// The device services on a desktop: web links open in the user's browser, quitting ends the
-// backend's event loop; vibration does nothing (it is still counted, as on any device).
+// The device services on a desktop: web links open in the user's browser, the clipboard is the
+// desktop's, quitting ends the backend's event loop; vibration does nothing (it is still
+// counted, as on any device).
 #pragma once
 
 #include <atomic>
@@ -27,6 +28,8 @@ public:
     // argument, with no shell between, and the game does not wait for it.
     void openUrl(const std::string& url) override;
     void quit() override;
+    // Recorded as on the headless device, and put on the desktop's clipboard.
+    void setClipboardText(const std::string& text) override;
 
     static bool isWebLink(const std::string& url);
 

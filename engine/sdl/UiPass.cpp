@@ -151,7 +151,8 @@ private:
         const float pad = std::min(kFieldPadding * scale_, dst.w / 4);
         const SDL_FRect inner{dst.x + pad, dst.y, dst.w - 2 * pad, dst.h};
         const bool empty = field.text.empty();
-        const std::string& shown = empty ? field.placeholder : field.text;
+        const std::string typed = field.shownText();
+        const std::string& shown = empty ? field.placeholder : typed;
         TextBox box;
         box.rect = inner;
         box.pixelSize = field.fontSize * scale_;
@@ -159,7 +160,7 @@ private:
         box.shrinkToFit = false;
         box.hAlign = ui::HAlign::Left;
         const int px = std::clamp(int(std::lround(box.pixelSize)), 4, 512);
-        const float width = text_.measure(field.text, px, false);
+        const float width = text_.measure(typed, px, false);
         if (!empty && width > inner.w) box.hAlign = ui::HAlign::Right;
         painter_.pushClip(dst);
         if (!shown.empty() && !painter_.clippedAway())

@@ -1,8 +1,9 @@
 // A one-line text field. A click focuses it; typed text goes into it (up to characterLimit
 // characters, 0 = no limit; ASCII digits only for IntegerNumber; control characters and broken
-// UTF-8 never); Enter or a click elsewhere ends the edit and calls onEndEdit. Enter also calls
-// onSubmit after it, so a form can send on Enter without sending on every click elsewhere. A
-// field that is disabled or hidden while focused just loses the focus, without either call.
+// UTF-8 never; a Password field is drawn as one dot a character); Enter or a click elsewhere
+// ends the edit and calls onEndEdit. Enter also calls onSubmit after it, so a form can send on
+// Enter without sending on every click elsewhere. A field that is disabled or hidden while
+// focused just loses the focus, without either call.
 #pragma once
 
 #include <functional>
@@ -13,7 +14,7 @@
 
 namespace zc::ui {
 
-enum class ContentType { Standard, IntegerNumber };
+enum class ContentType { Standard, IntegerNumber, Password };
 
 class InputField : public Component {
 public:
@@ -29,6 +30,10 @@ public:
     std::function<void(const std::string&)> onValueChanged;
     std::function<void(const std::string&)> onEndEdit;
     std::function<void(const std::string&)> onSubmit;
+
+    // What the field shows of its text: the text itself, or a dot for each character of a
+    // password, so neither a screenshot nor someone looking over a shoulder reads it.
+    std::string shownText() const;
 
     bool focused() const { return focused_; }
     void focus();

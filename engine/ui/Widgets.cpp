@@ -68,6 +68,13 @@ std::size_t sequenceLength(const std::string& s, std::size_t i) {
 }
 }  // namespace
 
+std::string InputField::shownText() const {
+    if (contentType != ContentType::Password) return text;
+    std::string dots;
+    for (std::size_t n = codePoints(text); n > 0; --n) dots += "\u2022";
+    return dots;
+}
+
 void InputField::type(const std::string& utf8) {
     if (!interactable) return;
     std::string changed = text;
