@@ -20,7 +20,7 @@
 #include "services/prefs/FilePreferenceStore.h"
 #include "services/prefs/UserDataDir.h"
 #include "services/rooms/enet/RoomConnector.h"
-#include "services/sharesheet/ShareSheet.h"
+#include "services/sharesheet/DesktopShareSheet.h"
 #include "services/socialnet/SocialNetwork.h"
 #include "trickgame/TrickAutoPlayer.h"
 
@@ -106,10 +106,11 @@ int main(int argc, char** argv) {
     // world.service<LeaderboardClient>().
     zc::board::connectLeaderboard(world, options.board, dataDir);
 
-    // The desktop has no social network or share sheet: local stand-ins answer as those would.
+    // The desktop has no social network: a stand-in answers as one would. Its share sheet is
+    // drawn by the game over the current scene.
     zc::SocialNetworkStandIn socialNetwork(world);
     world.provide<zc::SocialNetwork>(&socialNetwork);
-    zc::ShareSheetStandIn shareSheet(world.log());
+    zc::DesktopShareSheet shareSheet(world);
     world.provide<zc::ShareSheet>(&shareSheet);
 
     zc::scenes::registerGameScenes(world);

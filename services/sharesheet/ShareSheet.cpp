@@ -4,9 +4,9 @@
 
 namespace zc {
 
-void ShareSheetStandIn::shareText(const std::string& text) {
-    shared_.push_back(text);
-    log_.info("share: " + text);
+void ShareSheetStandIn::share(const std::string& subject, const std::string& text) {
+    shared_.push_back({subject, text});
+    log_.info("share: " + subject + ": " + text);
 }
 
 }  // namespace zc
