@@ -11,6 +11,7 @@
 #include "engine/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
@@ -22,15 +23,18 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60;
 
-// A World showing a scene like the menu: a camera and a canvas with a button of its own.
+// A World showing a scene like the menu: a camera and a canvas covered by a button of its own,
+// which no click meant for a sheet may reach.
 class SheetFixture : public ::testing::Test {
 protected:
     SheetFixture() {
-        world.registerScene("menu", [](World& w) {
+        world.registerScene("menu", [this](World& w) {
             w.createObject("Main Camera")->addComponent<Camera>();
             GameObject* canvas = w.createObject("Canvas");
             canvas->addComponent<ui::Canvas>();
-            w.createObject("PlayButton", canvas)->addComponent<ui::Button>();
+            GameObject* play = w.createObject("PlayButton", canvas);
+            play->addComponent<ui::Image>();
+            play->addComponent<ui::Button>()->addListener([this] { ++menuClicks; });
         });
         world.registerScene("table", [](World& w) { w.createObject("Main Camera")->addComponent<Camera>(); });
         world.loadScene("menu");
@@ -67,7 +71,9 @@ protected:
     void tap(const std::string& path) {
         ASSERT_NE(find(path), nullptr) << path;
         const Rect r = ui::canvasRectOf(*find(path));
-        const Vec2 p{r.x + r.w / 2, r.y + r.h / 2};
+        tapAt({r.x + r.w / 2, r.y + r.h / 2});
+    }
+    void tapAt(Vec2 p) {
         world.input().feedPointerDown(p);
         world.tick(kFrame);
         world.input().feedPointerUp(p);
@@ -80,6 +86,7 @@ protected:
     }
 
     World world{5};
+    int menuClicks = 0;
 };
 
 // ------------------------------------------------------------------ the sign-in sheet
@@ -209,12 +216,15 @@ TEST_F(SignInSheetTest, EnterInThePasswordFieldSignsIn) {
 TEST_F(SignInSheetTest, CancelClosesAndAnswersCancelledOnceWithoutAskingTheClient) {
     show();
     fillIn("ada", "pw");
+    tapAt({20, 20});  // beside the box, over the menu's button
+    EXPECT_NE(world.findObject("SignInSheet"), nullptr);
     tap("SignInSheet/SignInPage/CancelButton");
     ticks(3);
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_TRUE(answers[0].cancelled);
     EXPECT_TRUE(sheetGoneAtAnswer);
     EXPECT_TRUE(session.signIns.empty());
+    EXPECT_EQ(menuClicks, 0) << "the sheet is above the menu and takes every click";
 }
 
 TEST_F(SignInSheetTest, ANewAccountIsMadeFromItsOwnPage) {
