@@ -37,6 +37,18 @@ std::optional<std::int64_t> parseTimestamp(std::string_view text) {
     return value;
 }
 
+// The method and the path are the client's text: in a log line they are clipped, and every byte
+// outside printable ASCII becomes '?', so no request can forge a line of its own or flood the log.
+std::string loggable(std::string_view text, std::size_t maxBytes) {
+    std::string out(text.substr(0, maxBytes));
+    for (char& c : out) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte >= 0x7f) c = '?';
+    }
+    if (text.size() > maxBytes) out += "...";
+    return out;
+}
+
 BoardError storeError(StoreStatus status) {
     switch (status) {
         case StoreStatus::Ok: return BoardError::None;
@@ -56,7 +68,8 @@ ServiceAnswer BoardService::handle(const ServiceRequest& request) const {
     // Every refusal is logged with who sent it and why, never with a key, a signature or a token.
     auto refused = [&](BoardError error, std::string_view message) {
         if (config_.log) {
-            config_.log(LogLevel::Info, "leaderboard: refused " + request.method + " " + request.path + " from " +
+            config_.log(LogLevel::Info, "leaderboard: refused " + loggable(request.method, 16) + " " +
+                                            loggable(request.path, 128) + " from " +
                                             request.peer + ": " + std::string(boardErrorName(error)));
         }
         return refuse(error, message);

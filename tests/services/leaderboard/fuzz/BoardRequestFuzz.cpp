@@ -379,8 +379,16 @@ void serve(const FuzzInput& input) {
                     second.body.dump());
     }
 
+    // A log line is one short line of printable text whatever the request held, and it gives away
+    // no secret (the client may of course send the key text itself as its method or path).
+    const bool sentTheKey = (request.method + request.path).find(kGame.privateKey) != std::string::npos;
     for (const std::string& line : logLines) {
-        require(line.find(kGame.privateKey) == std::string::npos, "no log line holds the private key", line);
+        require(line.size() <= 400, "a log line stays short", line);
+        for (const char c : line)
+            require(static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7f,
+                    "a log line holds printable text only", line);
+        if (!sentTheKey)
+            require(line.find(kGame.privateKey) == std::string::npos, "no log line holds the private key", line);
         if (request.signature.size() >= 16)
             require(line.find(request.signature) == std::string::npos, "no log line holds the signature", line);
     }
