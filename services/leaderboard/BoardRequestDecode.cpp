@@ -80,8 +80,9 @@ std::optional<std::int64_t> optionalInteger(const json& object, std::string_view
     const json* value = member(object, key);
     if (value == nullptr) return std::nullopt;
     if (value->is_number_unsigned()) {
+        // The parser keeps every non-negative integer here, 0 included, so the lower bound counts too.
         const auto v = value->get<std::uint64_t>();
-        if (v > static_cast<std::uint64_t>(max))
+        if ((min > 0 && v < static_cast<std::uint64_t>(min)) || v > static_cast<std::uint64_t>(max))
             invalid("\"" + std::string(key) + "\" must be from " + std::to_string(min) + " to " + std::to_string(max));
         return static_cast<std::int64_t>(v);
     }
