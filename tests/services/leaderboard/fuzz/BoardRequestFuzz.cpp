@@ -380,8 +380,10 @@ void serve(const FuzzInput& input) {
     }
 
     // A log line is one short line of printable text whatever the request held, and it gives away
-    // no secret (the client may of course send the key text itself as its method or path).
-    const bool sentTheKey = (request.method + request.path).find(kGame.privateKey) != std::string::npos;
+    // no secret (unless the client sent that very text as its method or path).
+    const std::string routeText = request.method + " " + request.path;
+    const bool sentTheKey = routeText.find(kGame.privateKey) != std::string::npos;
+    const bool sentTheSignature = routeText.find(request.signature) != std::string::npos;
     for (const std::string& line : logLines) {
         require(line.size() <= 400, "a log line stays short", line);
         for (const char c : line)
@@ -389,7 +391,9 @@ void serve(const FuzzInput& input) {
                     "a log line holds printable text only", line);
         if (!sentTheKey)
             require(line.find(kGame.privateKey) == std::string::npos, "no log line holds the private key", line);
-        if (request.signature.size() >= 16)
+        // Only a signature of the real form is a secret worth checking; any other text may well
+        // be a word of the log line itself.
+        if (isLowerHex(request.signature, 64) && !sentTheSignature)
             require(line.find(request.signature) == std::string::npos, "no log line holds the signature", line);
     }
 }
