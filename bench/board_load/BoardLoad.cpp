@@ -19,7 +19,7 @@ namespace {
 using Steady = std::chrono::steady_clock;
 
 struct ClientTally {
-    std::vector<double> latenciesMs;  // 200 answers sent in the window
+    std::vector<double> latenciesMs;  // 200 answers that arrived in the window
     std::uint64_t failed = 0;
     std::string firstFailure;
 };
@@ -77,7 +77,9 @@ void runClient(const BoardLoadPlan& plan, int index, Steady::time_point windowSt
         if (sent >= windowEnd) return;
         const auto answer = client.Post(path, headers, body, "application/json");
         const auto done = Steady::now();
-        if (sent < windowStart) continue;
+        // Answers count when they arrive inside the window, so a board that takes seconds per
+        // request still shows its few answers and their latency.
+        if (done < windowStart || done > windowEnd) continue;
         if (answer && answer->status == 200) {
             tally.latenciesMs.push_back(std::chrono::duration<double, std::milli>(done - sent).count());
             continue;

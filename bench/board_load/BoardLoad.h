@@ -1,7 +1,7 @@
 // The clients of the leaderboard benchmark: a few threads, each one keep-alive HTTP client on
 // loopback, sending one kind of signed request back to back for a warm-up and then a measured
 // window. Latency is from just before the request is sent to the whole answer read; only
-// requests sent inside the window count.
+// answers that arrive inside the window count.
 #pragma once
 
 #include <cstdint>
@@ -29,7 +29,7 @@ struct BoardLoadPlan {
 };
 
 struct BoardLoadResult {
-    std::uint64_t answered = 0;  // 200 answers in the window
+    std::uint64_t answered = 0;  // 200 answers that arrived in the window
     std::uint64_t failed = 0;    // other answers or no answer, in the window
     std::string firstFailure;    // what the first failure was, for the report
     double windowSeconds = 0;

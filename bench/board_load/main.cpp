@@ -5,10 +5,12 @@
 // identity tokens), top pages (100 rows) and player ranks from concurrent keep-alive clients
 // (BoardLoad.h), one operation at a time. Prints one line per backend, size and operation:
 //
-//   board_load: BACKEND records N OP req/s R p50-ms X p99-ms Y failed F [target ...: met|MISSED]
+//   board_load: BACKEND records N OP req/s R p50-ms X p99-ms Y n ANSWERS failed F [target ...: met|MISSED]
 //
 // PostgreSQL runs on a private server (tests/support/PrivatePostgres.h, started with fsync off)
 // when it is installed; otherwise its lines say skipped.
+#include <stdlib.h>
+
 #include <CLI/CLI.hpp>
 
 #include <chrono>
@@ -112,9 +114,11 @@ bool measure(const std::string& backend, board::BoardStore& store, std::int64_t 
         plan.seconds = settings.seconds;
         const BoardLoadResult result = runBoardLoad(plan);
         const double rate = double(result.answered) / result.windowSeconds;
-        std::printf("board_load: %-8s records %8lld %s req/s %8.0f p50-ms %6.2f p99-ms %6.2f failed %llu", backend.c_str(),
-                    static_cast<long long>(records), std::string(operationName(operation)).c_str(), rate,
-                    result.p50Ms, result.p99Ms, static_cast<unsigned long long>(result.failed));
+        // req/s below 10 is printed with a decimal, and n says how many answers the percentiles rest on.
+        std::printf("board_load: %-8s records %8lld %s req/s %8.*f p50-ms %8.2f p99-ms %8.2f n %llu failed %llu",
+                    backend.c_str(), static_cast<long long>(records), std::string(operationName(operation)).c_str(),
+                    rate < 10 ? 1 : 0, rate, result.p50Ms, result.p99Ms,
+                    static_cast<unsigned long long>(result.answered), static_cast<unsigned long long>(result.failed));
         if (const auto target = targetFor(backend, records, operation)) {
             const bool met = rate >= target->perSecond && result.p99Ms <= target->p99Ms && result.failed == 0;
             std::printf("  target >= %.0f/s, p99 <= %.0f ms: %s", target->perSecond, target->p99Ms,

@@ -163,7 +163,7 @@ void requireRefusal(const DecodeResult& result, std::string_view what) {
     require(!result.message.empty() && isStrictUtf8(result.message), what, "a refusal's message is empty or not UTF-8");
 }
 
-// (a) The decoders and the UTF-8 check: whatever they take is within every documented limit.
+// The decoders and the UTF-8 check on their own: whatever they take is within every documented limit.
 void decodeDirectly(const std::string& body) {
     require(isStrictUtf8(body) == strictUtf8ByTheJsonLibrary(body), "isStrictUtf8 agrees with the JSON library");
 
@@ -214,6 +214,7 @@ struct Checked {
     int status = 0;
     int errorCode = 0;
     json body;
+    bool storeChanged = false;
 };
 
 // The envelope every answer carries, its status, and that a refusal committed nothing.
@@ -224,6 +225,7 @@ Checked handleAndCheck(const BoardService& service, const ServiceRequest& reques
 
     Checked out;
     out.status = answer.status;
+    out.storeChanged = changed;
     out.body = json::parse(answer.body, nullptr, false);
     require(out.body.is_object(), "the answer is a JSON object", answer.body);
     const json& b = out.body;
@@ -244,6 +246,8 @@ Checked handleAndCheck(const BoardService& service, const ServiceRequest& reques
 void checkSuccess(Route route, const std::string& body, const Checked& answer) {
     if (answer.errorCode != 0) return;
     const json& b = answer.body;
+    // A save commits, and the watcher must see it; otherwise the refusal check above proves nothing.
+    require(answer.storeChanged == (route == Route::Save), "only a successful save changes the store", b.dump());
     if (route == Route::List) {
         ListQuery query;
         require(decodeListBody(body, kGame.game, query).ok(), "a listed body decodes");
@@ -319,7 +323,7 @@ bool refusedBeforeTheNonce(int errorCode) {
     }
 }
 
-// (b) The whole service on one request, and on the same request again when the input asks for it.
+// The whole service on one request, and on the same request again when the input asks for it.
 void serve(const FuzzInput& input) {
     std::vector<std::string> logLines;
     MemoryNonceRegistry nonces(64);
