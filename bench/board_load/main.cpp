@@ -14,6 +14,7 @@
 #include <CLI/CLI.hpp>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -124,6 +125,8 @@ bool measure(const std::string& backend, board::BoardStore& store, std::int64_t 
             std::printf("  target >= %.0f/s, p99 <= %.0f ms: %s", target->perSecond, target->p99Ms,
                         met ? "met" : "MISSED");
         }
+        // Latencies longer than the window never arrive inside it, so few answers mean low percentiles.
+        if (result.answered < 20) std::printf("  (few answers: the percentiles understate; raise --seconds)");
         std::printf("\n");
         std::fflush(stdout);
         if (result.failed > 0) std::cerr << "board_load:   first failure: " << result.firstFailure << '\n';
@@ -229,6 +232,11 @@ int main(int argc, char** argv) {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return cli.exit(e) == 0 ? 0 : 2;
+    }
+    // The range check lets NaN through, since it compares false with both ends.
+    if (!std::isfinite(settings.seconds)) {
+        std::cerr << "board_load: --seconds must be a number from 0.5 to 3600\n";
+        return 2;
     }
 
     const auto keys = identity::makeKeyPair();
