@@ -81,7 +81,6 @@ private:
     std::vector<std::thread> threads_;
 };
 
-
 std::string peerOf(const httplib::Request& request) {
     return request.remote_addr + ":" + std::to_string(request.remote_port);
 }
@@ -112,8 +111,9 @@ BoardHttpServer::BoardHttpServer(const BoardService& service, Log::Sink log)
     s.set_expect_100_continue_handler([](const httplib::Request& request, httplib::Response& response) {
         if (request.get_header_value<std::uint64_t>("Content-Length") > kMaxBodyBytes) {
             response.status = 413;
-            response.set_content(encodeRefusal(BoardError::BodyTooLarge, "the body is longer than the service takes"),
-                                 "application/json");
+            response.set_content(
+                encodeRefusal(BoardError::BodyTooLarge, "the body is longer than the service takes"),
+                "application/json");
             return 413;
         }
         return 100;
@@ -134,13 +134,16 @@ BoardHttpServer::BoardHttpServer(const BoardService& service, Log::Sink log)
         try {
             out = service_.handle(in);
         } catch (const std::exception& e) {
-            if (log_) log_(LogLevel::Error, "request " + in.method + " " + in.path + " from " + in.peer +
-                                                " failed: " + e.what());
+            if (log_)
+                log_(LogLevel::Error, "request " + loggableText(in.method, kLoggedMethodBytes) + " " +
+                                          loggableText(in.path, kLoggedPathBytes) + " from " + in.peer +
+                                          " failed: " + e.what());
             out = {503, encodeRefusal(BoardError::StorageFailure, "the service failed; try again later")};
         }
         if (log_)
-            log_(LogLevel::Debug,
-                 in.method + " " + in.path + " from " + in.peer + " -> " + std::to_string(out.status));
+            log_(LogLevel::Debug, loggableText(in.method, kLoggedMethodBytes) + " " +
+                                      loggableText(in.path, kLoggedPathBytes) + " from " + in.peer + " -> " +
+                                      std::to_string(out.status));
         response.status = out.status;
         response.set_content(out.body, "application/json");
     };
@@ -159,16 +162,19 @@ BoardHttpServer::BoardHttpServer(const BoardService& service, Log::Sink log)
     s.Options(anything, route);
 
     // The refusals httplib makes itself (too long, unreadable request) answer JSON too.
-    s.set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& response) {
+    s.set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request&,
+                                                                httplib::Response& response) {
         if (!response.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
         if (response.status == 413)
-            response.set_content(encodeRefusal(BoardError::BodyTooLarge, "the body is longer than the service takes"),
-                                 "application/json");
+            response.set_content(
+                encodeRefusal(BoardError::BodyTooLarge, "the body is longer than the service takes"),
+                "application/json");
         else if (response.status == 404)
             response.set_content(encodeRefusal(BoardError::NotFound, "no such route"), "application/json");
         else if (response.status >= 500)
-            response.set_content(encodeRefusal(BoardError::StorageFailure, "the service failed; try again later"),
-                                 "application/json");
+            response.set_content(
+                encodeRefusal(BoardError::StorageFailure, "the service failed; try again later"),
+                "application/json");
         else
             response.set_content(encodeRefusal(BoardError::MalformedBody, "the request could not be read"),
                                  "application/json");

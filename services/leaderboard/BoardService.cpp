@@ -37,24 +37,16 @@ std::optional<std::int64_t> parseTimestamp(std::string_view text) {
     return value;
 }
 
-// The method and the path are the client's text: in a log line they are clipped, and every byte
-// outside printable ASCII becomes '?', so no request can forge a line of its own or flood the log.
-std::string loggable(std::string_view text, std::size_t maxBytes) {
-    std::string out(text.substr(0, maxBytes));
-    for (char& c : out) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte >= 0x7f) c = '?';
-    }
-    if (text.size() > maxBytes) out += "...";
-    return out;
-}
-
 BoardError storeError(StoreStatus status) {
     switch (status) {
-        case StoreStatus::Ok: return BoardError::None;
-        case StoreStatus::InvalidQuery: return BoardError::InvalidValue;
-        case StoreStatus::NotFound: return BoardError::NotFound;
-        case StoreStatus::StorageFailure: return BoardError::StorageFailure;
+        case StoreStatus::Ok:
+            return BoardError::None;
+        case StoreStatus::InvalidQuery:
+            return BoardError::InvalidValue;
+        case StoreStatus::NotFound:
+            return BoardError::NotFound;
+        case StoreStatus::StorageFailure:
+            return BoardError::StorageFailure;
     }
     return BoardError::StorageFailure;
 }
@@ -68,8 +60,9 @@ ServiceAnswer BoardService::handle(const ServiceRequest& request) const {
     // Every refusal is logged with who sent it and why, never with a key, a signature or a token.
     auto refused = [&](BoardError error, std::string_view message) {
         if (config_.log) {
-            config_.log(LogLevel::Info, "leaderboard: refused " + loggable(request.method, 16) + " " +
-                                            loggable(request.path, 128) + " from " +
+            config_.log(LogLevel::Info, "leaderboard: refused " +
+                                            loggableText(request.method, kLoggedMethodBytes) + " " +
+                                            loggableText(request.path, kLoggedPathBytes) + " from " +
                                             request.peer + ": " + std::string(boardErrorName(error)));
         }
         return refuse(error, message);
@@ -92,7 +85,8 @@ ServiceAnswer BoardService::handle(const ServiceRequest& request) const {
         return refused(BoardError::NotFound, "no such route");
     }
     if (request.body.size() > kMaxBodyBytes)
-        return refused(BoardError::BodyTooLarge, "the body is larger than " + std::to_string(kMaxBodyBytes) + " bytes");
+        return refused(BoardError::BodyTooLarge,
+                       "the body is larger than " + std::to_string(kMaxBodyBytes) + " bytes");
 
     // Who signed: the game's public key must name a configured game before anything else is read.
     if (!isLowerHex(request.game, kPublicKeyHexDigits))
@@ -105,7 +99,8 @@ ServiceAnswer BoardService::handle(const ServiceRequest& request) const {
 
     const auto timestamp = parseTimestamp(request.timestamp);
     if (!timestamp) return refused(BoardError::BadSignature, "the timestamp header is missing or malformed");
-    if (!isNonce(request.nonce)) return refused(BoardError::BadSignature, "the nonce header is missing or malformed");
+    if (!isNonce(request.nonce))
+        return refused(BoardError::BadSignature, "the nonce header is missing or malformed");
     if (!isLowerHex(request.signature, kSignatureHexDigits))
         return refused(BoardError::BadSignature, "the signature header is missing or malformed");
     if (!signatureMatches(game->privateKey, request.method, request.path, request.timestamp, request.nonce,
@@ -153,15 +148,18 @@ ServiceAnswer BoardService::handle(const ServiceRequest& request) const {
             if (const auto decoded = decodeSaveBody(request.body, game->game, save); !decoded.ok())
                 return refused(decoded.error, decoded.message);
             // A save may only change the record of the player the social network vouches for.
-            if (save.identity.empty()) return refused(BoardError::IdentityMissing, "a save needs an identity token");
-            const BoardError identity = config_.verifyIdentity
-                                            ? config_.verifyIdentity(save.identity, save.record.key.playerId, nowSeconds)
-                                            : BoardError::IdentityInvalid;
+            if (save.identity.empty())
+                return refused(BoardError::IdentityMissing, "a save needs an identity token");
+            const BoardError identity =
+                config_.verifyIdentity
+                    ? config_.verifyIdentity(save.identity, save.record.key.playerId, nowSeconds)
+                    : BoardError::IdentityInvalid;
             if (identity != BoardError::None) {
                 return refused(identity, identity == BoardError::IdentityMismatch
                                              ? "the identity token is for another player"
-                                         : identity == BoardError::IdentityExpired ? "the identity token has expired"
-                                                                                   : "the identity token is not valid");
+                                         : identity == BoardError::IdentityExpired
+                                             ? "the identity token has expired"
+                                             : "the identity token is not valid");
             }
             const auto stored = store_.save(save.record);
             if (!stored.ok()) return failed(stored.status, stored.message);

@@ -89,9 +89,15 @@ enum class BoardError : int {
     IdentityMismatch = 11,  // 403: a token for another player
     NotFound = 12,          // 404: no record of that player (rank), or no such route
     StorageFailure = 13,    // 503: the database failed; try again later
-    Transport = 100,        // client side only: no answer (refused, timed out) or an answer that is no valid JSON
+    Transport = 100,  // client side only: no answer (refused, timed out) or an answer that is no valid JSON
 };
 
 std::string_view boardErrorName(BoardError error);
+
+// A client's text (a method, a path) as a log line may hold it: clipped to maxBytes, and every
+// byte outside printable ASCII replaced by '?', so no request can forge a line or flood the log.
+inline constexpr std::size_t kLoggedMethodBytes = 16;
+inline constexpr std::size_t kLoggedPathBytes = 128;
+std::string loggableText(std::string_view text, std::size_t maxBytes);
 
 }  // namespace zc::board
