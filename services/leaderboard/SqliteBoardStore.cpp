@@ -334,6 +334,7 @@ StoreResult<BoardEntry> SqliteBoardStore::save(const RecordToSave& record) {
             return failed("save field");
     }
     if (!tx.commit()) return failed("commit");
+    ++savesCommitted_;
     // Only a committed record enters the index, so a failed save leaves both as they were.
     try {
         index_->put(record.key, IndexedRecord{id, stored.points, stored.savedAtMs, stored.reachedAtMs}, now);

@@ -12,6 +12,8 @@
 // service processes on one database use the PostgreSQL store instead.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -28,7 +30,8 @@ class SqliteBoardStore final : public BoardStore {
 public:
     // Creates the file and its tables when missing, and loads every record into the rank index.
     // On failure the message says what went wrong; a file owned by another store is refused.
-    static StoreResult<std::unique_ptr<SqliteBoardStore>> open(const std::filesystem::path& file, Clock clock);
+    static StoreResult<std::unique_ptr<SqliteBoardStore>> open(const std::filesystem::path& file,
+                                                               Clock clock);
 
     ~SqliteBoardStore() override;
     SqliteBoardStore(const SqliteBoardStore&) = delete;
@@ -37,6 +40,10 @@ public:
     StoreResult<BoardEntry> save(const RecordToSave& record) override;
     StoreResult<ListAnswer> list(const ListQuery& query) override;
     StoreResult<RankAnswer> playerRank(const RankQuery& query) override;
+
+    // Saves committed since the store opened: lets a caller see whether a request changed the
+    // file without opening a second connection, which the store's exclusive lock refuses.
+    std::uint64_t savesCommitted() const { return savesCommitted_.load(); }
 
 private:
     struct Statements;
@@ -55,6 +62,7 @@ private:
     std::unique_ptr<Statements> st_;
     std::unique_ptr<RankIndex> index_;
     std::mutex mutex_;
+    std::atomic<std::uint64_t> savesCommitted_{0};
 };
 
 }  // namespace zc::board

@@ -5,7 +5,6 @@
 //
 // Input layout (BoardRequestFuzzInput.h): one flag byte, then newline-separated method, path,
 // game, timestamp, nonce and signature, then the body (the rest, newlines and all).
-#include <sqlite3.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -51,21 +50,29 @@ void require(bool holds, std::string_view what, std::string_view detail = {}) {
 // than taken from the encoder, so a wrong entry there shows up.
 int documentedStatus(int errorCode) {
     switch (static_cast<BoardError>(errorCode)) {
-        case BoardError::None: return 200;
+        case BoardError::None:
+            return 200;
         case BoardError::MalformedBody:
-        case BoardError::InvalidValue: return 400;
-        case BoardError::BodyTooLarge: return 413;
+        case BoardError::InvalidValue:
+            return 400;
+        case BoardError::BodyTooLarge:
+            return 413;
         case BoardError::UnknownGame:
         case BoardError::BadSignature:
         case BoardError::StaleTimestamp:
         case BoardError::ReplayedNonce:
         case BoardError::IdentityMissing:
         case BoardError::IdentityInvalid:
-        case BoardError::IdentityExpired: return 401;
-        case BoardError::IdentityMismatch: return 403;
-        case BoardError::NotFound: return 404;
-        case BoardError::StorageFailure: return 503;
-        case BoardError::Transport: break;  // the client's own; the server never answers it
+        case BoardError::IdentityExpired:
+            return 401;
+        case BoardError::IdentityMismatch:
+            return 403;
+        case BoardError::NotFound:
+            return 404;
+        case BoardError::StorageFailure:
+            return 503;
+        case BoardError::Transport:
+            break;  // the client's own; the server never answers it
     }
     return -1;
 }
@@ -79,31 +86,25 @@ BoardError fakeIdentity(std::string_view token, std::string_view playerId, std::
     return token.substr(kPrefix.size()) == playerId ? BoardError::None : BoardError::IdentityMismatch;
 }
 
-// The store, a second connection that watches it, and the scratch folder, for the whole process:
-// opening a store per input would spend most of the time on the schema. The watcher sees every
-// commit the store makes (PRAGMA data_version) and empties the tables after an input that changed
-// them, so each input starts from an empty board.
+// The store and the scratch folder, for the whole process: opening a store per input would spend
+// most of the time on the schema. The store counts its committed saves, and after an input that
+// changed the board the store is opened afresh on an empty file, so each input starts from an empty
+// board.
 class Board {
 public:
     Board() {
         std::error_code ec;
         const std::filesystem::path shm = "/dev/shm";
         // A file in memory when the machine has one: SQLite syncs every commit, and disks are slow.
-        std::string pattern = ((std::filesystem::is_directory(shm, ec) ? shm : std::filesystem::temp_directory_path()) /
-                               "zc-board-fuzz-XXXXXX")
-                                  .string();
+        std::string pattern =
+            ((std::filesystem::is_directory(shm, ec) ? shm : std::filesystem::temp_directory_path()) /
+             "zc-board-fuzz-XXXXXX")
+                .string();
         if (::mkdtemp(pattern.data()) == nullptr) broken("cannot make a scratch folder");
         dir_ = pattern;
-        auto opened = SqliteBoardStore::open(dir_ / "board.sqlite", [] { return kNowMs; });
-        require(opened.ok(), "the store opens", opened.message);
-        store_ = std::move(opened.value);
-        require(sqlite3_open_v2((dir_ / "board.sqlite").c_str(), &watcher_, SQLITE_OPEN_READWRITE, nullptr) ==
-                    SQLITE_OK,
-                "the watcher opens");
-        version_ = dataVersion();
+        openEmpty();
     }
     ~Board() {
-        sqlite3_close(watcher_);
         store_.reset();
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
@@ -112,30 +113,25 @@ public:
     SqliteBoardStore& store() { return *store_; }
 
     // Changes each time the store commits a change.
-    std::int64_t dataVersion() {
-        sqlite3_stmt* statement = nullptr;
-        std::int64_t version = -1;
-        if (sqlite3_prepare_v2(watcher_, "PRAGMA data_version", -1, &statement, nullptr) == SQLITE_OK &&
-            sqlite3_step(statement) == SQLITE_ROW)
-            version = sqlite3_column_int64(statement, 0);
-        sqlite3_finalize(statement);
-        require(version >= 0, "the watcher reads the data version");
-        return version;
-    }
+    std::uint64_t dataVersion() const { return store_->savesCommitted(); }
 
     void emptyIfChanged() {
-        if (dataVersion() == version_) return;
-        require(sqlite3_exec(watcher_, "DELETE FROM record_fields; DELETE FROM records;", nullptr, nullptr, nullptr) ==
-                    SQLITE_OK,
-                "the watcher empties the board", sqlite3_errmsg(watcher_));
-        version_ = dataVersion();
+        if (dataVersion() != 0) openEmpty();
     }
 
 private:
+    void openEmpty() {
+        store_.reset();
+        std::error_code ec;
+        for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+            std::filesystem::remove(dir_ / (std::string("board.sqlite") + suffix), ec);
+        auto opened = SqliteBoardStore::open(dir_ / "board.sqlite", [] { return kNowMs; });
+        require(opened.ok(), "the store opens", opened.message);
+        store_ = std::move(opened.value);
+    }
+
     std::filesystem::path dir_;
     std::unique_ptr<SqliteBoardStore> store_;
-    sqlite3* watcher_ = nullptr;
-    std::int64_t version_ = 0;
 };
 
 Board& board() {
@@ -160,18 +156,21 @@ void requireText(const std::string& text, std::size_t minBytes, std::size_t maxB
 void requireRefusal(const DecodeResult& result, std::string_view what) {
     require(result.error == BoardError::MalformedBody || result.error == BoardError::InvalidValue, what,
             "a decoder refused with an error it has no business giving");
-    require(!result.message.empty() && isStrictUtf8(result.message), what, "a refusal's message is empty or not UTF-8");
+    require(!result.message.empty() && isStrictUtf8(result.message), what,
+            "a refusal's message is empty or not UTF-8");
 }
 
 // The decoders and the UTF-8 check on their own: whatever they take is within every documented limit.
 void decodeDirectly(const std::string& body) {
-    require(isStrictUtf8(body) == strictUtf8ByTheJsonLibrary(body), "isStrictUtf8 agrees with the JSON library");
+    require(isStrictUtf8(body) == strictUtf8ByTheJsonLibrary(body),
+            "isStrictUtf8 agrees with the JSON library");
 
     ListQuery list;
     if (const auto r = decodeListBody(body, kGame.game, list); r.ok()) {
         require(list.game == kGame.game, "list: the game is the signer's");
         requireText(list.table, 1, kMaxIdBytes, "list: table");
-        require(list.page >= 1 && list.page <= kMaxPage, "list: page within 1..kMaxPage", std::to_string(list.page));
+        require(list.page >= 1 && list.page <= kMaxPage, "list: page within 1..kMaxPage",
+                std::to_string(list.page));
         require(list.perPage >= 1 && list.perPage <= kMaxPerPage, "list: perpage within 1..kMaxPerPage",
                 std::to_string(list.perPage));
         if (list.source) requireText(*list.source, 1, kMaxIdBytes, "list: source");
@@ -219,7 +218,7 @@ struct Checked {
 
 // The envelope every answer carries, its status, and that a refusal committed nothing.
 Checked handleAndCheck(const BoardService& service, const ServiceRequest& request) {
-    const std::int64_t before = board().dataVersion();
+    const std::uint64_t before = board().dataVersion();
     const ServiceAnswer answer = service.handle(request);
     const bool changed = board().dataVersion() != before;
 
@@ -229,13 +228,15 @@ Checked handleAndCheck(const BoardService& service, const ServiceRequest& reques
     out.body = json::parse(answer.body, nullptr, false);
     require(out.body.is_object(), "the answer is a JSON object", answer.body);
     const json& b = out.body;
-    require(b.contains("success") && b["success"].is_boolean(), "the answer has a boolean success", answer.body);
-    require(b.contains("errorcode") && b["errorcode"].is_number_integer(), "the answer has an integer errorcode",
+    require(b.contains("success") && b["success"].is_boolean(), "the answer has a boolean success",
             answer.body);
+    require(b.contains("errorcode") && b["errorcode"].is_number_integer(),
+            "the answer has an integer errorcode", answer.body);
     require(b.contains("errormessage") && b["errormessage"].is_string(), "the answer has a text errormessage",
             answer.body);
     out.errorCode = b["errorcode"].get<int>();
-    require(b["success"].get<bool>() == (out.errorCode == 0), "success is true exactly when errorcode is 0", answer.body);
+    require(b["success"].get<bool>() == (out.errorCode == 0), "success is true exactly when errorcode is 0",
+            answer.body);
     require(documentedStatus(out.errorCode) == answer.status, "the status is the error code's",
             std::to_string(answer.status) + " " + answer.body);
     if (out.errorCode != 0) require(!changed, "a refusal leaves the store as it was", answer.body);
@@ -247,7 +248,8 @@ void checkSuccess(Route route, const std::string& body, const Checked& answer) {
     if (answer.errorCode != 0) return;
     const json& b = answer.body;
     // A save commits, and the watcher must see it; otherwise the refusal check above proves nothing.
-    require(answer.storeChanged == (route == Route::Save), "only a successful save changes the store", b.dump());
+    require(answer.storeChanged == (route == Route::Save), "only a successful save changes the store",
+            b.dump());
     if (route == Route::List) {
         ListQuery query;
         require(decodeListBody(body, kGame.game, query).ok(), "a listed body decodes");
@@ -255,9 +257,10 @@ void checkSuccess(Route route, const std::string& body, const Checked& answer) {
                     b["total"].is_number_integer(),
                 "a list answer has scores and total", b.dump());
         const auto& scores = b["scores"];
-        require(scores.size() <= std::size_t(query.perPage), "a page holds at most perpage records", b.dump());
-        require(b["total"].get<std::int64_t>() >= std::int64_t(scores.size()), "total counts at least the page",
+        require(scores.size() <= std::size_t(query.perPage), "a page holds at most perpage records",
                 b.dump());
+        require(b["total"].get<std::int64_t>() >= std::int64_t(scores.size()),
+                "total counts at least the page", b.dump());
         std::int64_t lastRank = 1;
         for (const auto& record : scores) {
             const std::int64_t r = record.value("rank", std::int64_t(0));
@@ -275,7 +278,8 @@ void checkSuccess(Route route, const std::string& body, const Checked& answer) {
         query.source = save.record.key.source;
         const auto ranked = board().store().playerRank(query);
         require(ranked.ok(), "a saved record can be ranked", ranked.message);
-        require(ranked.value.record.points == save.record.points && ranked.value.record.fields == save.record.fields &&
+        require(ranked.value.record.points == save.record.points &&
+                    ranked.value.record.fields == save.record.fields &&
                     ranked.value.record.playerName == save.record.playerName,
                 "the stored record is the one saved");
     }
@@ -283,10 +287,14 @@ void checkSuccess(Route route, const std::string& body, const Checked& answer) {
 
 std::string_view pathOf(Route route) {
     switch (route) {
-        case Route::List: return kListPath;
-        case Route::Rank: return kRankPath;
-        case Route::Save: return kSavePath;
-        case Route::AsGiven: break;
+        case Route::List:
+            return kListPath;
+        case Route::Rank:
+            return kRankPath;
+        case Route::Save:
+            return kSavePath;
+        case Route::AsGiven:
+            break;
     }
     return {};
 }
@@ -318,8 +326,10 @@ bool refusedBeforeTheNonce(int errorCode) {
         case BoardError::UnknownGame:
         case BoardError::BadSignature:
         case BoardError::StaleTimestamp:
-        case BoardError::ReplayedNonce: return true;
-        default: return false;
+        case BoardError::ReplayedNonce:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -355,7 +365,7 @@ void serve(const FuzzInput& input) {
     }
 
     const Checked first = handleAndCheck(service, request);
-    const Route served = request.method != "POST"      ? Route::AsGiven
+    const Route served = request.method != "POST"    ? Route::AsGiven
                          : request.path == kListPath ? Route::List
                          : request.path == kRankPath ? Route::Rank
                          : request.path == kSavePath ? Route::Save
@@ -365,7 +375,8 @@ void serve(const FuzzInput& input) {
         const BoardError expected = expectedForSigned(input.route, request.body);
         // None from the checks means the store answered: anything it may say (a rank's NotFound).
         if (expected != BoardError::None)
-            require(first.errorCode == int(expected), "a signed request gets the decoder's or the identity's refusal",
+            require(first.errorCode == int(expected),
+                    "a signed request gets the decoder's or the identity's refusal",
                     first.body.dump() + " expected " + std::to_string(int(expected)));
         else
             require(first.errorCode == 0 || first.errorCode == int(BoardError::NotFound),
@@ -376,7 +387,8 @@ void serve(const FuzzInput& input) {
         const Checked second = handleAndCheck(service, request);
         // Health and unknown routes take no nonce; neither do refusals before the claim.
         if (served == Route::AsGiven || refusedBeforeTheNonce(first.errorCode))
-            require(second.errorCode == first.errorCode, "an answer before the nonce is the same the second time",
+            require(second.errorCode == first.errorCode,
+                    "an answer before the nonce is the same the second time",
                     first.body.dump() + " then " + second.body.dump());
         else
             require(second.errorCode == int(BoardError::ReplayedNonce), "a request sent again is a replay",
@@ -394,11 +406,13 @@ void serve(const FuzzInput& input) {
             require(static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7f,
                     "a log line holds printable text only", line);
         if (!sentTheKey)
-            require(line.find(kGame.privateKey) == std::string::npos, "no log line holds the private key", line);
+            require(line.find(kGame.privateKey) == std::string::npos, "no log line holds the private key",
+                    line);
         // Only a signature of the real form is a secret worth checking; any other text may well
         // be a word of the log line itself.
         if (isLowerHex(request.signature, 64) && !sentTheSignature)
-            require(line.find(request.signature) == std::string::npos, "no log line holds the signature", line);
+            require(line.find(request.signature) == std::string::npos, "no log line holds the signature",
+                    line);
     }
 }
 
