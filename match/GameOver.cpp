@@ -9,14 +9,13 @@
 #include "progression/CoinBalance.h"
 #include "progression/LeaderBoardManager.h"
 #include "progression/LevelManager.h"
+#include "progression/ShareUrl.h"
 #include "rules/Ranking.h"
-#include "services/sharesheet/ShareSheet.h"
+#include "social/ShareManager.h"
 
 namespace zc {
 
 namespace {
-
-constexpr const char* kShareUrl = "https://zentocorvels.example/download";
 
 void show(GameObject* object, bool on) {
     if (object) object->setActive(on);
@@ -155,11 +154,8 @@ void PhotonManager::showCoinRewardPanel(std::int32_t coins, std::int32_t xp) {
 void PhotonManager::ShareScore() {
     playSound(AudioManager::PLAY_CLICK);
     const std::string text = "I earned " + std::to_string(wonCoins) +
-                             " coins in  Zento Corvels.\nDownload today and join me!\n" + kShareUrl;
-    if (auto* sheet = world().service<ShareSheet>())
-        sheet->shareText(text);
-    else
-        world().log().info("share: " + text);
+                             " coins in  Zento Corvels.\nDownload today and join me!\n" + std::string(kShareUrl);
+    ShareManager::shareFromScene(world(), text);
 }
 
 }  // namespace zc

@@ -19,17 +19,16 @@
 #include "progression/LeaderBoardManager.h"
 #include "progression/LevelManager.h"
 #include "progression/PrefKeys.h"
+#include "progression/ShareUrl.h"
 #include "rules/Ranking.h"
 #include "services/prefs/PreferenceStore.h"
-#include "services/sharesheet/ShareSheet.h"
 #include "services/socialnet/SocialNetwork.h"
+#include "social/ShareManager.h"
 
 namespace zc {
 
 namespace {
 
-// Shown in the in-match share text after the code.
-constexpr const char* kShareLink = "https://zentocorvels.example/download";
 // The log view keeps the last lines only; it carries no game information.
 constexpr std::size_t kLogViewChars = 2000;
 
@@ -428,14 +427,14 @@ std::string PhotonManager::roomName() const {
     return room ? room->name : std::string{};
 }
 
+std::string PhotonManager::matchCodeShareText() const {
+    return "Join me for a round of ZENTO card game using the PRIVATE MATCH code " + roomName() +
+           ".\nClick on the link to download this awesome,fun game Zento Corvels\n" + std::string(kShareUrl);
+}
+
 void PhotonManager::ShareMatchCode() {
     playSound(AudioManager::PLAY_CLICK);
-    const std::string text = "Join me for a round of ZENTO card game using the PRIVATE MATCH code " + roomName() +
-                             ".\nClick on the link to download this awesome,fun game Zento Corvels\n" + kShareLink;
-    if (auto* sheet = world().service<ShareSheet>())
-        sheet->shareText(text);
-    else
-        world().log().info("share: " + text);
+    ShareManager::shareFromScene(world(), matchCodeShareText());
 }
 
 void PhotonManager::ShareMatchCodeFacebook() {

@@ -184,6 +184,7 @@ public:
 
     // ---- button handlers (bound by the scene) ----
     void PlayWithFriends();
+    // The room code as a share text, through the scene's ShareManager.
     void ShareMatchCode();
     void ShareMatchCodeFacebook();
     void QuitGame();
@@ -326,6 +327,7 @@ private:
     Vec3 canvasToWorld(Vec2 canvasPoint) const;
     bool takeWaitingSlot(std::int32_t playerId);
     std::string roomName() const;
+    std::string matchCodeShareText() const;
 
     // ---- seating (Seating.cpp) ----
     void arrangeViews();

@@ -13,6 +13,8 @@
 #include "progression/CoinFormat.h"
 #include "progression/LevelManager.h"
 #include "progression/PrefKeys.h"
+#include "progression/ShareUrl.h"
+#include "social/ShareManager.h"
 
 namespace zc {
 
@@ -528,8 +530,8 @@ void MenuManager::UpdateApp() {
 
 void MenuManager::ShareApp() {
     click();
-    const std::string text = "I'm playing Zento Corvels.\nDownload today and join me!\n" + SHARE_URL;
-    world().log().info("MenuManager: no share sheet on this device for: " + text);
+    ShareManager::shareFromScene(world(),
+                                 "I'm playing Zento Corvels.\nDownload today and join me!\n" + std::string(kShareUrl));
 }
 
 void MenuManager::RestorePurchases() {

@@ -105,8 +105,6 @@ public:
     std::string MarketAndroidVersion = kLowestAllowedVersion;
     // The store page (the app's identifier after a prefix) and the maker's pages.
     MenuLinks links;
-    // The link that follows the share text.
-    std::string SHARE_URL = "https://zentocorvels.example/download";
     // The two pictures of the sound and vibration toggles.
     Color enabledAudio = Color::rgb(0x2E9B5F);
     Color diabledAudio = Color::rgb(0x6B6B6B);
@@ -199,6 +197,7 @@ public:
     void LikeUs();
     void FollowUs();
     void RateUs() { UpdateApp(); }
+    // The share-app text, ending with the store address (kShareUrl), to the share sheet.
     void ShareApp();
     void RestorePurchases();
     void RateUsClicked();

@@ -14,6 +14,7 @@
 #include "match/PhotonManager.h"
 #include "scenes/MultiplayerBuilders.h"
 #include "scenes/UiKit.h"
+#include "social/ShareManager.h"
 
 namespace zc::scenes::multiplayer {
 
@@ -314,6 +315,8 @@ void buildWaitingPanels(GameObject* canvas, PhotonManager* photon) {
     makeButton(share, "InviteButton", "Invite", kTop, {103, 338}, {186, 60}, palette::kButtonAlt,
                [photon] { photon->ShareMatchCodeFacebook(); });
     scene.shareRoomIdPanel = hidden(share);
+    // The scene's share texts (this panel's code, the result's score) go out through it.
+    canvas->addComponent<ShareManager>();
 }
 
 void buildResultPanels(GameObject* canvas, PhotonManager* photon) {
