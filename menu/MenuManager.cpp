@@ -14,6 +14,7 @@
 #include "progression/LevelManager.h"
 #include "progression/PrefKeys.h"
 #include "progression/ShareUrl.h"
+#include "social/FacebookLogin.h"
 #include "social/ShareManager.h"
 
 namespace zc {
@@ -473,12 +474,18 @@ void MenuManager::FacebookInviteCloseClicked() {
 
 void MenuManager::InviteFacebookFriends() {
     click();
-    world().log().info("MenuManager: no social-network sign-in for invites");
+    if (FacebookLogin* login = FacebookLogin::getInstance(world()))
+        login->Challenge();
+    else
+        world().log().info("MenuManager: no social-network sign-in for invites");
 }
 
 void MenuManager::ShareFacebook() {
     click();
-    world().log().info("MenuManager: no social-network sign-in for sharing");
+    if (FacebookLogin* login = FacebookLogin::getInstance(world()))
+        login->ShareFacebook();
+    else
+        world().log().info("MenuManager: no social-network sign-in for sharing");
 }
 
 // ---------------------------------------------------------------- settings and links

@@ -20,6 +20,7 @@
 #include "progression/GameSettings.h"
 #include "progression/LeaderBoardManager.h"
 #include "progression/PrefsOrDefaults.h"
+#include "social/SocialMenu.h"
 
 namespace zc {
 
@@ -96,7 +97,7 @@ struct MenuSceneRefs {
     ParticleEffect* levelUpEffect = nullptr;
 };
 
-class MenuManager : public Component, public LevelUpPresenter {
+class MenuManager : public Component, public LevelUpPresenter, public SocialMenu {
 public:
     // ---- settings (a scene may set them) ----
     // The shipped version, read when the menu opens.
@@ -130,7 +131,7 @@ public:
     void OnPlayWithFriendsClicked();
     // A private match's room code received from outside (an invite): the private match screen
     // with the code already in the field.
-    void OpenGameRoom(const std::string& roomId);
+    void OpenGameRoom(const std::string& roomId) override;
     void GoBackToMenu();
     void OnOfflineClicked();
     void LaunchHelpMode();
@@ -178,7 +179,7 @@ public:
     void handleNoAd();
 
     // ---- rewards ----
-    void showCoinRewardPanel(std::int32_t rewardCoins, std::int32_t xp);
+    void showCoinRewardPanel(std::int32_t rewardCoins, std::int32_t xp) override;
     void rewardedDialogOkClicked();
     void showRewardedReTryPanel();
     void rewardedDialogRetryClicked();
@@ -186,6 +187,8 @@ public:
     void watchAdCloseClicked();
     void FacebooInviteClicked();
     void FacebookInviteCloseClicked();
+    // The invite panel's buttons: an app request to friends, a shared post (FacebookLogin pays
+    // for them when the network answers).
     void InviteFacebookFriends();
     void ShareFacebook();
 
