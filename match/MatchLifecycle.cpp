@@ -23,6 +23,7 @@
 #include "rules/Ranking.h"
 #include "services/prefs/PreferenceStore.h"
 #include "services/socialnet/SocialNetwork.h"
+#include "services/socialnet/SocialSharing.h"
 #include "social/ShareManager.h"
 
 namespace zc {
@@ -439,8 +440,34 @@ void PhotonManager::ShareMatchCode() {
 
 void PhotonManager::ShareMatchCodeFacebook() {
     playSound(AudioManager::PLAY_CLICK);
-    // App requests come with the invitations work; until then the request is only logged.
-    world().log().info("app request: Lets play ZENTO Corvels private match / Private Match / " + roomName());
+    const std::string code = roomName();
+    auto* network = world().service<SocialNetwork>();
+    auto* sharing = world().service<SocialSharing>();
+    // A guest has nobody to send a request to: the code goes out as text instead.
+    if (!network || !network->isLoggedIn() || !sharing) {
+        ShareManager::shareFromScene(world(), matchCodeShareText());
+        return;
+    }
+    if (code.empty()) {
+        world().log().warn("PhotonManager: no room code to invite to");
+        return;
+    }
+    AppRequestContent invite;
+    invite.message = "Join my Zento table: " + code;
+    invite.title = "Zento private match";
+    // The friend's menu opens the private match screen with this code (FacebookLogin).
+    invite.data = code;
+    invite.maxRecipients = 1;
+    std::weak_ptr<bool> alive = alive_;
+    sharing->appRequest(invite, [this, alive](const AppRequestResult& result) {
+        if (alive.expired()) return;
+        if (result.cancelled)
+            world().log().info("PhotonManager: match invite cancelled");
+        else if (result.error)
+            world().log().warn("PhotonManager: match invite failed: " + result.errorText);
+        else
+            world().log().info("PhotonManager: match invite sent to " + result.to);
+    });
 }
 
 void PhotonManager::QuitGame() {

@@ -186,6 +186,8 @@ public:
     void PlayWithFriends();
     // The room code as a share text, through the scene's ShareManager.
     void ShareMatchCode();
+    // A signed-in player's invite: an app request carrying the room code as its data, to one
+    // friend. A guest's shares the code as text, like ShareMatchCode.
     void ShareMatchCodeFacebook();
     void QuitGame();
     void QuitOkClicked();

@@ -312,6 +312,7 @@ void buildWaitingPanels(GameObject* canvas, PhotonManager* photon) {
     scene.playWithFriend->interactable = false;
     makeButton(share, "ShareButton", "Share", kTop, {-103, 338}, {186, 60}, palette::kButtonAlt,
                [photon] { photon->ShareMatchCode(); });
+    // A signed-in player's invite carries the code to a friend; a guest's shares it as text.
     makeButton(share, "InviteButton", "Invite", kTop, {103, 338}, {186, 60}, palette::kButtonAlt,
                [photon] { photon->ShareMatchCodeFacebook(); });
     scene.shareRoomIdPanel = hidden(share);
