@@ -35,8 +35,7 @@ Routine ShareManager::shareAtFrameEnd(std::string message) {
         world().log().info("share: no share sheet for: " + message);
         co_return;
     }
-    // The sheet takes the text alone; the subject is for sheets that show one.
-    sheet->shareText(message);
+    sheet->share(subject, message);
 }
 
 }  // namespace zc

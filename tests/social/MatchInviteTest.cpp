@@ -54,7 +54,7 @@ TEST_F(MatchInviteTest, AGuestsInviteSharesTheCodeAsTextInstead) {
     t.tick();
     EXPECT_TRUE(sharing.requests.empty());
     ASSERT_EQ(sheet.shared().size(), 1u);
-    const std::string& text = sheet.shared().front();
+    const std::string& text = sheet.shared().front().text;
     EXPECT_NE(text.find(code()), std::string::npos);
     EXPECT_EQ(text.substr(text.size() - kShareUrl.size()), kShareUrl);
 }

@@ -40,7 +40,9 @@ TEST_F(ShareManagerTest, TheTextReachesTheShareSheetOnTheNextTick) {
     manager->ShareRoomId("code 4567");
     EXPECT_TRUE(sheet.shared().empty()) << "not inside the click";
     world.tick(kFrame);
-    EXPECT_EQ(sheet.shared(), std::vector<std::string>{"code 4567"});
+    ASSERT_EQ(sheet.shared().size(), 1u);
+    EXPECT_EQ(sheet.shared().front().text, "code 4567");
+    EXPECT_EQ(sheet.shared().front().subject, "Zento Corvels");
     world.tick(kFrame);
     EXPECT_EQ(sheet.shared().size(), 1u) << "shared once";
 }
@@ -53,14 +55,14 @@ TEST_F(ShareManagerTest, EachScenesCopyReplacesThePreviousOneAndAGoneOneSharesNo
     ASSERT_NE(second, nullptr);
     second->ShareRoomId("from the second scene");
     world.tick(kFrame);
-    EXPECT_EQ(sheet.shared(), std::vector<std::string>{"from the second scene"})
-        << "the first scene's share went with it";
+    ASSERT_EQ(sheet.shared().size(), 1u) << "the first scene's share went with it";
+    EXPECT_EQ(sheet.shared().front().text, "from the second scene");
 
     // Without a ShareManager the text goes to the sheet at once.
     world.loadScene("none");
     EXPECT_EQ(ShareManager::getInstance(world), nullptr);
     ShareManager::shareFromScene(world, "straight");
-    EXPECT_EQ(sheet.shared().back(), "straight");
+    EXPECT_EQ(sheet.shared().back().text, "straight");
 }
 
 TEST(MenuShareApp, TheShareAppTextEndsWithTheStoreAddressAndGoesThroughTheScenesShareManager) {
@@ -78,7 +80,7 @@ TEST(MenuShareApp, TheShareAppTextEndsWithTheStoreAddressAndGoesThroughTheScenes
     EXPECT_TRUE(sheet.shared().empty());
     world.tick(kFrame);
     ASSERT_EQ(sheet.shared().size(), 1u);
-    const std::string& text = sheet.shared().front();
+    const std::string& text = sheet.shared().front().text;
     EXPECT_EQ(text.substr(text.size() - kShareUrl.size()), kShareUrl);
 }
 
