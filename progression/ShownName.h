@@ -13,6 +13,12 @@ namespace zc {
 // meant for a text that shows it literally (no mark-up read).
 std::string shownName(std::string_view name, std::size_t maxBytes);
 
+// A player's name as the game stores and shows it: control characters and broken UTF-8 bytes
+// dropped, surrounding spaces trimmed, and cut after at most maxCodePoints letters (never
+// inside one). Meant for a text that shows it literally (no mark-up read); empty when nothing
+// is left.
+std::string cleanPlayerName(std::string_view name, std::size_t maxCodePoints);
+
 // True when the text is well-formed UTF-8.
 bool isValidUtf8(std::string_view text);
 
