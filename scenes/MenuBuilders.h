@@ -9,6 +9,7 @@
 #include "engine/Math.h"
 
 namespace zc {
+class FacebookLogin;
 class GameObject;
 class MenuManager;
 class LeaderBoardManager;
@@ -48,9 +49,14 @@ ui::Text* dialogNote(GameObject* box, const std::string& name, const std::string
 void buildShop(GameObject* canvas, MenuManager* menu);
 // Rewards, videos and invites (MenuPanels.cpp).
 void buildRewardDialogs(GameObject* canvas, MenuManager* menu);
-// Room code, no coins, settings, rate us, leaderboards, quit and the forced update
-// (MenuDialogs.cpp).
-void buildMenuDialogs(GameObject* canvas, MenuManager* menu, LeaderBoardManager* leaderBoard);
+// Room code, no coins, settings (with the sign-in button), rate us, leaderboards, quit and the
+// forced update (MenuDialogs.cpp).
+void buildMenuDialogs(GameObject* canvas, MenuManager* menu, LeaderBoardManager* leaderBoard,
+                      FacebookLogin* identity);
+// The strip at the bottom that banner adverts take, under the dialogs (MenuProfile.cpp).
+void buildBannerStrip(GameObject* canvas, FacebookLogin* identity);
+// The profile editor, the first-run sign-in panel and the sign-in loader (MenuProfile.cpp).
+void buildProfilePanels(GameObject* canvas, FacebookLogin* identity);
 // The level-up popup over everything (MenuPanels.cpp).
 void buildLevelUp(GameObject* canvas, MenuManager* menu);
 

@@ -17,6 +17,7 @@
 #include "progression/LeaderBoardManager.h"
 #include "scenes/MenuBuilders.h"
 #include "scenes/UiKit.h"
+#include "social/FacebookLogin.h"
 
 namespace zc::scenes::menu {
 
@@ -53,7 +54,7 @@ void buildNoCoins(GameObject* canvas, MenuManager* menu) {
     menu->scene.noCoinsAlert = hidden(d.root);
 }
 
-void buildSettings(GameObject* canvas, MenuManager* menu) {
+void buildSettings(GameObject* canvas, MenuManager* menu, FacebookLogin* identity) {
     Dialog d = makeDialog(canvas, "SettingsPanel", {600, 860});
     dialogTitle(d.box, "SETTINGS", 60, 540);
     struct Toggle {
@@ -88,15 +89,24 @@ void buildSettings(GameObject* canvas, MenuManager* menu) {
     for (std::size_t i = 0; i < kLinks.size(); ++i) {
         const bool wide = i == kLinks.size() - 1;
         const Vec2 center =
-            wide ? Vec2{0, 580} : Vec2{i % 2 == 0 ? -135.0f : 135.0f, 380.0f + 100.0f * float(i / 2)};
+            wide ? Vec2{0, 540} : Vec2{i % 2 == 0 ? -135.0f : 135.0f, 360.0f + 90.0f * float(i / 2)};
         ui::Button* b =
             menuButton(d.box, menu, kLinks[i].name, kLinks[i].label, kTop, center,
                        wide ? Vec2{540, 80} : Vec2{250, 80}, palette::kButtonAlt, kLinks[i].handler);
         labelOf(b)->fontSize = 28;
     }
+    // Signs in, or back out to a guest; FacebookLogin sets its caption and picture.
+    ui::Button* account = makeButton(d.box, "FacebookButton", "SIGN IN", kTop, {0, 630}, {540, 80},
+                                     palette::kButton, [identity] { identity->FacebookButtonClick(); });
+    labelOf(account)->fontSize = 28;
+    identity->scene.facebookButton = account->gameObject().getComponent<ui::Image>();
+    identity->scene.facebookButtonText = labelOf(account);
+    // The procedural art has no separate sign-in and sign-out pictures: the caption tells them.
+    identity->scene.logInSprite = identity->scene.logOutSprite = identity->scene.facebookButton->sprite;
     menuButton(d.box, menu, "CloseButton", "CLOSE", kTop, {0, 760}, {240, 84}, palette::kButtonWarm,
                &MenuManager::CloseSettings);
     menu->scene.settingsPanel = hidden(d.root);
+    identity->scene.settingsPanel = d.root;
 }
 
 void buildRateUs(GameObject* canvas, MenuManager* menu) {
@@ -240,12 +250,14 @@ void buildQuitAndUpdate(GameObject* canvas, MenuManager* menu) {
 
 }  // namespace
 
-void buildMenuDialogs(GameObject* canvas, MenuManager* menu, LeaderBoardManager* leaderBoard) {
+void buildMenuDialogs(GameObject* canvas, MenuManager* menu, LeaderBoardManager* leaderBoard,
+                      FacebookLogin* identity) {
     buildRoomCode(canvas, menu);
     buildNoCoins(canvas, menu);
-    buildSettings(canvas, menu);
+    buildSettings(canvas, menu, identity);
     buildRateUs(canvas, menu);
     buildLeaderBoard(canvas, menu, leaderBoard);
+    identity->scene.leaderBoardPanel = menu->scene.leaderBoardPanel;
     buildQuitAndUpdate(canvas, menu);
 }
 

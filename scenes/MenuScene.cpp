@@ -1,6 +1,7 @@
 // The scene "menu": the player's header (picture, name, level and XP, coins), the mode list,
-// the reward strip, the stake panel, and over them the shop and the dialogs. Panels start
-// hidden; a short fade plays over every screen change.
+// the reward strip, the stake panel, and over them the shop, the dialogs, the profile editor
+// and the first-run sign-in panel. Panels start hidden; a short fade plays over every screen
+// change.
 #include <algorithm>
 #include <array>
 
@@ -18,7 +19,7 @@
 #include "scenes/MenuBuilders.h"
 #include "scenes/MenuScene.h"
 #include "scenes/UiKit.h"
-#include "services/prefs/PreferenceStore.h"
+#include "social/FacebookLogin.h"
 
 namespace zc::scenes {
 
@@ -27,50 +28,29 @@ namespace {
 using namespace menu;
 
 constexpr float kFrame = 1.0f / 60.0f;
-constexpr int kBuiltInAvatars = 12;
 
-// The stored picture: a built-in portrait, or the neutral one for the social-network picture
-// (not shown in the menu yet) and for anything out of range.
-std::string avatarSprite(World& world) {
-    const PreferenceStore* prefs = world.service<PreferenceStore>();
-    const std::int32_t avatar = prefs ? prefs->getInt(PrefKey::AVATAR, 0) : 0;
-    if (avatar == -1) return "avatar/default";
-    if (avatar < 0 || avatar >= kBuiltInAvatars) {
-        world.log().warn("Menu: stored avatar " + std::to_string(avatar) +
-                         " is no picture; the neutral one shows");
-        return "avatar/default";
-    }
-    return "avatar/" + std::to_string(avatar);
-}
-
-std::string playerName(World& world) {
-    const PreferenceStore* prefs = world.service<PreferenceStore>();
-    std::string name = prefs ? prefs->getString(PrefKey::NAME, "") : "";
-    if (name.empty()) return "Guest";
-    // A name stays on one line of the header; the cut never splits a letter.
-    constexpr std::size_t kShownBytes = 20;
-    if (name.size() > kShownBytes) {
-        std::size_t cut = kShownBytes;
-        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
-        world.log().info("Menu: the stored name is shortened in the header");
-        name = name.substr(0, cut) + "...";
-    }
-    return name;
-}
-
-void buildHeader(GameObject* canvas, MenuManager* menu, LeaderBoardManager* leaderBoard) {
-    World& world = canvas->world();
+// The header: picture, name, level and XP, coins. FacebookLogin fills the picture and name
+// (and shows the header once the player is a guest or signed in); the picture and the name
+// open the profile editor.
+void buildHeader(GameObject* canvas, MenuManager* menu, LeaderBoardManager* leaderBoard, FacebookLogin* identity) {
     GameObject* header = makeRect(canvas, "Header", kTopLeft, {360, 85}, {720, 170});
     addImage(header, "", palette::kPanel);
 
     addImage(makeRect(header, "AvatarRing", kTopLeft, {90, 85}, {128, 128}), "ui/circle", kGold);
-    addImage(makeRect(header, "Avatar", kTopLeft, {90, 85}, {116, 116}), avatarSprite(world))
-        ->preserveAspect = true;
+    GameObject* avatar = makeRect(header, "Avatar", kTopLeft, {90, 85}, {116, 116});
+    ui::Image* picture = addImage(avatar, identity->scene.defaultAvatar);
+    picture->preserveAspect = true;
+    avatar->addComponent<ui::Button>()->addListener([identity] { identity->showEditProfilePanel(); });
 
-    ui::Text* name = makeText(header, "PlayerName", playerName(world), kTopLeft, {330, 44}, {300, 44}, 32,
-                              palette::kText, true);
+    GameObject* nameArea = makeRect(header, "NameArea", kTopLeft, {330, 44}, {300, 44});
+    nameArea->addComponent<ui::Button>()->addListener([identity] { identity->showEditProfilePanel(); });
+    ui::Text* name = makeText(nameArea, "PlayerName", "", kTopLeft, {150, 22}, {300, 44}, 32, palette::kText, true);
     name->hAlign = ui::HAlign::Left;
     name->wrap = false;
+    name->richText = false;  // a player's name is shown as typed
+    identity->scene.uPic = picture;
+    identity->scene.playerName = name;
+    identity->scene.profilePanel = header;
 
     // The level badge: a star with the caption, and the XP bar with its "250/500" text.
     addImage(makeRect(header, "LevelStar", kTopLeft, {200, 98}, {44, 44}), "ui/star");
@@ -104,6 +84,7 @@ void buildHeader(GameObject* canvas, MenuManager* menu, LeaderBoardManager* lead
     addImage(plus, "ui/circle", palette::kButton)->raycastTarget = false;
     makeText(plus, "Label", "+", kMiddle, {0, -2}, {44, 44}, 36, palette::kText, true);
     menu->scene.coinsText = coins;
+    identity->scene.playerCoins = coins;
 }
 
 void buildModeList(GameObject* canvas, MenuManager* menu) {
@@ -259,15 +240,23 @@ void buildMenuScene(World& world) {
 
     // The level-up presenter is looked up under this name.
     auto* menu = world.createObject("MenuManager", canvas)->addComponent<MenuManager>();
+    // The leaderboard's restore looks the sign-in screen up under this name.
+    auto* identity = world.createObject("FacebookLogin", canvas)->addComponent<FacebookLogin>();
 
-    buildHeader(canvas, menu, persistent.leaderBoard);
+    buildHeader(canvas, menu, persistent.leaderBoard, identity);
     buildModeList(canvas, menu);
+    identity->scene.menuPanel = menu->scene.menuPanel;
+    identity->scene.helpmenuPanel = menu->scene.menuPanelHelp;
+    identity->scene.rewardCotainer = menu->scene.rewardStrip;
     buildStakePanel(canvas, menu);
     buildShop(canvas, menu);
     buildRewardDialogs(canvas, menu);
-    buildMenuDialogs(canvas, menu, persistent.leaderBoard);
+    buildBannerStrip(canvas, identity);
+    buildMenuDialogs(canvas, menu, persistent.leaderBoard, identity);
+    buildProfilePanels(canvas, identity);
     buildLevelUp(canvas, menu);
     buildFade(canvas, menu);
+    identity->scene.anim = menu->scene.menuAnimator;
 }
 
 }  // namespace zc::scenes

@@ -59,6 +59,11 @@ struct FacebookLoginRefs {
     std::string logInSprite = "ui/sign-in";
     std::string logOutSprite = "ui/sign-out";
     ui::Image* facebookButton = nullptr;  // the settings' sign-in button's picture
+    // The same button's caption, set with its picture: a picture alone does not say which way
+    // the button goes.
+    ui::Text* facebookButtonText = nullptr;
+    std::string logInText = "SIGN IN";
+    std::string logOutText = "SIGN OUT";
     Animator* anim = nullptr;
 };
 
@@ -116,6 +121,32 @@ protected:
     void onDestroy() override;
 
 private:
+    // What runs once the sign-in service is found: the signed-in player's name, picture and
+    // app link, and the settings button's picture.
+    void afterSignInInit();
+    // PlayAsGuest without its click and fade.
+    void becomeGuest();
+    // The name from the social network, unless this sign-in already has one; then the home
+    // screen.
+    void loadProfileName();
+    // A downloaded profile picture arrived under this sprite name.
+    void showProfilePicture(const std::string& sprite);
+    void showSignInButton(bool signedIn);
+    bool signedIn() const;
+    std::string newGuestName();
+    // A stored avatar outside the editor's slots is dropped with a log line: slot 0.
+    std::int32_t storedAvatar(std::int32_t otherwise);
+    void storeName(const std::string& name);
+    std::string storedName();
+    void click();
+
+    // The shown name came from a sign-in already: the stored one at a start while signed in,
+    // the restored record's or the network's first name since the last Login. The stored name
+    // is no longer cleared at Login, so it cannot tell this.
+    bool nameSettled_ = false;
+    // The restore at sign-in is out; its showHomeScreen means the record (and its name) came.
+    bool awaitingRestore_ = false;
+
     // Answers hold a weak copy: once this object is gone they are dropped.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     PrefsOrDefaults prefs_{"FacebookLogin"};
