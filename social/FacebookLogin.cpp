@@ -129,10 +129,11 @@ void FacebookLogin::start() {
         show(scene.rewardCotainer);
         setPlayerName(name);
     } else if (!world().service<SocialSignIn>()) {
-        // A device with no social network to sign in to has no choice to offer: the player
-        // starts as a guest at once, without the click and the fade of a chosen one.
-        logMessage("no sign-in service: starting as a guest");
-        becomeGuest();
+        // A device with no social network to sign in to has no choice to offer: the home
+        // screen at once, as a guest whose name is stored only once the player saves one in
+        // the editor (nothing is written while the game starts).
+        logMessage("no sign-in service: playing as a guest");
+        showHomeScreen();
     } else {
         hide(scene.bannerPanel);
         show(scene.loginPanel);
@@ -209,10 +210,6 @@ void FacebookLogin::HideLoader() {
 void FacebookLogin::PlayAsGuest() {
     click();
     if (scene.anim) scene.anim->setTrigger("fade");
-    becomeGuest();
-}
-
-void FacebookLogin::becomeGuest() {
     const std::string name = newGuestName();
     storeName(name);
     prefs_.setInt(world(), PrefKey::AVATAR, 0);

@@ -124,8 +124,6 @@ private:
     // What runs once the sign-in service is found: the signed-in player's name, picture and
     // app link, and the settings button's picture.
     void afterSignInInit();
-    // PlayAsGuest without its click and fade.
-    void becomeGuest();
     // The name from the social network, unless this sign-in already has one; then the home
     // screen.
     void loadProfileName();
