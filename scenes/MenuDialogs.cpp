@@ -147,7 +147,8 @@ ui::Text* plainText(GameObject* parent, const std::string& name, const std::stri
 
 // The panel: three tabs over a scrolled list of rows (190 pixels each), the player's own row
 // pinned below it, or for a guest the sign-in prompt in its place.
-void buildLeaderBoard(GameObject* canvas, MenuManager* menu, LeaderBoardManager* leaderBoard) {
+void buildLeaderBoard(GameObject* canvas, MenuManager* menu, LeaderBoardManager* leaderBoard,
+                      FacebookLogin* identity) {
     World& world = canvas->world();
     Dialog d = makeDialog(canvas, "LeaderBoardPanel", {660, 1120});
     dialogTitle(d.box, "LEADERBOARD", 60, 600);
@@ -212,6 +213,8 @@ void buildLeaderBoard(GameObject* canvas, MenuManager* menu, LeaderBoardManager*
     addImage(prompt, "ui/panel", palette::kButtonAlt);
     makeText(prompt, "Note", "Sign in to get your own place on the leaderboard", kMiddle, {0, 0}, {560, 120}, 28,
              palette::kText, true);
+    // The prompt signs in; the sign-in closes this panel for the sheet.
+    prompt->addComponent<ui::Button>()->addListener([identity] { identity->Login(); });
     refs.fb = hidden(prompt);
 
     menuButton(d.box, menu, "CloseButton", "X", kTopLeft, {610, 50}, {70, 70}, palette::kButtonWarm,
@@ -256,7 +259,7 @@ void buildMenuDialogs(GameObject* canvas, MenuManager* menu, LeaderBoardManager*
     buildNoCoins(canvas, menu);
     buildSettings(canvas, menu, identity);
     buildRateUs(canvas, menu);
-    buildLeaderBoard(canvas, menu, leaderBoard);
+    buildLeaderBoard(canvas, menu, leaderBoard, identity);
     identity->scene.leaderBoardPanel = menu->scene.leaderBoardPanel;
     buildQuitAndUpdate(canvas, menu);
 }

@@ -65,7 +65,7 @@ ui::Button* makeAvatarSlot(GameObject* parent, int index, Vec2 center, const std
 
 void buildEditor(GameObject* canvas, FacebookLogin* identity) {
     FacebookLoginRefs& refs = identity->scene;
-    Dialog d = makeDialog(canvas, "EditProfilePanel", {640, 900});
+    Dialog d = makeDialog(canvas, "EditProfilePanel", {640, 840});
     dialogTitle(d.box, "YOUR PROFILE", 60, 580);
     auto* field = makeInputField(d.box, "NameField", "Your name", kTop, {0, 170}, {520, 90});
     field->characterLimit = int(FacebookLogin::MAX_NAME_CODE_POINTS);
@@ -84,17 +84,19 @@ void buildEditor(GameObject* canvas, FacebookLogin* identity) {
         ring->color = refs.avatarUnSelectedColor;
         refs.avatars.push_back(slot);
     }
-    identityButton(d.box, identity, "SaveButton", "SAVE", {-140, 810}, {240, 84}, palette::kButton,
+    identityButton(d.box, identity, "SaveButton", "SAVE", {-140, 760}, {240, 84}, palette::kButton,
                    &FacebookLogin::savePlayerName);
-    identityButton(d.box, identity, "CloseButton", "CLOSE", {140, 810}, {240, 84}, palette::kButtonWarm,
+    identityButton(d.box, identity, "CloseButton", "CLOSE", {140, 760}, {240, 84}, palette::kButtonWarm,
                    &FacebookLogin::closeEditProfilePanel);
     refs.editProfilePanel = hidden(d.root);
 }
 
 // Over everything while the sign-in's restore is out.
 void buildLoader(GameObject* canvas, FacebookLogin* identity) {
-    Dialog d = makeDialog(canvas, "Loader", {440, 200});
-    addImage(makeRect(d.box, "Spinner", kTop, {-150, 100}, {70, 70}), "ui/ring", kGold)->raycastTarget = false;
+    Dialog d = makeDialog(canvas, "SignInLoader", {440, 200});
+    GameObject* ring = makeRect(d.box, "Ring", kTop, {-150, 100}, {60, 60});
+    addImage(ring, "ui/circle", kGold)->raycastTarget = false;
+    addImage(makeFill(ring, "Hole", 12), "ui/circle", palette::kPanel.withAlpha(255))->raycastTarget = false;
     makeText(d.box, "Note", "Signing in...", kTop, {40, 100}, {300, 60}, 34, palette::kText, true);
     identity->scene.loader = hidden(d.root);
 }

@@ -219,6 +219,19 @@ TEST_F(IdentityTest, AFailedOrCancelledSignInReturnsToTheSignInPanel) {
     }
 }
 
+TEST_F(IdentityTest, TheLeaderboardsSignInPromptClosesThePanelForTheSheet) {
+    prefs.setString(PrefKey::NAME, "Guest4321");
+    openMenu();
+    menu().ShowLeaderBoard();
+    ticks(1);
+    clickOn("SignInPrompt");
+    EXPECT_FALSE(shown("LeaderBoardPanel"));
+    ticks(1);
+    EXPECT_EQ(social.logIns, 1);
+    ASSERT_FALSE(client.lists.empty());
+    EXPECT_EQ(client.lists.back().query.playerId, "u-7") << "the restore asks once the sheet signed in";
+}
+
 TEST_F(IdentityTest, TheNameIsKeptWhenTheRestoreAndTheFirstNameBothFail) {
     prefs.setString(PrefKey::NAME, "Guest4321");
     openMenu();
