@@ -188,10 +188,10 @@ void FacebookLogin::showHomeScreen() {
     const std::string name = storedName();
     setPlayerName(name.empty() ? newGuestName() : name);
     setPlayerCoins();
-    if (const std::int32_t avatar = storedAvatar(-1); avatar != -1) {
-        selectedAvatarIndex = avatar;
-        setPlayerImage();
-    }
+    // A built-in avatar is shown at once; the network's picture (-1) is slot 0's, the default
+    // until the download arrives, so an avatar chosen as a guest does not linger.
+    selectedAvatarIndex = storedAvatar(-1);
+    setPlayerImage();
     hide(scene.settingsPanel);
     showMenu();
     show(scene.profilePanel);

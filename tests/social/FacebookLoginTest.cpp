@@ -3,8 +3,13 @@
 // World whose social network and leaderboard answer during tick.
 #include <gtest/gtest.h>
 
+#include <httplib.h>
+
 #include <algorithm>
+#include <chrono>
+#include <functional>
 #include <regex>
+#include <thread>
 
 #include "engine/GameObject.h"
 #include "engine/World.h"
@@ -383,9 +388,14 @@ TEST_F(IdentityTest, NamesAreStoredAndShownCleanedCutAndPlain) {
 TEST_F(IdentityTest, SigningOutMakesAGuestAgainAndKeepsTheProgress) {
     openMenu();
     identity().PlayAsGuest();
+    identity().OnAvatarClicked(identity().scene.avatars[5]);
+    identity().savePlayerName();
+    ASSERT_EQ(headerPicture(), "avatar/5");
     const std::string guest = storedName();
     signInWith(listOf({record("Mara", "u-7", 600, 3, {{"coins", "3500"}, {"avatar", "-1"}})}));
     ASSERT_EQ(storedName(), "Mara");
+    EXPECT_EQ(headerPicture(), "avatar/default") << "the network's picture, until it is downloaded";
+    EXPECT_EQ(identity().selectedAvatar, identity().scene.avatars[0]);
     ASSERT_TRUE(social.isLoggedIn());
 
     std::vector<std::string> names{guest};
@@ -409,6 +419,71 @@ TEST_F(IdentityTest, SigningOutMakesAGuestAgainAndKeepsTheProgress) {
         EXPECT_EQ(identity().scene.facebookButtonText->text, "SIGN IN");
         if (round == 0) signInWith(listOf({record("Mara", "u-7", 600, 3, {{"coins", "3500"}})}));
     }
+}
+
+// The profile picture's download is real HTTP from a loopback server.
+class ProfilePictureTest : public IdentityTest {
+protected:
+    ProfilePictureTest() {
+        server.Get("/me.png", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(std::string("\x89PNG\r\n\x1a\n", 8) + "rest of the picture", "image/png");
+        });
+        server.Get("/junk", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("<html>not a picture</html>", "text/html");
+        });
+        port = server.bind_to_any_port("127.0.0.1");
+        thread = std::thread([this] { server.listen_after_bind(); });
+    }
+    ~ProfilePictureTest() override {
+        server.stop();
+        thread.join();
+    }
+    void answerPictureWith(const char* path) {
+        social.answers[kPicturePath] =
+            graphJson(R"({"data":{"url":"http://127.0.0.1:)" + std::to_string(port) + path + R"("}})");
+    }
+    // Ticks until the download's answer was handled, for at most 20 s of wall time (the HTTP
+    // worker is real; what the answer changes does not depend on when it comes).
+    bool tickUntil(const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!done() && std::chrono::steady_clock::now() < deadline) {
+            world.tick(kFrame);
+            std::this_thread::yield();
+        }
+        return done();
+    }
+
+    httplib::Server server;
+    int port = 0;
+    std::thread thread;
+};
+
+TEST_F(ProfilePictureTest, TheDownloadedPictureIsSlotZerosAndTheHeadersUnlessAnAvatarWasChosen) {
+    ASSERT_GT(port, 0);
+    prefs.setString(PrefKey::NAME, "Ada");
+    social.signInNow("u-7");
+    answerPictureWith("/me.png");
+
+    prefs.setInt(PrefKey::AVATAR, 4);
+    openMenu();
+    ASSERT_TRUE(tickUntil([&] { return slotPicture(0) != "avatar/default"; }));
+    const std::string downloaded = slotPicture(0);
+    EXPECT_TRUE(downloaded.starts_with("image/")) << downloaded;
+    EXPECT_EQ(headerPicture(), "avatar/4") << "the chosen avatar stays in the header";
+    EXPECT_EQ(identity().selectedAvatar, identity().scene.avatars[4]);
+
+    prefs.setInt(PrefKey::AVATAR, -1);
+    openMenu();
+    ASSERT_TRUE(tickUntil([&] { return headerPicture() != "avatar/default"; }));
+    EXPECT_TRUE(headerPicture().starts_with("image/")) << headerPicture();
+    EXPECT_EQ(slotPicture(0), headerPicture());
+    EXPECT_EQ(identity().selectedAvatar, identity().scene.avatars[0]);
+
+    answerPictureWith("/junk");
+    openMenu();
+    ASSERT_TRUE(tickUntil([&] { return world.log().contains("is no picture"); }));
+    EXPECT_EQ(slotPicture(0), "avatar/default");
+    EXPECT_EQ(headerPicture(), "avatar/default");
 }
 
 }  // namespace
