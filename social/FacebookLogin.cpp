@@ -119,7 +119,7 @@ void FacebookLogin::afterSignInInit() {
 
 void FacebookLogin::start() {
     const std::string name = storedName();
-    selectedAvatarIndex = storedAvatar(0);
+    selectedAvatarIndex = editorIndex(storedAvatar(0));
     if (selectedAvatarIndex >= 0) setPlayerImage();
     if (!name.empty()) {
         show(scene.bannerPanel);
@@ -190,7 +190,7 @@ void FacebookLogin::showHomeScreen() {
     setPlayerCoins();
     // A built-in avatar is shown at once; the network's picture (-1) is slot 0's, the default
     // until the download arrives, so an avatar chosen as a guest does not linger.
-    selectedAvatarIndex = storedAvatar(-1);
+    selectedAvatarIndex = editorIndex(storedAvatar(-1));
     setPlayerImage();
     hide(scene.settingsPanel);
     showMenu();
@@ -446,6 +446,11 @@ std::int32_t FacebookLogin::storedAvatar(std::int32_t otherwise) {
     if (avatar >= -1 && avatar < std::int32_t(slots)) return avatar;
     logMessage("stored avatar " + std::to_string(avatar) + " is no slot; the first is used");
     return 0;
+}
+
+std::int32_t FacebookLogin::editorIndex(std::int32_t avatar) const {
+    // The network's picture belongs to a signed-in player; a guest's slot 0 is the default.
+    return avatar == -1 && !signedIn() ? 0 : avatar;
 }
 
 std::string FacebookLogin::storedName() {

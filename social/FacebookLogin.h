@@ -134,6 +134,8 @@ private:
     std::string newGuestName();
     // A stored avatar outside the editor's slots is dropped with a log line: slot 0.
     std::int32_t storedAvatar(std::int32_t otherwise);
+    // The editor's index for a stored avatar: -1 only while signed in, else slot 0.
+    std::int32_t editorIndex(std::int32_t avatar) const;
     void storeName(const std::string& name);
     std::string storedName();
     void click();

@@ -146,6 +146,8 @@ TEST_F(IdentityTest, WithoutASignInServiceTheFirstRunStartsAsAGuest) {
     EXPECT_FALSE(shown("LoginPanel"));
     EXPECT_TRUE(isGuestName(headerName().text)) << headerName().text;
     EXPECT_EQ(storedName(), "<none>") << "nothing is written while the game starts";
+    identity().savePlayerName();
+    EXPECT_EQ(stored(PrefKey::AVATAR), 0) << "a guest's slot 0 is the default picture, not the network's";
     // The settings' button has nothing to sign in to.
     identity().FacebookButtonClick();
     ticks(1);
