@@ -142,7 +142,7 @@ private:
 
     // The shown name came from a sign-in already: the stored one at a start while signed in,
     // the restored record's or the network's first name since the last Login. The stored name
-    // is no longer cleared at Login, so it cannot tell this.
+    // is kept through a sign-in until a new one arrives, so it cannot tell this.
     bool nameSettled_ = false;
     // The restore at sign-in is out; its showHomeScreen means the record (and its name) came.
     bool awaitingRestore_ = false;
