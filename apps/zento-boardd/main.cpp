@@ -11,6 +11,7 @@
 #include <string>
 #include <system_error>
 
+#include "apps/common/BrokenPipe.h"
 #include "apps/zento-boardd/BoarddOptions.h"
 #include "apps/zento-boardd/GameKeyFile.h"
 #include "services/leaderboard/BoardHttpServer.h"
@@ -59,6 +60,7 @@ sigset_t stopSignals() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    zc::app::ignoreBrokenPipes();
     zc::boardd::BoarddOptions options;
     if (auto exitCode = zc::boardd::parseBoarddOptions(argc, argv, options)) return *exitCode;
 

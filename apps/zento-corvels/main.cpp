@@ -8,6 +8,7 @@
 #include <memory>
 #include <thread>
 
+#include "apps/common/BrokenPipe.h"
 #include "apps/zento-corvels/Options.h"
 #include "engine/World.h"
 #include "engine/sdl/Backend.h"
@@ -51,6 +52,7 @@ void refuseFolderInUse(const std::filesystem::path& dataDir, long holderPid, boo
 }  // namespace
 
 int main(int argc, char** argv) {
+    zc::app::ignoreBrokenPipes();
     zc::app::Options options;
     if (auto exitCode = zc::app::parseOptions(argc, argv, options)) return *exitCode;
 

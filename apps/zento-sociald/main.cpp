@@ -9,6 +9,7 @@
 #include <mutex>
 #include <string>
 
+#include "apps/common/BrokenPipe.h"
 #include "apps/zento-sociald/SociadOptions.h"
 #include "services/socialnet/EmbeddedSocial.h"
 
@@ -45,6 +46,7 @@ sigset_t stopSignals() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    zc::app::ignoreBrokenPipes();
     zc::sociald::SociadOptions options;
     if (auto exitCode = zc::sociald::parseSociadOptions(argc, argv, options)) return *exitCode;
 
@@ -65,10 +67,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     // An IPv6 address goes in brackets, so the port after the last colon reads as the port.
-    const std::string host = options.bindAddress.find(':') == std::string::npos ? options.bindAddress
-                                                                                : "[" + options.bindAddress + "]";
-    log(zc::LogLevel::Info, "listening on " + host + ":" + std::to_string(social->port()) + " with the store " +
-                                options.database.string() + " and the identity key in " + options.dataDir.string());
+    const std::string host = options.bindAddress.find(':') == std::string::npos
+                                 ? options.bindAddress
+                                 : "[" + options.bindAddress + "]";
+    log(zc::LogLevel::Info, "listening on " + host + ":" + std::to_string(social->port()) +
+                                " with the store " + options.database.string() + " and the identity key in " +
+                                options.dataDir.string());
 
     int received = 0;
     sigwait(&signals, &received);

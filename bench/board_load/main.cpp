@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/common/BrokenPipe.h"
 #include "bench/board_load/BoardFill.h"
 #include "bench/board_load/BoardLoad.h"
 #include "services/identity/IdentityToken.h"
@@ -43,7 +44,8 @@ using namespace zc;
 using namespace zc::bench;
 
 // The bench's own game key pair; any 32 hex digits do.
-const board::GameKey kGame{kBenchGame, "0123456789abcdef0123456789abcdef", "fedcba9876543210fedcba9876543210"};
+const board::GameKey kGame{kBenchGame, "0123456789abcdef0123456789abcdef",
+                           "fedcba9876543210fedcba9876543210"};
 // Players that save: each gets a token up front, since signing one costs more than a request.
 constexpr std::size_t kSavingPlayers = 2000;
 // Room for every request of a run, so the registry never refuses one as full.
@@ -61,7 +63,8 @@ std::optional<Target> targetFor(const std::string& backend, std::int64_t records
 }
 
 std::int64_t wallMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
         .count();
 }
 
@@ -72,8 +75,8 @@ struct Settings {
 };
 
 // Serves the store and runs the three operations against it, printing a line for each.
-bool measure(const std::string& backend, board::BoardStore& store, std::int64_t records, const Settings& settings,
-             const identity::KeyPair& keys) {
+bool measure(const std::string& backend, board::BoardStore& store, std::int64_t records,
+             const Settings& settings, const identity::KeyPair& keys) {
     std::string why;
     auto verifier = board::identityVerifierFromPem(keys.publicPem, &why);
     if (!verifier) {
@@ -103,7 +106,8 @@ bool measure(const std::string& backend, board::BoardStore& store, std::int64_t 
                                                      now + identity::kMaxIdentityLifetimeSeconds)
                              .value_or(""));
 
-    for (const BoardOperation operation : {BoardOperation::Save, BoardOperation::List, BoardOperation::Rank}) {
+    for (const BoardOperation operation :
+         {BoardOperation::Save, BoardOperation::List, BoardOperation::Rank}) {
         BoardLoadPlan plan;
         plan.port = server.port();
         plan.gamePublicKey = kGame.publicKey;
@@ -116,10 +120,11 @@ bool measure(const std::string& backend, board::BoardStore& store, std::int64_t 
         const BoardLoadResult result = runBoardLoad(plan);
         const double rate = double(result.answered) / result.windowSeconds;
         // req/s below 10 is printed with a decimal, and n says how many answers the percentiles rest on.
-        std::printf("board_load: %-8s records %8lld %s req/s %8.*f p50-ms %8.2f p99-ms %8.2f n %llu failed %llu",
-                    backend.c_str(), static_cast<long long>(records), std::string(operationName(operation)).c_str(),
-                    rate < 10 ? 1 : 0, rate, result.p50Ms, result.p99Ms,
-                    static_cast<unsigned long long>(result.answered), static_cast<unsigned long long>(result.failed));
+        std::printf(
+            "board_load: %-8s records %8lld %s req/s %8.*f p50-ms %8.2f p99-ms %8.2f n %llu failed %llu",
+            backend.c_str(), static_cast<long long>(records), std::string(operationName(operation)).c_str(),
+            rate < 10 ? 1 : 0, rate, result.p50Ms, result.p99Ms,
+            static_cast<unsigned long long>(result.answered), static_cast<unsigned long long>(result.failed));
         if (const auto target = targetFor(backend, records, operation)) {
             const bool met = rate >= target->perSecond && result.p99Ms <= target->p99Ms && result.failed == 0;
             std::printf("  target >= %.0f/s, p99 <= %.0f ms: %s", target->perSecond, target->p99Ms,
@@ -165,8 +170,9 @@ bool runSqlite(std::int64_t records, const Settings& settings, const identity::K
 
 void printSkipped(const std::string& reason, std::int64_t records) {
     for (const BoardOperation operation : {BoardOperation::Save, BoardOperation::List, BoardOperation::Rank})
-        std::printf("board_load: %-8s records %8lld %s skipped: %s\n", "postgres", static_cast<long long>(records),
-                    std::string(operationName(operation)).c_str(), reason.c_str());
+        std::printf("board_load: %-8s records %8lld %s skipped: %s\n", "postgres",
+                    static_cast<long long>(records), std::string(operationName(operation)).c_str(),
+                    reason.c_str());
 }
 
 bool runPostgres(std::int64_t records, const Settings& settings, const identity::KeyPair& keys) {
@@ -211,6 +217,7 @@ bool runPostgres(std::int64_t records, const Settings& settings, const identity:
 }  // namespace
 
 int main(int argc, char** argv) {
+    zc::app::ignoreBrokenPipes();
     CLI::App cli{"board_load: leaderboard requests per second and latency over loopback HTTP", "board_load"};
     std::string backend = "both";
     Settings settings;

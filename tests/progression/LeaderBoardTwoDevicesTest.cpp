@@ -31,6 +31,7 @@
 #include "services/prefs/MemoryPreferenceStore.h"
 #include "services/socialnet/SocialNetwork.h"
 #include "tests/progression/FakeLeaderboard.h"
+#include "tests/support/IgnoreBrokenPipe.h"
 
 namespace zc {
 namespace {

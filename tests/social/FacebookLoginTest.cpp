@@ -26,6 +26,7 @@
 #include "social/FacebookLogin.h"
 #include "tests/progression/FakeLeaderboard.h"
 #include "tests/social/FakeSocialAccount.h"
+#include "tests/support/IgnoreBrokenPipe.h"
 
 namespace zc {
 namespace {

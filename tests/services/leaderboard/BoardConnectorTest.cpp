@@ -24,6 +24,7 @@
 #include "services/leaderboard/EmbeddedBoard.h"
 #include "services/leaderboard/HttpLeaderboardClient.h"
 #include "tests/services/leaderboard/BoardTestSupport.h"
+#include "tests/support/IgnoreBrokenPipe.h"
 
 namespace zc::board {
 namespace {

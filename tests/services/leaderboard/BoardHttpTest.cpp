@@ -34,6 +34,7 @@
 #include "services/leaderboard/NonceRegistry.h"
 #include "services/leaderboard/RequestSignature.h"
 #include "tests/services/leaderboard/BoardTestSupport.h"
+#include "tests/support/IgnoreBrokenPipe.h"
 
 namespace zc::board {
 namespace {

@@ -28,6 +28,7 @@
 #include "tests/support/BoarddProcess.h"
 #include "tests/support/Subprocess.h"
 #include "tests/support/UsageError.h"
+#include "tests/support/IgnoreBrokenPipe.h"
 
 namespace zc::board {
 namespace {

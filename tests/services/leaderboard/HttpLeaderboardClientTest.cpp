@@ -26,6 +26,7 @@
 #include "services/leaderboard/BoardWire.h"
 #include "services/leaderboard/HttpLeaderboardClient.h"
 #include "services/leaderboard/RequestSignature.h"
+#include "tests/support/IgnoreBrokenPipe.h"
 
 namespace zc::board {
 namespace {

@@ -15,6 +15,7 @@
 #include "tests/support/BoarddProcess.h"
 #include "tests/support/Subprocess.h"
 #include "tests/support/UsageError.h"
+#include "tests/support/IgnoreBrokenPipe.h"
 
 namespace zc::social {
 namespace {

@@ -17,6 +17,7 @@
 #include "services/socialnet/EmbeddedSocial.h"
 #include "services/socialnet/SocialWire.h"
 #include "tests/services/socialnet/SocialTestSupport.h"
+#include "tests/support/IgnoreBrokenPipe.h"
 
 namespace zc::social {
 namespace {
