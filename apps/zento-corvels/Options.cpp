@@ -8,6 +8,7 @@
 #include "apps/common/CommandLine.h"
 #include "progression/GameSettings.h"
 #include "services/leaderboard/HttpLeaderboardClient.h"
+#include "services/socialnet/SocialWire.h"
 
 namespace zc::app {
 
@@ -20,6 +21,15 @@ bool parseWindow(const std::string& text, int& w, int& h) {
     w = std::stoi(m[1]);
     h = std::stoi(m[2]);
     return w >= 160 && h >= 160 && w <= 16384 && h <= 16384;
+}
+
+// At most the wire's link length, and no control characters: it ends up in log lines and in the
+// service's answers.
+bool validAppLink(const std::string& text) {
+    if (text.empty() || text.size() > social::kMaxLinkBytes) return false;
+    for (char c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return false;
+    return true;
 }
 
 bool validServer(const std::string& text) {
@@ -48,6 +58,12 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
                    "leaderboard service HOST:PORT (default: the one answering at 127.0.0.1:47710, else "
                    "served in-process there, or on a free loopback port when 47710 is held by something "
                    "else)");
+    cli.add_option("--social", o.social,
+                   "social network service HOST:PORT (default: the one answering at 127.0.0.1:47720, "
+                   "else served in-process there, or on a free loopback port when 47720 is held by "
+                   "something else)");
+    cli.add_option("--app-link", o.appLink,
+                   "the link this launch came from, e.g. zento-corvels://open?request_ids=...");
     cli.add_option("--data-dir", o.dataDir, "folder for preferences and logs (default "
                                             "$XDG_DATA_HOME/zento-corvels)");
     cli.add_option("--scene", o.scene, "scene to start in")
@@ -89,6 +105,13 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
     if (o.board && !board::parseBoardAddress(*o.board))
         return flags::usageError("--board",
                                  "expected HOST:PORT, e.g. 127.0.0.1:47710, got " + flags::shown(*o.board));
+    if (o.social && !board::parseBoardAddress(*o.social))
+        return flags::usageError("--social",
+                                 "expected HOST:PORT, e.g. 127.0.0.1:47720, got " + flags::shown(*o.social));
+    if (o.appLink && !validAppLink(*o.appLink))
+        return flags::usageError("--app-link", "expected a link of 1 to " +
+                                                   std::to_string(social::kMaxLinkBytes) +
+                                                   " bytes without control characters");
     if (!mode.empty()) o.mode = mode;
     // oneOf() has refused every other name already; this keeps the two lists from drifting apart.
     if (o.mode && !parseGameMode(*o.mode))

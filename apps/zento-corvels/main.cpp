@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <string>
 #include <thread>
 
 #include "apps/common/BrokenPipe.h"
@@ -22,7 +23,8 @@
 #include "services/prefs/UserDataDir.h"
 #include "services/rooms/enet/RoomConnector.h"
 #include "services/sharesheet/DesktopShareSheet.h"
-#include "services/socialnet/SocialNetwork.h"
+#include "services/socialnet/EmbeddedSocial.h"
+#include "services/socialnet/SocialConnector.h"
 #include "trickgame/TrickAutoPlayer.h"
 
 namespace {
@@ -47,6 +49,30 @@ void refuseFolderInUse(const std::filesystem::path& dataDir, long holderPid, boo
                              "    zento-corvels --data-dir DIR";
     std::cerr << "zento-corvels: " << text << '\n';
     if (!headless) zc::sdl::Backend::showMessage("Zento Corvels is already running", text);
+}
+
+// How the game serves the social network in-process when nothing answers at its address.
+zc::social::ServeSocial inProcessSocial() {
+    class Served final : public zc::social::InProcessSocial {
+    public:
+        explicit Served(std::unique_ptr<zc::social::EmbeddedSocial> service) : service_(std::move(service)) {}
+        std::uint16_t port() const override { return service_->port(); }
+        std::string identityPublicKey() const override { return service_->identityPublicKey(); }
+
+    private:
+        std::unique_ptr<zc::social::EmbeddedSocial> service_;
+    };
+    return [](const zc::social::ServeSocialOptions& serve,
+              std::string* why) -> std::unique_ptr<zc::social::InProcessSocial> {
+        zc::social::EmbeddedSocial::Options options;
+        options.dataDir = serve.dataDir;
+        options.bind = serve.bind;
+        options.port = serve.port;
+        options.log = serve.log;
+        auto service = zc::social::EmbeddedSocial::start(options, why);
+        if (!service) return nullptr;
+        return std::make_unique<Served>(std::move(service));
+    };
 }
 
 }  // namespace
@@ -104,14 +130,18 @@ int main(int argc, char** argv) {
     zc::rooms::connectRoomService(world, options.server,
                                   options.localPort.value_or(zc::rooms::kDefaultRoomPort));
 
+    // Found or served once, here, before the leaderboard: it puts the service's identity key in
+    // the data folder, where the embedded leaderboard reads it. The game finds it as
+    // world.service<SocialNetwork>(), <SocialSignIn>() and <SocialSharing>().
+    zc::social::SocialConnectOptions socialOptions;
+    socialOptions.serve = inProcessSocial();
+    zc::social::connectSocialNetwork(world, options.social, dataDir, options.appLink, socialOptions);
+
     // Found or served once, here; the progression object finds it as
     // world.service<LeaderboardClient>().
     zc::board::connectLeaderboard(world, options.board, dataDir);
 
-    // The desktop has no social network: a stand-in answers as one would. Its share sheet is
-    // drawn by the game over the current scene.
-    zc::SocialNetworkStandIn socialNetwork(world);
-    world.provide<zc::SocialNetwork>(&socialNetwork);
+    // The desktop has no share sheet: the game draws its own over the current scene.
     zc::DesktopShareSheet shareSheet(world);
     world.provide<zc::ShareSheet>(&shareSheet);
 

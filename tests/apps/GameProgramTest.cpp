@@ -36,11 +36,14 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    // Nobody signs in during these runs, so the game never calls its leaderboard: pointing it at a
-    // port nobody serves keeps parallel runs from probing or serving the default 47710.
+    // Nobody signs in during these runs, so the game never calls its leaderboard or its social
+    // network: pointing them at a port nobody serves keeps parallel runs from probing or serving
+    // the default 47710 and 47720.
     std::vector<std::string> game(std::vector<std::string> args) {
         if (std::find(args.begin(), args.end(), "--board") == args.end())
             args.insert(args.begin(), {"--board", "127.0.0.1:1"});
+        if (std::find(args.begin(), args.end(), "--social") == args.end())
+            args.insert(args.begin(), {"--social", "127.0.0.1:1"});
         args.insert(args.begin(), {ZC_GAME_BINARY, "--data-dir", (dir / "data").string()});
         return args;
     }
@@ -53,6 +56,8 @@ TEST_F(GameProgramTest, HelpAndVersionAnswerAndExit) {
     EXPECT_NE(help.out.find("--headless"), std::string::npos);
     EXPECT_NE(help.out.find("--screenshot"), std::string::npos);
     EXPECT_NE(help.out.find("--board"), std::string::npos);
+    EXPECT_NE(help.out.find("--social"), std::string::npos);
+    EXPECT_NE(help.out.find("--app-link"), std::string::npos);
     auto version = runProcess(game({"--version"}), kHeadlessEnv);
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_NE(version.out.find("zento-corvels"), std::string::npos);
@@ -91,6 +96,10 @@ TEST_F(GameProgramTest, BadFlagsAreRefusedWithAMessage) {
         {{"--board", "no-port"}, "--board"},
         {{"--board", "127.0.0.1:0"}, "--board"},
         {{"--board", "host name:47710"}, "--board"},
+        {{"--social", "no-port"}, "--social"},
+        {{"--social", "127.0.0.1:70000"}, "--social"},
+        {{"--app-link", std::string(1025, 'a')}, "--app-link"},
+        {{"--app-link", "zento-corvels://open?request_ids=r000000000001\n"}, "--app-link"},
         {{"--seed", "minus-one"}, "--seed"},
         {{"--seed", "-1"}, "--seed"},
         {{"--seed", "99999999999999999999"}, "--seed"},
@@ -113,6 +122,9 @@ TEST_F(GameProgramTest, NoDisplayWithoutHeadlessIsAClearError) {
 }
 
 TEST_F(GameProgramTest, HeadlessMenuFrameShowsTitleAndButtons) {
+    // A returning player: the menu opens on the game modes. (A first run asks guest or sign-in.)
+    fs::create_directories(dir / "data");
+    std::ofstream(dir / "data" / "prefs.json") << R"({"format": 1, "ints": {}, "texts": {"name": "Ada"}})";
     const fs::path shot = dir / "menu.png";
     auto r = runProcess(game({"--headless", "--frames", "30", "--screenshot", shot.string(), "--seed", "3"}),
                         kHeadlessEnv);
@@ -132,6 +144,18 @@ TEST_F(GameProgramTest, HeadlessMenuFrameShowsTitleAndButtons) {
     // The first mode button (random match, green) is centred at y = 370 * 0.75.
     const SDL_Rect firstButton{50, 268, 44, 20};
     EXPECT_GT(countNear(img, firstButton, {0x2E, 0x9B, 0x5F, 255}, 60), 400) << "button pixels";
+}
+
+TEST_F(GameProgramTest, AFirstRunAsksToPlayAsAGuestOrSignIn) {
+    const fs::path shot = dir / "first.png";
+    auto r = runProcess(game({"--headless", "--frames", "30", "--screenshot", shot.string(), "--seed", "3"}),
+                        kHeadlessEnv);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const Picture picture = loadPicture(shot);
+    ASSERT_NE(picture, nullptr) << IMG_GetError();
+    // "PLAY AS GUEST" (green) over "SIGN IN WITH ZENTO SOCIAL" (blue), in the lower half.
+    EXPECT_GT(countNear(picture.get(), SDL_Rect{70, 570, 30, 50}, {0x2E, 0x9B, 0x5F, 255}, 60), 300) << "guest";
+    EXPECT_GT(countNear(picture.get(), SDL_Rect{70, 680, 30, 50}, {0x2F, 0x6F, 0xB5, 255}, 60), 300) << "sign in";
 }
 
 // The auto-player takes the local seat of a random match against bots and plays it through the

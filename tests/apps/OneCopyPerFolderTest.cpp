@@ -73,9 +73,11 @@ TEST(OneCopyPerFolderTest, ASecondCopyOnTheSameFolderRefusesAndTouchesNothing) {
     const fs::path data = dir / "data";
     const fs::path log = data / "zento-corvels.log";
     auto game = [&](std::vector<std::string> args) {
-        // No leaderboard is called here: a port nobody serves keeps it off the default 47710.
+        // No leaderboard or social network is called here: a port nobody serves keeps them off the
+        // default 47710 and 47720.
         args.insert(args.begin(),
-                    {ZC_GAME_BINARY, "--data-dir", data.string(), "--headless", "--board", "127.0.0.1:1"});
+                    {ZC_GAME_BINARY, "--data-dir", data.string(), "--headless", "--board", "127.0.0.1:1",
+                     "--social", "127.0.0.1:1"});
         return args;
     };
 

@@ -27,8 +27,10 @@ using zc::testing::runProcess;
 constexpr const char* kFrames = "40000";
 constexpr const char* kTimeScale = "10";
 constexpr int kProcessSeconds = 240;
-// Nobody signs in, so no leaderboard is called: a port nobody serves keeps both games off 47710.
+// Nobody signs in, so no leaderboard or social network is called: a port nobody serves keeps both
+// games off 47710 and 47720.
 constexpr const char* kNoBoard = "127.0.0.1:1";
+constexpr const char* kNoSocial = "127.0.0.1:1";
 
 std::string readFile(const fs::path& path) {
     std::ifstream in(path);
@@ -59,7 +61,8 @@ TEST(PrivateMatchProcesses, TwoGamesMeetByCodeAndPlayToTheResults) {
 
     auto creator = std::async(std::launch::async, [&] {
         return runProcess({ZC_GAME_BINARY, "--data-dir", creatorData.string(), "--headless", "--board",
-                           kNoBoard, "--server", server, "--scene", "multiplayer", "--mode", "CREATE_ROOM",
+                           kNoBoard, "--social", kNoSocial, "--server", server, "--scene", "multiplayer",
+                           "--mode", "CREATE_ROOM",
                            "--autoplay", "--seed", "5",
                            "--frames", kFrames, "--time-scale", kTimeScale},
                           kHeadlessEnv, kProcessSeconds);
@@ -73,7 +76,8 @@ TEST(PrivateMatchProcesses, TwoGamesMeetByCodeAndPlayToTheResults) {
     }
     ASSERT_FALSE(code.empty()) << "no room code in the creator's log";
     const auto joiner = runProcess({ZC_GAME_BINARY, "--data-dir", joinerData.string(), "--headless",
-                                    "--board", kNoBoard, "--server", server, "--scene", "multiplayer",
+                                    "--board", kNoBoard, "--social", kNoSocial, "--server", server,
+                                    "--scene", "multiplayer",
                                     "--mode", "JOIN_ROOM", "--room", code,
                                     "--autoplay", "--seed", "6", "--frames", kFrames, "--time-scale", kTimeScale},
                                    kHeadlessEnv, kProcessSeconds);

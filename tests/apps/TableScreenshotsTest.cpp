@@ -42,6 +42,7 @@ protected:
         std::vector<std::string> args{ZC_GAME_BINARY, "--data-dir",   (dir / "data").string(),
                                       "--headless",   "--local-port", std::to_string(port),
                                       "--board",      "127.0.0.1:1",  // no leaderboard call, 47710 untouched
+                                      "--social",     "127.0.0.1:1",  // nor 47720
                                       "--scene",      "multiplayer",  "--seed",
                                       "3",            "--frames",     std::to_string(frames),
                                       "--screenshot", shot.string()};
