@@ -2,6 +2,8 @@
 
 #include <httplib.h>
 
+#include "services/HttpWorkerPool.h"
+
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -31,56 +33,6 @@ constexpr time_t kWriteTimeoutSeconds = 5;
 constexpr time_t kKeepAliveSeconds = 2;
 constexpr std::size_t kKeepAliveRequests = 100;
 
-// A fixed set of workers over a bounded queue of connections.
-class BoundedPool final : public httplib::TaskQueue {
-public:
-    BoundedPool(std::size_t workers, std::size_t maxWaiting) : maxWaiting_(maxWaiting) {
-        for (std::size_t i = 0; i < workers; ++i) threads_.emplace_back([this] { work(); });
-    }
-
-    void enqueue(std::function<void()> fn) override {
-        std::unique_lock lock(mutex_);
-        roomForMore_.wait(lock, [&] { return jobs_.size() < maxWaiting_ || shuttingDown_; });
-        jobs_.push_back(std::move(fn));
-        jobReady_.notify_one();
-    }
-
-    // Serves every connection already taken, then joins the workers.
-    void shutdown() override {
-        {
-            std::lock_guard lock(mutex_);
-            shuttingDown_ = true;
-        }
-        jobReady_.notify_all();
-        roomForMore_.notify_all();
-        for (auto& thread : threads_) thread.join();
-    }
-
-private:
-    void work() {
-        for (;;) {
-            std::function<void()> job;
-            {
-                std::unique_lock lock(mutex_);
-                jobReady_.wait(lock, [&] { return !jobs_.empty() || shuttingDown_; });
-                if (jobs_.empty()) return;
-                job = std::move(jobs_.front());
-                jobs_.pop_front();
-            }
-            roomForMore_.notify_one();
-            job();
-        }
-    }
-
-    const std::size_t maxWaiting_;
-    std::mutex mutex_;
-    std::condition_variable jobReady_;
-    std::condition_variable roomForMore_;
-    std::deque<std::function<void()>> jobs_;
-    bool shuttingDown_ = false;
-    std::vector<std::thread> threads_;
-};
-
 std::string peerOf(const httplib::Request& request) {
     return request.remote_addr + ":" + std::to_string(request.remote_port);
 }
@@ -90,7 +42,7 @@ std::string peerOf(const httplib::Request& request) {
 BoardHttpServer::BoardHttpServer(const BoardService& service, Log::Sink log)
     : service_(service), log_(std::move(log)), server_(std::make_unique<httplib::Server>()) {
     httplib::Server& s = *server_;
-    s.new_task_queue = [] { return new BoundedPool(kWorkers, kMaxWaitingConnections); };
+    s.new_task_queue = [] { return new BoundedHttpPool(kWorkers, kMaxWaitingConnections); };
     s.set_tcp_nodelay(true);
     s.set_read_timeout(kReadTimeoutSeconds, 0);
     s.set_write_timeout(kWriteTimeoutSeconds, 0);

@@ -2,6 +2,8 @@
 
 #include <httplib.h>
 
+#include "services/HttpWorkerPool.h"
+
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -30,61 +32,13 @@ constexpr time_t kWriteTimeoutSeconds = 5;
 constexpr time_t kKeepAliveSeconds = 2;
 constexpr std::size_t kKeepAliveRequests = 100;
 
-// A fixed set of workers over a bounded queue of connections.
-class BoundedPool final : public httplib::TaskQueue {
-public:
-    BoundedPool(std::size_t workers, std::size_t maxWaiting) : maxWaiting_(maxWaiting) {
-        for (std::size_t i = 0; i < workers; ++i) threads_.emplace_back([this] { work(); });
-    }
-
-    void enqueue(std::function<void()> fn) override {
-        std::unique_lock lock(mutex_);
-        roomForMore_.wait(lock, [&] { return jobs_.size() < maxWaiting_ || shuttingDown_; });
-        jobs_.push_back(std::move(fn));
-        jobReady_.notify_one();
-    }
-
-    // Serves every connection already taken, then joins the workers.
-    void shutdown() override {
-        {
-            std::lock_guard lock(mutex_);
-            shuttingDown_ = true;
-        }
-        jobReady_.notify_all();
-        roomForMore_.notify_all();
-        for (auto& thread : threads_) thread.join();
-    }
-
-private:
-    void work() {
-        for (;;) {
-            std::function<void()> job;
-            {
-                std::unique_lock lock(mutex_);
-                jobReady_.wait(lock, [&] { return !jobs_.empty() || shuttingDown_; });
-                if (jobs_.empty()) return;
-                job = std::move(jobs_.front());
-                jobs_.pop_front();
-            }
-            roomForMore_.notify_one();
-            job();
-        }
-    }
-
-    const std::size_t maxWaiting_;
-    std::mutex mutex_;
-    std::condition_variable jobReady_;
-    std::condition_variable roomForMore_;
-    std::deque<std::function<void()>> jobs_;
-    bool shuttingDown_ = false;
-    std::vector<std::thread> threads_;
-};
-
 std::string peerOf(const httplib::Request& request) {
     return request.remote_addr + ":" + std::to_string(request.remote_port);
 }
 
-std::string tooLarge() { return encodeRefusal(SocialError::BodyTooLarge, "the body is longer than the service takes"); }
+std::string tooLarge() {
+    return encodeRefusal(SocialError::BodyTooLarge, "the body is longer than the service takes");
+}
 
 }  // namespace
 
@@ -99,7 +53,7 @@ std::string publicBaseFor(const std::string& bindAddress, std::uint16_t port) {
 SocialHttpServer::SocialHttpServer(const SocialService& service, Log::Sink log)
     : service_(service), log_(std::move(log)), server_(std::make_unique<httplib::Server>()) {
     httplib::Server& s = *server_;
-    s.new_task_queue = [] { return new BoundedPool(kWorkers, kMaxWaitingConnections); };
+    s.new_task_queue = [] { return new BoundedHttpPool(kWorkers, kMaxWaitingConnections); };
     s.set_tcp_nodelay(true);
     s.set_read_timeout(kReadTimeoutSeconds, 0);
     s.set_write_timeout(kWriteTimeoutSeconds, 0);
@@ -153,15 +107,17 @@ SocialHttpServer::SocialHttpServer(const SocialService& service, Log::Sink log)
     s.Options(anything, route);
 
     // The refusals httplib makes itself (too long, unreadable request) answer JSON too.
-    s.set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& response) {
+    s.set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request&,
+                                                                httplib::Response& response) {
         if (!response.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
         if (response.status == 413)
             response.set_content(tooLarge(), "application/json");
         else if (response.status == 404)
             response.set_content(encodeRefusal(SocialError::NotFound, "no such route"), "application/json");
         else if (response.status >= 500)
-            response.set_content(encodeRefusal(SocialError::StorageFailure, "the service failed; try again later"),
-                                 "application/json");
+            response.set_content(
+                encodeRefusal(SocialError::StorageFailure, "the service failed; try again later"),
+                "application/json");
         else
             response.set_content(encodeRefusal(SocialError::MalformedBody, "the request could not be read"),
                                  "application/json");
@@ -169,7 +125,9 @@ SocialHttpServer::SocialHttpServer(const SocialService& service, Log::Sink log)
     }));
 }
 
-SocialHttpServer::~SocialHttpServer() { stop(); }
+SocialHttpServer::~SocialHttpServer() {
+    stop();
+}
 
 bool SocialHttpServer::bind(const std::string& address, std::uint16_t port, std::string* error) {
     errno = 0;
