@@ -1,5 +1,7 @@
 #include "services/leaderboard/BoardRequestDecode.h"
 
+#include "engine/Utf8.h"
+
 #include <cstdint>
 #include <initializer_list>
 #include <limits>
@@ -18,8 +20,12 @@ struct Refusal {
     std::string message;
 };
 
-[[noreturn]] void malformed(std::string message) { throw Refusal{BoardError::MalformedBody, std::move(message)}; }
-[[noreturn]] void invalid(std::string message) { throw Refusal{BoardError::InvalidValue, std::move(message)}; }
+[[noreturn]] void malformed(std::string message) {
+    throw Refusal{BoardError::MalformedBody, std::move(message)};
+}
+[[noreturn]] void invalid(std::string message) {
+    throw Refusal{BoardError::InvalidValue, std::move(message)};
+}
 
 json parseObject(std::string_view body) {
     // No exceptions from the parser: a failed parse is a discarded value.
@@ -29,7 +35,8 @@ json parseObject(std::string_view body) {
     return parsed;
 }
 
-void refuseUnknownKeys(const json& object, std::initializer_list<std::string_view> known, std::string_view what) {
+void refuseUnknownKeys(const json& object, std::initializer_list<std::string_view> known,
+                       std::string_view what) {
     for (const auto& item : object.items()) {
         bool listed = false;
         for (auto k : known) listed = listed || item.key() == k;
@@ -61,7 +68,8 @@ std::optional<std::string> optionalText(const json& object, std::string_view key
     return text;
 }
 
-std::string requiredText(const json& object, std::string_view key, std::size_t minBytes, std::size_t maxBytes) {
+std::string requiredText(const json& object, std::string_view key, std::size_t minBytes,
+                         std::size_t maxBytes) {
     auto text = optionalText(object, key, minBytes, maxBytes);
     if (!text) malformed("\"" + std::string(key) + "\" is missing");
     return std::move(*text);
@@ -83,13 +91,15 @@ std::optional<std::int64_t> optionalInteger(const json& object, std::string_view
         // The parser keeps every non-negative integer here, 0 included, so the lower bound counts too.
         const auto v = value->get<std::uint64_t>();
         if ((min > 0 && v < static_cast<std::uint64_t>(min)) || v > static_cast<std::uint64_t>(max))
-            invalid("\"" + std::string(key) + "\" must be from " + std::to_string(min) + " to " + std::to_string(max));
+            invalid("\"" + std::string(key) + "\" must be from " + std::to_string(min) + " to " +
+                    std::to_string(max));
         return static_cast<std::int64_t>(v);
     }
     if (value->is_number_integer()) {
         const auto v = value->get<std::int64_t>();
         if (v < min || v > max)
-            invalid("\"" + std::string(key) + "\" must be from " + std::to_string(min) + " to " + std::to_string(max));
+            invalid("\"" + std::string(key) + "\" must be from " + std::to_string(min) + " to " +
+                    std::to_string(max));
         return v;
     }
     // Fractions, exponent forms and integers beyond 64 bits all arrive as floating point.
@@ -143,48 +153,18 @@ DecodeResult guarded(Body&& body) {
 
 }  // namespace
 
-bool isStrictUtf8(std::string_view text) {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-    const std::size_t size = text.size();
-    for (std::size_t i = 0; i < size;) {
-        const unsigned lead = bytes[i];
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        }
-        std::size_t length = 0;
-        std::uint32_t codePoint = 0;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2, codePoint = lead & 0x1F;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3, codePoint = lead & 0x0F;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4, codePoint = lead & 0x07;
-        } else {
-            return false;  // a continuation byte, an overlong two-byte lead (C0, C1), or beyond U+10FFFF
-        }
-        if (size - i < length) return false;
-        for (std::size_t k = 1; k < length; ++k) {
-            if ((bytes[i + k] & 0xC0) != 0x80) return false;
-            codePoint = codePoint << 6 | (bytes[i + k] & 0x3F);
-        }
-        if (length == 3 && (codePoint < 0x800 || (codePoint >= 0xD800 && codePoint <= 0xDFFF))) return false;
-        if (length == 4 && (codePoint < 0x10000 || codePoint > 0x10FFFF)) return false;
-        i += length;
-    }
-    return true;
-}
-
 DecodeResult decodeListBody(std::string_view body, const std::string& game, ListQuery& out) {
     return guarded([&] {
         const json object = parseObject(body);
-        refuseUnknownKeys(object, {"table", "mode", "page", "perpage", "highest", "source", "playerid"}, "the list");
+        refuseUnknownKeys(object, {"table", "mode", "page", "perpage", "highest", "source", "playerid"},
+                          "the list");
         ListQuery query;
         query.game = game;
         query.table = requiredText(object, "table", 1, kMaxIdBytes);
         query.mode = optionalMode(object);
         query.page = static_cast<std::int32_t>(optionalInteger(object, "page", 1, kMaxPage).value_or(1));
-        query.perPage = static_cast<std::int32_t>(optionalInteger(object, "perpage", 1, kMaxPerPage).value_or(100));
+        query.perPage =
+            static_cast<std::int32_t>(optionalInteger(object, "perpage", 1, kMaxPerPage).value_or(100));
         query.highest = optionalBool(object, "highest").value_or(true);
         query.source = optionalText(object, "source", 1, kMaxIdBytes);
         query.playerId = optionalText(object, "playerid", 1, kMaxIdBytes);
@@ -214,7 +194,8 @@ DecodeResult decodeSaveBody(std::string_view body, const std::string& game, Save
         const json* score = member(object, "score");
         if (score == nullptr) malformed("\"score\" is missing");
         if (!score->is_object()) malformed("\"score\" must be an object");
-        refuseUnknownKeys(*score, {"playername", "playerid", "points", "table", "source", "fields"}, "the score");
+        refuseUnknownKeys(*score, {"playername", "playerid", "points", "table", "source", "fields"},
+                          "the score");
 
         SaveRequest request;
         RecordToSave& record = request.record;

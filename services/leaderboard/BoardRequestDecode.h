@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/Utf8.h"
 #include "services/leaderboard/BoardStore.h"
 #include "services/leaderboard/BoardWire.h"
 
@@ -25,8 +26,7 @@ struct SaveRequest {
     std::string identity;  // empty when the body carries none
 };
 
-// Well-formed UTF-8: shortest forms only, no surrogates, nothing above U+10FFFF.
-bool isStrictUtf8(std::string_view text);
+using zc::isStrictUtf8;
 
 // `game` is the game the request was signed for; it becomes the query's or the record's game.
 DecodeResult decodeListBody(std::string_view body, const std::string& game, ListQuery& out);

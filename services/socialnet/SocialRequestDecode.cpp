@@ -21,8 +21,12 @@ struct Refusal {
     std::string message;
 };
 
-[[noreturn]] void malformed(std::string message) { throw Refusal{SocialError::MalformedBody, std::move(message)}; }
-[[noreturn]] void invalid(std::string message) { throw Refusal{SocialError::InvalidValue, std::move(message)}; }
+[[noreturn]] void malformed(std::string message) {
+    throw Refusal{SocialError::MalformedBody, std::move(message)};
+}
+[[noreturn]] void invalid(std::string message) {
+    throw Refusal{SocialError::InvalidValue, std::move(message)};
+}
 
 json parseObject(std::string_view body) {
     json parsed = json::parse(body.begin(), body.end(), nullptr, false);
@@ -33,7 +37,8 @@ json parseObject(std::string_view body) {
 
 void refuseUnknownKeys(const json& object, std::initializer_list<std::string_view> known) {
     for (const auto& item : object.items()) {
-        if (std::find(known.begin(), known.end(), item.key()) == known.end()) malformed("the body has an unknown key");
+        if (std::find(known.begin(), known.end(), item.key()) == known.end())
+            malformed("the body has an unknown key");
     }
 }
 
@@ -64,8 +69,8 @@ std::string requiredText(const json& object, std::string_view key, std::size_t m
 bool isAccountName(std::string_view text) {
     if (text.size() < kMinAccountBytes || text.size() > kMaxAccountBytes) return false;
     return std::all_of(text.begin(), text.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '_' ||
-               c == '-';
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+               c == '_' || c == '-';
     });
 }
 
@@ -91,8 +96,8 @@ std::string pictureBytes(const std::string& base64) {
     std::string bytes(base64.size() / 4 * 3 + 3, '\0');
     std::size_t length = 0;
     const char* end = nullptr;
-    if (sodium_base642bin(reinterpret_cast<unsigned char*>(bytes.data()), bytes.size(), base64.data(), base64.size(),
-                          nullptr, &length, &end, sodium_base64_VARIANT_ORIGINAL) != 0 ||
+    if (sodium_base642bin(reinterpret_cast<unsigned char*>(bytes.data()), bytes.size(), base64.data(),
+                          base64.size(), nullptr, &length, &end, sodium_base64_VARIANT_ORIGINAL) != 0 ||
         end != base64.data() + base64.size())
         invalid("the picture is not base64");
     bytes.resize(length);
@@ -113,38 +118,6 @@ DecodeResult guarded(Body&& body) {
 }
 
 }  // namespace
-
-bool isStrictUtf8(std::string_view text) {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-    const std::size_t size = text.size();
-    for (std::size_t i = 0; i < size;) {
-        const unsigned lead = bytes[i];
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        }
-        std::size_t length = 0;
-        std::uint32_t codePoint = 0;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2, codePoint = lead & 0x1F;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3, codePoint = lead & 0x0F;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4, codePoint = lead & 0x07;
-        } else {
-            return false;  // a continuation byte, an overlong two-byte lead (C0, C1), or beyond U+10FFFF
-        }
-        if (size - i < length) return false;
-        for (std::size_t k = 1; k < length; ++k) {
-            if ((bytes[i + k] & 0xC0) != 0x80) return false;
-            codePoint = codePoint << 6 | (bytes[i + k] & 0x3F);
-        }
-        if (length == 3 && (codePoint < 0x800 || (codePoint >= 0xD800 && codePoint <= 0xDFFF))) return false;
-        if (length == 4 && (codePoint < 0x10000 || codePoint > 0x10FFFF)) return false;
-        i += length;
-    }
-    return true;
-}
 
 bool isFirstName(std::string_view text) {
     if (text.empty() || !isStrictUtf8(text)) return false;
@@ -209,12 +182,14 @@ DecodeResult decodeRequestBody(std::string_view body, RequestBody& out) {
         if (to == nullptr) malformed("\"to\" is missing");
         if (!to->is_array()) malformed("\"to\" must be a list of user ids");
         // Bounded before the loop, so a list of a hundred thousand repeats is not walked.
-        if (to->size() > std::size_t(kMaxRecipients) * 4) invalid("\"to\" names more recipients than a request takes");
+        if (to->size() > std::size_t(kMaxRecipients) * 4)
+            invalid("\"to\" names more recipients than a request takes");
         for (const json& item : *to) {
             if (!item.is_string()) malformed("\"to\" must be a list of user ids");
             const auto& id = item.get_ref<const std::string&>();
             if (!isIdOf(id, 'u')) invalid("\"to\" holds something that is no user id");
-            if (std::find(request.to.begin(), request.to.end(), id) == request.to.end()) request.to.push_back(id);
+            if (std::find(request.to.begin(), request.to.end(), id) == request.to.end())
+                request.to.push_back(id);
         }
         if (request.to.empty()) invalid("\"to\" names nobody");
         if (request.to.size() > std::size_t(limit))

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/Utf8.h"
 #include "services/socialnet/SocialWire.h"
 
 namespace zc::social {
@@ -47,8 +48,7 @@ struct ShareBody {
     std::string picture;
 };
 
-// Well-formed UTF-8: shortest forms only, no surrogates, nothing above U+10FFFF.
-bool isStrictUtf8(std::string_view text);
+using zc::isStrictUtf8;
 // 1 to kMaxFirstNameCodePoints code points of strict UTF-8, none a control character.
 bool isFirstName(std::string_view text);
 
