@@ -39,8 +39,26 @@ CREATE TABLE IF NOT EXISTS board_records (
     reached_at_ms BIGINT NOT NULL,
     UNIQUE (game, board_table, source, player_id)
 );
-CREATE INDEX IF NOT EXISTS board_records_by_points ON board_records (game, board_table, points, reached_at_ms);
 CREATE INDEX IF NOT EXISTS board_records_by_player ON board_records (game, board_table, player_id);
+-- One index per list order, each in exactly the order of the list (a btree scanned backwards would
+-- reverse the tie order too), with or without a source, so a page is read off an index instead of
+-- sorting the board. saved_at_ms comes last: it changes no order (the columns before it already
+-- name one record) but lets a window's condition be checked in the index, and every column the
+-- page and the counts need is there, so they can be index-only scans.
+CREATE INDEX IF NOT EXISTS board_records_highest
+    ON board_records (game, board_table, points DESC, reached_at_ms, player_id, source, saved_at_ms);
+CREATE INDEX IF NOT EXISTS board_records_lowest
+    ON board_records (game, board_table, points, reached_at_ms, player_id, source, saved_at_ms);
+CREATE INDEX IF NOT EXISTS board_records_source_highest
+    ON board_records (game, board_table, source, points DESC, reached_at_ms, player_id, saved_at_ms);
+CREATE INDEX IF NOT EXISTS board_records_source_lowest
+    ON board_records (game, board_table, source, points, reached_at_ms, player_id, saved_at_ms);
+-- The records of a time window, so its total (and a count ahead, when the window is the smaller
+-- range) reads only the window.
+CREATE INDEX IF NOT EXISTS board_records_by_save ON board_records (game, board_table, saved_at_ms, source) INCLUDE (points);
+-- Superseded by board_records_lowest, which starts with the same columns; one index fewer to
+-- update on every save.
+DROP INDEX IF EXISTS board_records_by_points;
 CREATE TABLE IF NOT EXISTS board_record_fields (
     record_id BIGINT NOT NULL REFERENCES board_records (id) ON DELETE CASCADE,
     name      BYTEA  NOT NULL,
@@ -71,21 +89,55 @@ RETURNING id, saved_at_ms, reached_at_ms
 
 // Ranks count only points, so equal points share a rank; the row order breaks ties by who reached
 // the score first, then by player id and source, so every request sees the same order.
-#define ZC_PG_BOARD_LIST_SQL(DIR)                                                                     \
-    "WITH board AS ("                                                                                 \
-    " SELECT id, source, player_id, player_name, points, saved_at_ms, reached_at_ms,"                 \
-    "  RANK() OVER (ORDER BY points " DIR ") AS board_rank,"                                         \
-    "  ROW_NUMBER() OVER (ORDER BY points " DIR ", reached_at_ms, player_id, source) AS position"    \
-    " FROM board_records"                                                                             \
-    " WHERE game = $1 AND board_table = $2 AND saved_at_ms >= $3 AND ($4::bytea IS NULL OR source = $4))" \
-    " SELECT id, source, player_id, player_name, points, saved_at_ms, reached_at_ms, board_rank"      \
-    " FROM board WHERE ($5::bytea IS NULL OR player_id = $5)"                                         \
-    " ORDER BY position LIMIT $6 OFFSET $7"
+//
+// A page walks the index of its order (board_records_highest or _lowest, or their source variants
+// when $4 names one): the inner select reads only index columns, so skipping the rows before the
+// page is an index-only scan, and just the page's rows are fetched from the table. The records of
+// one game and table are unique by (source, player_id), which joins the page back to its rows.
+#define ZC_PG_BOARD_PAGE_SQL(DIR)                                                                        \
+    "SELECT r.id, r.source, r.player_id, r.player_name, r.points, r.saved_at_ms, r.reached_at_ms"       \
+    " FROM (SELECT source, player_id, points, reached_at_ms FROM board_records"                          \
+    "  WHERE game = $1 AND board_table = $2 AND saved_at_ms >= $3 AND ($4::bytea IS NULL OR source = $4)" \
+    "  ORDER BY points " DIR ", reached_at_ms, player_id, source LIMIT $5 OFFSET $6) AS page"            \
+    " JOIN board_records r ON r.game = $1 AND r.board_table = $2"                                        \
+    "  AND r.source = page.source AND r.player_id = page.player_id"                                      \
+    " ORDER BY page.points " DIR ", page.reached_at_ms, page.player_id, page.source"
 
-constexpr const char* kListHighest = ZC_PG_BOARD_LIST_SQL("DESC");
-constexpr const char* kListLowest = ZC_PG_BOARD_LIST_SQL("ASC");
-#undef ZC_PG_BOARD_LIST_SQL
+constexpr const char* kPageHighest = ZC_PG_BOARD_PAGE_SQL("DESC");
+constexpr const char* kPageLowest = ZC_PG_BOARD_PAGE_SQL("ASC");
+#undef ZC_PG_BOARD_PAGE_SQL
 
+// The records with strictly better points than $5, which are exactly the records ranked ahead of
+// any record with those points: a range count on the same indexes, or on board_records_by_save
+// when the window holds fewer records than the range.
+#define ZC_PG_BOARD_AHEAD_SQL(CMP)                                                                       \
+    "SELECT COUNT(*) FROM board_records"                                                                 \
+    " WHERE game = $1 AND board_table = $2 AND saved_at_ms >= $3 AND ($4::bytea IS NULL OR source = $4)" \
+    "  AND points " CMP " $5"
+
+constexpr const char* kAheadHighest = ZC_PG_BOARD_AHEAD_SQL(">");
+constexpr const char* kAheadLowest = ZC_PG_BOARD_AHEAD_SQL("<");
+#undef ZC_PG_BOARD_AHEAD_SQL
+
+// The player's own records, one per source at most, each with its rank on the board: a few rows
+// found by board_records_by_player, each with a count of the records ahead. The count sits in the
+// select list, so it runs only for the rows the page keeps.
+#define ZC_PG_BOARD_PLAYER_SQL(DIR, CMP)                                                                  \
+    "SELECT r.id, r.source, r.player_id, r.player_name, r.points, r.saved_at_ms, r.reached_at_ms,"       \
+    "  1 + (SELECT COUNT(*) FROM board_records b"                                                         \
+    "   WHERE b.game = $1 AND b.board_table = $2 AND b.saved_at_ms >= $3"                                 \
+    "    AND ($4::bytea IS NULL OR b.source = $4) AND b.points " CMP " r.points)"                        \
+    " FROM board_records r"                                                                               \
+    " WHERE r.game = $1 AND r.board_table = $2 AND r.player_id = $5 AND r.saved_at_ms >= $3"              \
+    "  AND ($4::bytea IS NULL OR r.source = $4)"                                                          \
+    " ORDER BY r.points " DIR ", r.reached_at_ms, r.source LIMIT $6 OFFSET $7"
+
+constexpr const char* kPlayerHighest = ZC_PG_BOARD_PLAYER_SQL("DESC", ">");
+constexpr const char* kPlayerLowest = ZC_PG_BOARD_PLAYER_SQL("ASC", "<");
+#undef ZC_PG_BOARD_PLAYER_SQL
+
+// Counted from an index alone (board_records_by_save for a window, an order index or
+// board_records_by_player otherwise) as long as the visibility map is current.
 constexpr const char* kCount = R"SQL(
 SELECT COUNT(*) FROM board_records
 WHERE game = $1 AND board_table = $2 AND saved_at_ms >= $3 AND ($4::bytea IS NULL OR source = $4)
@@ -404,6 +456,10 @@ std::optional<std::string> ensureSchema(Connection& c) {
 // Connects, brings the schema up to date and prepares the statements.
 std::optional<std::string> start(Connection& c) {
     if (auto why = c.connectOnly()) return why;
+    // A generic plan knows neither whether a source is given nor how wide the window is, so it
+    // cannot choose the index; a plan made for the values folds the unused filters away and picks
+    // the smaller range (the window or the records ahead). Planning costs far less than the wrong scan.
+    if (!c.command("SET plan_cache_mode = force_custom_plan")) return "session: " + c.lastFailure();
     if (auto why = ensureSchema(c)) return why;
     return c.prepareAll();
 }
@@ -423,8 +479,12 @@ std::vector<pg::Prepared> storeStatements() {
          {kInt8, kBytea, kBytea}},
         {"fields_of", "SELECT record_id, name, value FROM board_record_fields WHERE record_id = ANY($1)",
          {kInt8Array}},
-        {"list_highest", kListHighest, listTypes},
-        {"list_lowest", kListLowest, listTypes},
+        {"page_highest", kPageHighest, {kBytea, kBytea, kInt8, kBytea, kInt8, kInt8}},
+        {"page_lowest", kPageLowest, {kBytea, kBytea, kInt8, kBytea, kInt8, kInt8}},
+        {"ahead_highest", kAheadHighest, {kBytea, kBytea, kInt8, kBytea, kInt8}},
+        {"ahead_lowest", kAheadLowest, {kBytea, kBytea, kInt8, kBytea, kInt8}},
+        {"player_highest", kPlayerHighest, listTypes},
+        {"player_lowest", kPlayerLowest, listTypes},
         {"count", kCount, filters},
     };
 }
@@ -529,25 +589,73 @@ StoreResult<ListAnswer> PgBoardStore::listOnce(const ListQuery& query, std::int6
     if (!tx.began()) return failed("begin", c.lastFailure());
 
     ListAnswer answer;
-    const std::int64_t offset = static_cast<std::int64_t>(query.page - 1) * query.perPage;
-    const auto rows = c.exec(query.highest ? "list_highest" : "list_lowest", filters().int8(query.perPage).int8(offset));
-    if (!pg::Connection::is(rows, PGRES_TUPLES_OK)) return failed("list", c.error(rows));
-    std::unordered_map<std::int64_t, std::size_t> byId;
-    std::string idArray = "{";
-    for (int i = 0; i < PQntuples(rows.get()); ++i) {
-        const PGresult* r = rows.get();
+    std::vector<std::int64_t> ids;
+    auto readRow = [&](const PGresult* r, int i) {
         BoardEntry e;
-        const std::int64_t id = pg::int8At(r, i, 0);
+        ids.push_back(pg::int8At(r, i, 0));
         e.key = BoardKey{query.game, query.table, pg::bytesAt(r, i, 1), pg::bytesAt(r, i, 2)};
         e.playerName = pg::bytesAt(r, i, 3);
         e.points = pg::int8At(r, i, 4);
         e.savedAtMs = pg::int8At(r, i, 5);
         e.reachedAtMs = pg::int8At(r, i, 6);
-        e.rank = pg::int8At(r, i, 7);
-        byId.emplace(id, answer.records.size());
+        return e;
+    };
+    const std::int64_t offset = static_cast<std::int64_t>(query.page - 1) * query.perPage;
+    if (query.playerId) {
+        // A player's rows are few; each carries its own count of the records ahead.
+        const auto rows = c.exec(query.highest ? "player_highest" : "player_lowest",
+                                 filters().int8(query.perPage).int8(offset));
+        if (!pg::Connection::is(rows, PGRES_TUPLES_OK)) return failed("list", c.error(rows));
+        for (int i = 0; i < PQntuples(rows.get()); ++i) {
+            answer.records.push_back(readRow(rows.get(), i));
+            answer.records.back().rank = pg::int8At(rows.get(), i, 7);
+        }
+    } else {
+        // The row just before the page comes along: when its points differ from the first row's,
+        // every record before the page is ahead of it and its rank is offset + 1 without a count.
+        // Only a tie across the page's start needs the records with strictly better points counted.
+        const bool withPrevious = offset > 0;
+        const auto rows = c.exec(query.highest ? "page_highest" : "page_lowest",
+                                 pg::Params()
+                                     .bytes(query.game)
+                                     .bytes(query.table)
+                                     .int8(since)
+                                     .bytesOrNull(query.source)
+                                     .int8(query.perPage + (withPrevious ? 1 : 0))
+                                     .int8(withPrevious ? offset - 1 : 0));
+        if (!pg::Connection::is(rows, PGRES_TUPLES_OK)) return failed("list", c.error(rows));
+        const int n = PQntuples(rows.get());
+        const int first = withPrevious ? 1 : 0;
+        for (int i = first; i < n; ++i) answer.records.push_back(readRow(rows.get(), i));
+        if (!answer.records.empty()) {
+            std::int64_t rank = offset + 1;
+            if (withPrevious && pg::int8At(rows.get(), 0, 4) == answer.records.front().points) {
+                const auto ahead = c.exec(query.highest ? "ahead_highest" : "ahead_lowest",
+                                          pg::Params()
+                                              .bytes(query.game)
+                                              .bytes(query.table)
+                                              .int8(since)
+                                              .bytesOrNull(query.source)
+                                              .int8(answer.records.front().points));
+                if (!pg::Connection::is(ahead, PGRES_TUPLES_OK) || PQntuples(ahead.get()) != 1)
+                    return failed("rank", c.error(ahead));
+                rank = 1 + pg::int8At(ahead.get(), 0, 0);
+            }
+            // Further down the page a rank changes only with the points, to 1 + the rows above it.
+            for (std::size_t i = 0; i < answer.records.size(); ++i) {
+                if (i > 0 && answer.records[i].points != answer.records[i - 1].points)
+                    rank = offset + static_cast<std::int64_t>(i) + 1;
+                answer.records[i].rank = rank;
+            }
+        }
+    }
+    // The page's fields in one statement.
+    std::unordered_map<std::int64_t, std::size_t> byId;
+    std::string idArray = "{";
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        byId.emplace(ids[i], i);
         if (idArray.size() > 1) idArray += ',';
-        idArray += std::to_string(id);
-        answer.records.push_back(std::move(e));
+        idArray += std::to_string(ids[i]);
     }
     idArray += '}';
     if (!answer.records.empty()) {
