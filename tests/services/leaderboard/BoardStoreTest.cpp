@@ -314,6 +314,63 @@ TEST_P(BoardStoreTest, PagesContinueTheRanksAndAlwaysCarryTheTotal) {
     EXPECT_EQ(listOk(biggest).records.size(), 5u);
 }
 
+// Small pages must cut the one big page into pieces without changing a rank: a page that starts
+// inside a tie takes its rank from the records before it, counted in the same mode and source, and
+// each player's rank says the same. The board mixes sources, old saves and ties of every kind.
+TEST_P(BoardStoreTest, SmallPagesAndPlayerRanksMatchTheWholeListInEveryModeAndSource) {
+    struct Saved {
+        const char* id;
+        std::int64_t points;
+        const char* source;
+        std::int64_t daysAgo;
+    };
+    const std::int64_t today = now;
+    for (const Saved& s : std::vector<Saved>{{"o1", 50, "main", 8},  {"o2", 40, "other", 8}, {"y1", 40, "main", 2},
+                                             {"y2", 30, "main", 2},  {"t1", 40, "main", 0},  {"t2", 40, "other", 0},
+                                             {"t3", 30, "main", 0},  {"t4", 20, "other", 0}, {"t5", 40, "main", 0},
+                                             {"t6", 10, "main", 0}}) {
+        now = today - s.daysAgo * kMsPerDay;
+        save(s.id, s.points, s.source);
+        now = today + 1;
+    }
+    now = today + 10;
+    for (Mode mode : {Mode::AllTime, Mode::Today, Mode::Last7Days}) {
+        for (bool highest : {true, false}) {
+            for (const std::optional<std::string>& source :
+                 {std::optional<std::string>{}, std::optional<std::string>{"main"}, std::optional<std::string>{"other"}}) {
+                SCOPED_TRACE(std::string(modeName(mode)) + (highest ? " highest " : " lowest ") + source.value_or("any"));
+                auto q = query(mode);
+                q.highest = highest;
+                q.source = source;
+                q.perPage = kMaxPerPage;
+                const auto whole = listOk(q);
+                ASSERT_FALSE(whole.records.empty());
+                for (std::size_t i = 0; i < whole.records.size(); ++i) {
+                    std::int64_t better = 0;
+                    for (const auto& r : whole.records)
+                        better += highest ? r.points > whole.records[i].points : r.points < whole.records[i].points;
+                    EXPECT_EQ(whole.records[i].rank, better + 1) << whole.records[i].key.playerId;
+                    auto rank = store->playerRank(
+                        RankQuery{"zc", "highscores", whole.records[i].key.playerId, mode, highest, source});
+                    ASSERT_TRUE(rank.ok()) << rank.message;
+                    EXPECT_EQ(rank.value.ahead, better) << whole.records[i].key.playerId;
+                }
+                for (std::int32_t perPage : {1, 2, 3}) {
+                    q.perPage = perPage;
+                    ListAnswer pieced;
+                    for (q.page = 1; static_cast<std::size_t>(q.page - 1) * perPage < whole.records.size(); ++q.page) {
+                        const auto page = listOk(q);
+                        EXPECT_EQ(page.total, whole.total);
+                        pieced.records.insert(pieced.records.end(), page.records.begin(), page.records.end());
+                    }
+                    EXPECT_EQ(ids(pieced), ids(whole)) << perPage << " a page";
+                    EXPECT_EQ(ranks(pieced), ranks(whole)) << perPage << " a page";
+                }
+            }
+        }
+    }
+}
+
 TEST_P(BoardStoreTest, ASaveReplacesNameScoreAndEveryField) {
     save("me", 10, "zento-corvels", {{"coins", "10000"}, {"avatar", "3"}, {"levels", "1"}});
     now += 60000;
