@@ -13,6 +13,7 @@
 
 #include "engine/ImageStore.h"
 #include "engine/World.h"
+#include "tests/support/ServeInBackground.h"
 
 namespace zc::test {
 namespace {
@@ -131,7 +132,7 @@ protected:
             res.set_content(std::string(ImageStore::kMaxBytes + 1, 'x'), "image/png");
         });
         port = server.bind_to_any_port("127.0.0.1");
-        thread = std::thread([this] { server.listen_after_bind(); });
+        thread = zc::testing::serveInBackground(server);
     }
     ~ServedImageTest() override {
         server.stop();

@@ -27,6 +27,7 @@
 #include "tests/progression/FakeLeaderboard.h"
 #include "tests/social/FakeSocialAccount.h"
 #include "tests/support/IgnoreBrokenPipe.h"
+#include "tests/support/ServeInBackground.h"
 
 namespace zc {
 namespace {
@@ -435,7 +436,7 @@ protected:
             res.set_content("<html>not a picture</html>", "text/html");
         });
         port = server.bind_to_any_port("127.0.0.1");
-        thread = std::thread([this] { server.listen_after_bind(); });
+        thread = zc::testing::serveInBackground(server);
     }
     ~ProfilePictureTest() override {
         server.stop();

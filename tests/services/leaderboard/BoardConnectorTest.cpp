@@ -25,6 +25,7 @@
 #include "services/leaderboard/HttpLeaderboardClient.h"
 #include "tests/services/leaderboard/BoardTestSupport.h"
 #include "tests/support/IgnoreBrokenPipe.h"
+#include "tests/support/ServeInBackground.h"
 
 namespace zc::board {
 namespace {
@@ -246,7 +247,7 @@ TEST(BoardHealthTest, OnlyALeaderboardsHealthAnswerCounts) {
         });
         const int port = server.bind_to_any_port("127.0.0.1");
         ASSERT_GT(port, 0);
-        std::thread serving([&server] { server.listen_after_bind(); });
+        std::thread serving = zc::testing::serveInBackground(server);
         EXPECT_EQ(boardAnswersHealth("127.0.0.1", static_cast<std::uint16_t>(port), std::chrono::seconds(5)),
                   c.healthy)
             << c.name;

@@ -27,6 +27,7 @@
 #include "services/leaderboard/HttpLeaderboardClient.h"
 #include "services/leaderboard/RequestSignature.h"
 #include "tests/support/IgnoreBrokenPipe.h"
+#include "tests/support/ServeInBackground.h"
 
 namespace zc::board {
 namespace {
@@ -69,7 +70,7 @@ public:
                 handle(req, res);
             });
         port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        thread_ = zc::testing::serveInBackground(server_);
     }
     ~ScriptedBoard() {
         release();

@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/World.h"
+#include "tests/support/ServeInBackground.h"
 
 namespace zc::social::testing {
 
@@ -104,7 +105,7 @@ public:
         } else if (server_.bind_to_port("127.0.0.1", port)) {
             port_ = port;
         }
-        if (port_ > 0) thread_ = std::thread([this] { server_.listen_after_bind(); });
+        if (port_ > 0) thread_ = zc::testing::serveInBackground(server_);
     }
     ~ScriptedSocial() {
         release();
