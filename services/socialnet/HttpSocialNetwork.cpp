@@ -632,8 +632,11 @@ void HttpSocialNetwork::createAccount(const zc::NewAccount& account,
 
 // ---------------------------------------------------------------- the graph and sharing
 
-void HttpSocialNetwork::graphRequest(const std::string& path, const std::string& method,
+void HttpSocialNetwork::graphRequest(const std::string& asked, const std::string& method,
                                      std::function<void(const zc::GraphResult&)> callback) {
+    // The game writes a graph path with or without its leading '/' ("me/picture?...",
+    // "/REQUEST_USER"), as a social SDK takes both; the service's route adds its own.
+    const std::string path = !asked.empty() && asked.front() == '/' ? asked.substr(1) : asked;
     const auto fail = [this](std::function<void(const zc::GraphResult&)> cb, std::string why) {
         deliver([cb = std::move(cb), why = std::move(why)] {
             zc::GraphResult result;

@@ -271,6 +271,10 @@ TEST_F(HttpSocialNetworkTest, GraphGetsAndDeletesCarryTheTokenAndRefusalsAreErro
     got = ask<GraphResult>([&](auto done) { client->graphRequest(request, "DELETE", done); });
     EXPECT_FALSE(got.error) << got.errorText;
     EXPECT_EQ(got.rawJson, R"({"success":true})");
+    // The game writes the request paths with a leading '/', as a social SDK takes them.
+    got = ask<GraphResult>([&](auto done) { client->graphRequest("/" + request, "DELETE", done); });
+    EXPECT_FALSE(got.error) << got.errorText;
+    EXPECT_EQ(service.seen("DELETE /v1/graph/" + request).size(), 2u);
 
     struct Case {
         const char* name;
@@ -283,6 +287,8 @@ TEST_F(HttpSocialNetworkTest, GraphGetsAndDeletesCarryTheTokenAndRefusalsAreErro
         {"a method the graph is not asked with", "me", "POST"},
         {"a path with a line break", "me\r\nHost: x", "GET"},
         {"no path", "", "GET"},
+        {"only a slash", "/", "GET"},
+        {"two slashes", "//me", "GET"},
     };
     for (const Case& c : failures) {
         SCOPED_TRACE(c.name);
