@@ -10,6 +10,7 @@
 #include "engine/Input.h"
 #include "engine/World.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
 #include "match/PhotonManager.h"
 
 namespace zc {
@@ -81,7 +82,7 @@ void AutoPlayer::poll() {
     }
     auto* game = world().findComponent<PhotonManager>();
     if (!game || !game->isActiveAndEnabled()) {
-        thinking_.reset();
+        joinInvitedRoom();
         return;
     }
     // A new event is a new situation: think before acting on it.
@@ -152,6 +153,22 @@ void AutoPlayer::decide(PhotonManager& game) {
         return;
     }
     tapWorldObject(s.deck);
+}
+
+void AutoPlayer::joinInvitedRoom() {
+    // The menu's join dialog, found by the names the menu scene gives it. The auto-player never
+    // types, so a code in the field came from outside: an invite opened the dialog.
+    GameObject* panel = world().findObject("RoomCodePanel");
+    GameObject* field = panel ? panel->find("RoomCodeField") : nullptr;
+    auto* code = field ? field->getComponent<ui::InputField>() : nullptr;
+    GameObject* join = panel ? panel->find("JoinButton") : nullptr;
+    if (!shown(panel) || !code || code->text.empty() || !shown(join)) {
+        invitedJoinPressed_ = false;
+        thinking_.reset();
+        return;
+    }
+    if (invitedJoinPressed_ || !thinking_.ready(world().time(), random_, options.thinkMin, options.thinkMax)) return;
+    invitedJoinPressed_ = clickButton(join);
 }
 
 bool AutoPlayer::pressAt(std::optional<Vec2> point, Step next) {

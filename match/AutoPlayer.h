@@ -1,6 +1,8 @@
 // A stand-in for the person at this device: it plays the local seat of the match through the same
 // input a person uses. It presses the pointer on a playable card, drags it up and lets go; taps the
 // deck when nothing can be played; clicks the colour, ZENTO, catch and challenge buttons on screen.
+// In the menu it answers only a private match's join dialog that an invite opened with the code
+// already filled in: it presses JOIN, as the invited friend would.
 // Nothing reaches the controller any other way, so an auto-played match runs the real input path.
 //
 // Put it on a persistent object: it finds the scene's controller by itself after every scene
@@ -52,6 +54,7 @@ private:
 
     void poll();
     void decide(PhotonManager& game);
+    void joinInvitedRoom();
     bool pressAt(std::optional<Vec2> point, Step next);
     bool clickButton(GameObject* button);
     bool pressCard(GameObject* card);
@@ -69,6 +72,9 @@ private:
     // What the last decision was about, so one offer is answered once.
     const void* answered_ = nullptr;
     long long answeredAtEvent_ = -1;
+    // JOIN was pressed for the join dialog as it is shown now: once per showing, so a refusal
+    // (no coins) is not pressed into a loop.
+    bool invitedJoinPressed_ = false;
 };
 
 }  // namespace zc

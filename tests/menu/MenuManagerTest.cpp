@@ -13,6 +13,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
+#include "match/AutoPlayer.h"
 #include "menu/MenuManager.h"
 #include "platform/AudioManager.h"
 #include "progression/LevelManager.h"
@@ -254,6 +255,30 @@ TEST_F(MenuTest, AnInvitedRoomOpensTheCodePanelFilledIn) {
     EXPECT_TRUE(shown("MenuPanel"));
     EXPECT_FALSE(shown("StakePanel"));
     EXPECT_EQ(object("Title")->getComponent<ui::Text>()->text, "GAME MODES");
+}
+
+// The auto-player stands in for the invited friend: JOIN for a dialog an invite filled in, and
+// nothing for one opened by hand, whose code a person would still have to type.
+TEST_F(MenuTest, TheAutoPlayerJoinsAnInvitedRoomAndLeavesAnEmptyCodeAlone) {
+    GameObject* player = world.createObject("AutoPlayer");
+    world.dontDestroyOnLoad(player);
+    player->addComponent<AutoPlayer>();
+    const auto runSeconds = [&](float seconds) {
+        for (int i = 0; i < int(seconds / kFrame); ++i) world.tick(kFrame);
+    };
+
+    clickOn("JoinByCodeButton");
+    ASSERT_TRUE(shown("RoomCodePanel"));
+    runSeconds(5);
+    EXPECT_EQ(world.activeScene(), "menu");
+    EXPECT_TRUE(shown("RoomCodePanel"));
+    EXPECT_EQ(player->getComponent<AutoPlayer>()->actions(), 0);
+
+    menu().OpenGameRoom("4321");
+    runSeconds(5);
+    EXPECT_EQ(world.activeScene(), "multiplayer");
+    EXPECT_EQ(settings().gameMode, GameMode::JOIN_ROOM);
+    EXPECT_EQ(settings().roomName, "4321");
 }
 
 TEST_F(MenuTest, TheSeatDropDownShowsOnlyWhenTheSceneAsksForIt) {
