@@ -174,16 +174,6 @@ TEST(InviteProcesses, AnInvitedFriendsGameOpensTheRoomFromTheRequestJoinsAndBoth
     EXPECT_NE(friendLog.find("signed in as " + invited.userId + " from the kept session"), std::string::npos)
         << tail(friendLog);
     EXPECT_NE(friendLog.find("request_ids=" + requestId), std::string::npos) << tail(friendLog);
-    // The game asks for the request at "/ID_USER", the way the hosted network's SDK names graph
-    // paths, and the HTTP client refuses any path that starts with '/': against zento-sociald the
-    // invite is never read, so nothing after this point can happen. Until the two agree the test
-    // stops here, reported as skipped rather than passed; once they agree it runs to the end.
-    if (friendLog.find("FacebookLogin: Eror in request\ninfo: FacebookLogin: not a graph path") != std::string::npos) {
-        const auto link = http.call("GET", std::string(zc::social::kAppLinkPath), {}, invited.token);
-        EXPECT_NE(link.body.value("url", "").find(requestId), std::string::npos) << "unread, so still waiting";
-        GTEST_SKIP() << "the friend's game could not read the request: its graph path \"/" << requestId << "_"
-                     << invited.userId << "\" was refused by the HTTP client as \"not a graph path\"";
-    }
     EXPECT_NE(friendLog.find("Req Result:"), std::string::npos) << tail(friendLog);
     EXPECT_NE(friendLog.find("\"data\":\"" + code + "\""), std::string::npos) << tail(friendLog);
     EXPECT_NE(friendLog.find("OnJoinedRoom"), std::string::npos) << tail(friendLog);
