@@ -6,6 +6,7 @@
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "menu/MenuManager.h"
+#include "progression/LeaderBoardManager.h"
 #include "progression/PrefKeys.h"
 #include "scenes/GameScenes.h"
 #include "services/prefs/MemoryPreferenceStore.h"
@@ -95,6 +96,26 @@ TEST_F(MenuLook, TheModeListTheStakesTheShopTheSettingsTheDialogsAndTheLevelUp) 
     ASSERT_NE(ranks, nullptr);
     EXPECT_GT(countNear(ranks.get(), shotRect(100, 215, 40, 40), kGreen, 60), 200) << "the chosen tab";
     EXPECT_GT(countNear(ranks.get(), shotRect(80, 1040, 40, 40), kBlue, 60), 200) << "the player's own row";
+
+    // A list as the service answers it: the rows, their pictures and names (mark-up shown as typed).
+    LeaderboardList answer;
+    answer.response.success = true;
+    const char* names[] = {"Mara", "<b>Linus</b>", "Ada", "Grace"};
+    for (int i = 0; i < 4; ++i) {
+        LeaderboardRecord r;
+        r.playerName = names[i];
+        r.playerId = "u00000000000" + std::to_string(i + 1);
+        r.points = 9000 - 1000 * i;
+        r.rank = i + 1;
+        r.fields = {{"avatar", std::to_string(i + 2)}};
+        answer.records.push_back(r);
+    }
+    answer.total = 4;
+    LeaderBoardManager::getInstance(world)->ListResponseCallback(answer);
+    settle(0.2f);
+    Picture rows = shots.shoot("leaderboard-rows");
+    ASSERT_NE(rows, nullptr);
+    EXPECT_GT(countNear(rows.get(), shotRect(105, 360, 30, 50), kGold, 60), 40) << "the first row's rank";
     menu().HideLeaderBoard();
 
     prefs.setInt(PrefKey::COINS, 200);
