@@ -15,6 +15,7 @@
 
 #include "services/leaderboard/IdentityCheck.h"
 #include "services/socialnet/EmbeddedSocial.h"
+#include "services/socialnet/PictureCheck.h"
 #include "services/socialnet/SocialWire.h"
 #include "tests/services/socialnet/SocialTestSupport.h"
 #include "tests/support/IgnoreBrokenPipe.h"
@@ -162,6 +163,41 @@ TEST_F(SocialHttp, AnAccountIsMadeWithoutSigningInAndEachBadOneIsRefusedWithItsC
     EXPECT_EQ(tooLarge.code(), code(SocialError::BodyTooLarge)) << tooLarge.raw;
     // None of the refused accounts was made.
     EXPECT_EQ(signInAnswer("dave").code(), code(SocialError::WrongCredentials));
+}
+
+// The check itself, for what the refusals above cannot show: the size it answers, damage found only
+// by decoding, and libpng saying nothing on stderr about hostile files (the service logs refusals).
+TEST(PictureCheck, AnswersTheDecodedSizeAndRefusesDamageQuietly) {
+    std::string why;
+    const std::optional<PictureSize> fine = checkPicture(pngOf(40, 30), &why);
+    ASSERT_TRUE(fine) << why;
+    EXPECT_EQ(fine->width, 40);
+    EXPECT_EQ(fine->height, 30);
+    ASSERT_TRUE(checkPicture(pngOf(kMaxPictureSide, 2), &why)) << why;
+
+    std::string damaged = pngOf(16, 16);
+    damaged[damaged.find("IDAT") + 6] ^= 0x5A;  // a pixel byte, so the chunk's checksum no longer holds
+    std::string truncatedClaim = pngOf(4, 4);
+    truncatedClaim[22] = '\x04';  // 1028 high, with four rows' worth of data
+    truncatedClaim[23] = '\x04';
+    std::string noEnd = pngOf(8, 8);
+    noEnd.resize(noEnd.size() - 12);  // the pixels are whole, the end chunk is gone
+    const std::vector<std::pair<const char*, std::string>> refused = {
+        {"a damaged pixel chunk", damaged},
+        {"a height over the limit", truncatedClaim},
+        {"no end chunk", noEnd},
+        {"only the header", pngOf(8, 8).substr(0, 33)},
+        {"a file over the byte limit", pngOf(4, 4) + std::string(kMaxPictureBytes, '\0')},
+        {"nothing", ""},
+    };
+    ::testing::internal::CaptureStderr();
+    for (const auto& [what, png] : refused) {
+        SCOPED_TRACE(what);
+        why.clear();
+        EXPECT_FALSE(checkPicture(png, &why));
+        EXPECT_FALSE(why.empty());
+    }
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 }
 
 TEST_F(SocialHttp, AWrongPasswordAndAnUnknownAccountGetTheSameRefusal) {

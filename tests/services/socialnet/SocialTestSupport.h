@@ -4,9 +4,8 @@
 
 #include <stdlib.h>
 
-#include <SDL.h>
-#include <SDL_image.h>
 #include <httplib.h>
+#include <png.h>
 #include <sodium.h>
 
 #include <cstdint>
@@ -39,15 +38,20 @@ private:
 
 // A PNG of that size, filled with one colour.
 inline std::string pngOf(int width, int height) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
-    if (surface == nullptr) throw std::runtime_error("no surface");
-    SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 200, 40, 90, 255));
-    std::string bytes(std::size_t(width) * std::size_t(height) * 4 + 4096, '\0');
-    SDL_RWops* out = SDL_RWFromMem(bytes.data(), int(bytes.size()));
-    IMG_SavePNG_RW(surface, out, 0);
-    bytes.resize(std::size_t(SDL_RWtell(out)));
-    SDL_RWclose(out);
-    SDL_FreeSurface(surface);
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = png_uint_32(width);
+    image.height = png_uint_32(height);
+    image.format = PNG_FORMAT_RGBA;
+    std::string pixels;
+    for (int i = 0; i < width * height; ++i) pixels += "\xc8\x28\x5a\xff";
+    png_alloc_size_t size = 0;
+    if (!png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr))
+        throw std::runtime_error("cannot size the PNG");
+    std::string bytes(size, '\0');
+    if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, pixels.data(), 0, nullptr))
+        throw std::runtime_error("cannot write the PNG");
+    bytes.resize(size);
     return bytes;
 }
 
