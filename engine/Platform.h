@@ -1,11 +1,13 @@
 // What the game asks of the device it runs on: model, vibration, keeping the screen awake,
-// the application version, opening a URL, the clipboard, quitting and the local clock.
+// the application version, opening a URL, the clipboard, quitting, the local clock, and a
+// built-in sprite as PNG bytes.
 //
 // This base class is the headless device: it records every request so tests can read
 // them, and reads the local clock from the system unless a test fixes it. The SDL app
 // derives from it to act on the real desktop.
 #pragma once
 
+#include <cstdint>
 #include <ctime>
 #include <optional>
 #include <string>
@@ -27,6 +29,12 @@ public:
     virtual void quit() { quitRequested_ = true; }
     // The device's local calendar time.
     virtual std::tm localTime() const;
+    // A built-in sprite (such as "avatar/2") painted size x size pixels and encoded as PNG, for
+    // code that must hand a picture on without drawing it (a new account's profile picture).
+    // Empty when the device cannot paint: this headless device has no art, only the SDL one does.
+    virtual std::vector<std::uint8_t> encodeSpritePng(const std::string& /*sprite*/, int /*size*/) const {
+        return {};
+    }
 
     // --- test and app configuration ---
     void setDeviceModel(std::string model) { deviceModel_ = std::move(model); }

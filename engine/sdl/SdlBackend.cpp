@@ -22,6 +22,7 @@
 #include "engine/sdl/EventMapping.h"
 #include "engine/sdl/FontLibrary.h"
 #include "engine/sdl/FramePacing.h"
+#include "engine/sdl/SpritePng.h"
 #include "engine/sdl/FrameRenderer.h"
 #include "engine/sdl/WindowGeometry.h"
 #include "engine/sdl/WindowManagerProbe.h"
@@ -72,8 +73,8 @@ private:
 
 class DesktopDevice : public DesktopPlatform {
 public:
-    DesktopDevice(Log& log, bool windowed, std::shared_ptr<std::atomic<bool>> quit)
-        : DesktopPlatform(log, windowed, std::move(quit)), windowed_(windowed) {}
+    DesktopDevice(Log& log, bool windowed, std::shared_ptr<std::atomic<bool>> quit, std::weak_ptr<FontLibrary> fonts)
+        : DesktopPlatform(log, windowed, std::move(quit)), windowed_(windowed), fonts_(std::move(fonts)) {}
     void setKeepScreenAwake(bool keepAwake) override {
         DesktopPlatform::setKeepScreenAwake(keepAwake);
         if (!windowed_) return;
@@ -82,9 +83,17 @@ public:
         else
             SDL_EnableScreenSaver();
     }
+    // The World may keep its device after the backend is gone; the fonts go with the backend, and
+    // from then on there is nothing to paint with.
+    std::vector<std::uint8_t> encodeSpritePng(const std::string& sprite, int size) const override {
+        const std::shared_ptr<FontLibrary> fonts = fonts_.lock();
+        if (!fonts) return {};
+        return sdl::encodeSpritePng(sprite, size, *fonts);
+    }
 
 private:
     bool windowed_;
+    std::weak_ptr<FontLibrary> fonts_;
 };
 
 class SdlBackend final : public Backend {
@@ -126,7 +135,7 @@ private:
     SDL_Texture* frame_ = nullptr;    // windowed: the frame is drawn here first, so it can be read back
     int frameW_ = 0, frameH_ = 0;
     int drawnW_ = 0, drawnH_ = 0;  // size of the last frame drawn
-    std::unique_ptr<FontLibrary> fonts_;
+    std::shared_ptr<FontLibrary> fonts_;  // shared only as weak handles with the devices
     std::unique_ptr<FrameRenderer> drawing_;
     std::shared_ptr<AudioOutput> audio_;
     std::shared_ptr<std::atomic<bool>> quit_;
@@ -329,7 +338,7 @@ void SdlBackend::attach(World& world) {
         world.screen().height = options_.height;
     }
     world.ownService<AudioOutput>(std::make_unique<SharedAudio>(audio_));
-    auto device = std::make_unique<DesktopDevice>(world.log(), window_ != nullptr, quit_);
+    auto device = std::make_unique<DesktopDevice>(world.log(), window_ != nullptr, quit_, fonts_);
     device->setAppVersion(world.platform().appVersion());
     device->setDeviceModel(world.platform().deviceModel());
     world.setPlatform(std::move(device));

@@ -6,6 +6,8 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/Audio.h"
 #include "engine/Log.h"
@@ -93,6 +95,68 @@ TEST_F(BackendTest, AttachSetsTheScreenAudioAndDesktopDevice) {
     EXPECT_FALSE(backend->saveScreenshot("/nonexistent-dir/shot.png", &error));
     EXPECT_FALSE(error.empty());
     std::filesystem::remove_all(dir);
+}
+
+// A decoded PNG's size and its pixel at (x, y) as RGBA, or a zero size when it does not decode.
+struct Decoded {
+    int width = 0, height = 0;
+    Color middle, corner;
+};
+Decoded decodePng(const std::vector<std::uint8_t>& png) {
+    Decoded out;
+    SDL_Surface* loaded = IMG_Load_RW(SDL_RWFromConstMem(png.data(), int(png.size())), 1);
+    if (!loaded) return out;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba) return out;
+    out.width = rgba->w, out.height = rgba->h;
+    const auto at = [&](int x, int y) {
+        const auto* p = static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch + x * 4;
+        return Color{p[0], p[1], p[2], p[3]};
+    };
+    out.middle = at(rgba->w / 2, rgba->h / 2);
+    out.corner = at(0, 0);
+    SDL_FreeSurface(rgba);
+    return out;
+}
+
+TEST_F(BackendTest, TheDevicePaintsBuiltInSpritesAsPngAtTheAskedSize) {
+    EXPECT_TRUE(world_.platform().encodeSpritePng("avatar/2", 128).empty()) << "the plain device cannot paint";
+
+    VideoOptions options;
+    options.headless = true;
+    std::string error;
+    auto headless = Backend::create(options, log_, &error);
+    ASSERT_TRUE(headless) << error;
+    headless->attach(world_);
+    const std::vector<std::uint8_t> avatar = world_.platform().encodeSpritePng("avatar/2", 128);
+    const Decoded face = decodePng(avatar);
+    ASSERT_EQ(std::pair(face.width, face.height), std::pair(128, 128));
+    EXPECT_EQ(face.middle.a, 255) << "the portrait is painted";
+    EXPECT_EQ(face.corner.a, 0) << "and round";
+    EXPECT_NE(avatar, world_.platform().encodeSpritePng("avatar/3", 128)) << "each portrait its own";
+
+    // A sprite that is not square keeps its shape, its longer side the asked size.
+    const Decoded back = decodePng(world_.platform().encodeSpritePng("card/back", 90));
+    EXPECT_EQ(std::pair(back.width, back.height), std::pair(60, 90));
+    for (const auto& [sprite, size] : std::vector<std::pair<std::string, int>>{
+             {"avatar/99", 128}, {"image/1", 128}, {"", 128}, {"avatar/2", 0}, {"avatar/2", -5}, {"avatar/2", 5000}}) {
+        SCOPED_TRACE(sprite + " at " + std::to_string(size));
+        EXPECT_TRUE(world_.platform().encodeSpritePng(sprite, size).empty());
+    }
+
+    {
+        // A window's device paints the same picture.
+        World other{1};
+        auto window = windowed();
+        ASSERT_TRUE(window);
+        window->attach(other);
+        EXPECT_EQ(other.platform().encodeSpritePng("avatar/2", 128), avatar);
+    }
+
+    // The World keeps its device after the backend is gone, with nothing left to paint with.
+    headless.reset();
+    EXPECT_TRUE(world_.platform().encodeSpritePng("avatar/2", 128).empty());
 }
 
 TEST_F(BackendTest, WindowEventsBecomeTheWorldsInput) {
