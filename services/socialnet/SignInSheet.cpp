@@ -8,6 +8,7 @@
 
 #include "engine/Component.h"
 #include "engine/GameObject.h"
+#include "engine/Platform.h"
 #include "engine/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -29,6 +30,9 @@ constexpr int kPasswordLimit = 128;
 constexpr int kFirstNameLimit = 40;
 constexpr std::size_t kShownErrorLength = 160;
 constexpr int kPictureCount = 4;  // "avatar/0" .. "avatar/3"
+// The profile picture's side in pixels: sharp at the sizes the table and leaderboards show it, and
+// even uncompressed (64 KiB) well inside what the network takes.
+constexpr int kPictureSide = 128;
 
 // Overwrites a secret before letting it go, so no copy of it lingers in freed memory.
 void wipe(std::string& secret) {
@@ -146,6 +150,7 @@ private:
     }
 
     void choosePicture(int index) {
+        picture_ = index;
         for (int i = 0; i < kPictureCount; ++i)
             pictures_[std::size_t(i)]->gameObject().getComponent<ui::Image>()->color =
                 i == index ? colors::kTitle : colors::kRow;
@@ -170,9 +175,10 @@ private:
             say(createStatus_, "Type a name, a password and your first name", colors::kError);
             return;
         }
-        // The chosen picture stays on this device's sheet only: the services cannot encode a
-        // sprite as PNG without the renderer, so the network keeps its default picture.
-        NewAccount account{newAccount_->text, newPassword_->text, firstName_->text, {}};
+        // The device paints the chosen portrait; one that cannot (no renderer) sends none, and
+        // the network shows its default picture.
+        NewAccount account{newAccount_->text, newPassword_->text, firstName_->text,
+                           world().platform().encodeSpritePng("avatar/" + std::to_string(picture_), kPictureSide)};
         wipe(newPassword_->text);
         setBusy(createStatus_, "Creating account...");
         send([&](auto answer) { session_->createAccount(account, std::move(answer)); });
@@ -258,6 +264,7 @@ private:
     std::array<ui::Button*, 3> signInButtons_{};
     std::array<ui::Button*, 3> createButtons_{};
     std::array<ui::Button*, kPictureCount> pictures_{};
+    int picture_ = 0;  // the chosen "avatar/<n>"
 };
 
 }  // namespace

@@ -2,12 +2,15 @@
 // clicks on the buttons, typing into the fields, and the client's answers arriving during tick.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/Platform.h"
 #include "engine/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -244,12 +247,42 @@ TEST_F(SignInSheetTest, ANewAccountIsMadeFromItsOwnPage) {
     EXPECT_EQ(session.accounts[0].account, "grace");
     EXPECT_EQ(session.accounts[0].password, "hopper");
     EXPECT_EQ(session.accounts[0].firstName, "Grace");
-    EXPECT_TRUE(session.accounts[0].picturePng.empty()) << "the network's default picture";
+    EXPECT_TRUE(session.accounts[0].picturePng.empty()) << "a device that cannot paint sends no picture";
     EXPECT_EQ(widget<ui::Text>("SignInSheet/CreatePage/Status")->text, "Creating account...");
     ticks(2);
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_FALSE(answers[0].error);
     EXPECT_TRUE(sheetGoneAtAnswer);
+}
+
+// A device that paints: what the sheet asked of it, and bytes standing in for the PNG.
+class PaintingDevice : public Platform {
+public:
+    std::vector<std::uint8_t> encodeSpritePng(const std::string& sprite, int size) const override {
+        asked.emplace_back(sprite, size);
+        return {0x89, 'P', 'N', 'G', std::uint8_t(size)};
+    }
+    mutable std::vector<std::pair<std::string, int>> asked;
+};
+
+TEST_F(SignInSheetTest, TheLastChosenPictureIsSentAsTheDevicePaintsIt) {
+    auto device = std::make_unique<PaintingDevice>();
+    PaintingDevice* painter = device.get();
+    world.setPlatform(std::move(device));
+    show();
+    button("SignInSheet/SignInPage/CreateAccountButton")->click();
+    type("SignInSheet/CreatePage/AccountField", "grace");
+    type("SignInSheet/CreatePage/PasswordField", "hopper");
+    type("SignInSheet/CreatePage/FirstNameField", "Grace");
+    button("SignInSheet/CreatePage/Picture3")->click();
+    button("SignInSheet/CreatePage/Picture1")->click();
+    button("SignInSheet/CreatePage/CreateButton")->click();
+    ASSERT_EQ(session.accounts.size(), 1u);
+    ASSERT_EQ(painter->asked.size(), 1u) << "painted once, when the account is made";
+    EXPECT_EQ(painter->asked[0].first, "avatar/1");
+    EXPECT_GE(painter->asked[0].second, 64);
+    EXPECT_LE(painter->asked[0].second, 1024) << "the network's largest side";
+    EXPECT_EQ(session.accounts[0].picturePng, painter->encodeSpritePng("avatar/1", painter->asked[0].second));
 }
 
 TEST_F(SignInSheetTest, ASheetGoneWithItsSceneStillAnswersOnce) {
