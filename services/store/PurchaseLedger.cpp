@@ -210,7 +210,7 @@ std::vector<LedgerEntry> PurchaseLedger::owned() {
 }
 
 bool PurchaseLedger::owns(const std::string& productId) {
-    Statement q(db_, "SELECT 1 FROM purchases WHERE product_id = ?1 AND non_consumable = 1 AND completed_at IS NOT NULL");
+    Statement q(db_, "SELECT 1 FROM purchases WHERE product_id = ?1 AND non_consumable = 1");
     return q.text(1, productId).step() == SQLITE_ROW;
 }
 

@@ -50,6 +50,8 @@ public:
     std::vector<LedgerEntry> pending();
     // Completed non-consumables, one per product, oldest first.
     std::vector<LedgerEntry> owned();
+    // A non-consumable paid for, whether or not the game has completed it yet: paying twice for
+    // one is never right.
     bool owns(const std::string& productId);
 
 private:

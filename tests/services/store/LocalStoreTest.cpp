@@ -216,14 +216,20 @@ TEST_F(LocalStoreTest, ConfirmingLaterCompletesAPurchaseLeftPending) {
 
 TEST_F(LocalStoreTest, RestoreDeliversOwnedNonConsumablesAgainAndNoCoinPacks) {
     open();
-    const std::string noAd = buy("no_ad").transactionID;
-    buy("coin_1");
+    listener->answer = PurchaseProcessingResult::Pending;
+    const Product noAdBought = buy("no_ad");
+    const std::string noAd = noAdBought.transactionID;
 
+    // Owned once paid, even before the game completes it: never paid for twice.
     store->initiatePurchase("no_ad");
     EXPECT_EQ(sheetObject(""), nullptr) << "owned already";
     ticks(2);
     ASSERT_EQ(listener->failed.size(), 1u);
     EXPECT_EQ(listener->failed[0].reason, PurchaseFailureReason::AlreadyOwned);
+
+    store->confirmPendingPurchase(noAdBought);
+    listener->answer = PurchaseProcessingResult::Complete;
+    buy("coin_1");
 
     open();  // owned across runs
     bool done = false;
