@@ -8,8 +8,10 @@
 // after each OnInitialized, so one paid in a run that died before crediting it arrives in the
 // next run.
 //
-// Callbacks run from a frame poller during tick, never inside the call that caused them; the
-// store must be used on the World's thread and must not outlive its World.
+// Callbacks run from a frame poller of the store's own during tick (not World::post, so a delayed
+// answer waits on World time, which tests advance in fixed frames), never inside the call that
+// caused them. The store must be used on the World's thread, must not outlive its World and must
+// not be destroyed from inside one of its own callbacks.
 #pragma once
 
 #include <filesystem>

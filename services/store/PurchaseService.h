@@ -109,7 +109,7 @@ public:
     virtual void confirmPendingPurchase(const Product& product) = 0;
 };
 
-// The platform-specific part of a store, as the game's extension provider.
+// The part of a store that differs between platforms, as the game's extension provider.
 class StoreExtensions {
 public:
     virtual ~StoreExtensions() = default;
