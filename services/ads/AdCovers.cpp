@@ -41,7 +41,9 @@ T* openCover(World& world, const std::string& name, const HouseAdvert& advert, G
 
 }  // namespace
 
-void AdSurface::close() { world().destroy(&gameObject()); }
+void AdSurface::close() {
+    world().destroy(&gameObject());
+}
 
 void AdSurface::onDestroy() {
     if (auto gone = std::exchange(onGone, nullptr)) gone();
@@ -110,7 +112,8 @@ InterstitialCover* openInterstitialCover(World& world, const HouseAdvert& advert
     // Shown from the first frame when there is nothing to wait for.
     cover->closeButton->gameObject().setActive(closeDelay <= 0);
     cover->wait->gameObject().setActive(closeDelay > 0);
-    if (closeDelay > 0) cover->wait->text = "You can close this in " + std::to_string(secondsLeft(closeDelay, 0));
+    if (closeDelay > 0)
+        cover->wait->text = "You can close this in " + std::to_string(secondsLeft(closeDelay, 0));
     return cover;
 }
 
@@ -135,8 +138,9 @@ VideoCover* openVideoCover(World& world, const HouseAdvert& advert, float length
     cover->bar->fillMethod = ui::FillMethod::Horizontal;
     cover->bar->fillAmount = 0;
     cover->bar->raycastTarget = false;
-    cover->countdown = sheets::makePlainText(box, "Countdown", "Reward in " + std::to_string(secondsLeft(length, 0)) + " s",
-                                             {0, 950, kCoverWidth - 80, 50}, 34, colors::kText);
+    cover->countdown =
+        sheets::makePlainText(box, "Countdown", "Reward in " + std::to_string(secondsLeft(length, 0)) + " s",
+                              {0, 950, kCoverWidth - 80, 50}, 34, colors::kText);
     cover->countdown->bold = true;
     cover->closeButton = sheets::makeButton(box, "CloseButton", "Skip, no reward", {0, 1100, 400, 80},
                                             colors::kLeave, [cover] { cover->close(); });

@@ -18,7 +18,9 @@ AdServer::AdServer(World& world, LocalAdSettings settings)
     world_.addFramePoller(poller_, [this] { poll(); });
 }
 
-AdServer::~AdServer() { world_.removeFramePoller(poller_); }
+AdServer::~AdServer() {
+    world_.removeFramePoller(poller_);
+}
 
 void AdServer::load(std::weak_ptr<void> requester, std::function<void(std::optional<std::size_t>)> answer) {
     std::optional<std::size_t> advert;

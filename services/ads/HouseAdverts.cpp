@@ -28,8 +28,8 @@ ui::Image* paint(GameObject* o, const std::string& sprite, Color color, float co
 void drawTag(GameObject* parent, sheets::Place place) {
     GameObject* tag = sheets::makeRect(parent, "AdTag", place);
     paint(tag, "", colors::kTitle, place.h / 3);
-    ui::Text* text = sheets::makePlainText(tag, "Text", "AD", {0, place.h / 2, place.w, place.h}, place.h * 0.62f,
-                                           colors::kBox);
+    ui::Text* text = sheets::makePlainText(tag, "Text", "AD", {0, place.h / 2, place.w, place.h},
+                                           place.h * 0.62f, colors::kBox);
     text->bold = true;
 }
 
@@ -37,14 +37,26 @@ void drawTag(GameObject* parent, sheets::Place place) {
 
 const std::vector<HouseAdvert>& houseAdverts() {
     static const std::vector<HouseAdvert> adverts = {
-        {"trick-game", "The Trick Game", "Follow suit, take the tricks, beat three rivals.",
-         {"trick/hearts/14", "trick/spades/13", "trick/diamonds/12"}, 2.0f / 3},
-        {"private-match", "Private Matches", "Share a code and play a round with your friends.",
-         {"avatar/3", "avatar/7", "avatar/1"}, 1},
-        {"leaderboard", "The Leaderboard", "Win matches, climb the ranks, top the week.",
-         {"ui/star", "ui/star", "ui/star"}, 1},
-        {"coin-shop", "The Coin Shop", "Coins for bigger tables and longer runs.",
-         {"ui/coin", "ui/coin", "ui/coin"}, 1},
+        {"trick-game",
+         "The Trick Game",
+         "Follow suit, take the tricks, beat three rivals.",
+         {"trick/hearts/14", "trick/spades/13", "trick/diamonds/12"},
+         2.0f / 3},
+        {"private-match",
+         "Private Matches",
+         "Share a code and play a round with your friends.",
+         {"avatar/3", "avatar/7", "avatar/1"},
+         1},
+        {"leaderboard",
+         "The Leaderboard",
+         "Win matches, climb the ranks, top the week.",
+         {"ui/star", "ui/star", "ui/star"},
+         1},
+        {"coin-shop",
+         "The Coin Shop",
+         "Coins for bigger tables and longer runs.",
+         {"ui/coin", "ui/coin", "ui/coin"},
+         1},
     };
     return adverts;
 }
@@ -59,12 +71,12 @@ void drawBannerAdvert(GameObject* strip, const HouseAdvert& advert, float width,
     const float textLeft = left + iconW + 20;
     const float textW = width / 2 - 110 - textLeft;
     const float textX = textLeft + textW / 2;
-    ui::Text* title =
-        sheets::makePlainText(strip, "Title", advert.title, {textX, height * 0.33f, textW, 40}, 30, colors::kTitle);
+    ui::Text* title = sheets::makePlainText(strip, "Title", advert.title, {textX, height * 0.33f, textW, 40},
+                                            30, colors::kTitle);
     title->bold = true;
     title->hAlign = ui::HAlign::Left;
-    ui::Text* line =
-        sheets::makePlainText(strip, "Line", advert.line, {textX, height * 0.70f, textW, 32}, 21, colors::kMuted);
+    ui::Text* line = sheets::makePlainText(strip, "Line", advert.line, {textX, height * 0.70f, textW, 32}, 21,
+                                           colors::kMuted);
     line->hAlign = ui::HAlign::Left;
     line->wrap = false;
 
@@ -90,7 +102,8 @@ float drawFullAdvert(GameObject* box, const HouseAdvert& advert, float width, fl
     }
 
     float y = top + 70 + stageH + 70;
-    ui::Text* title = sheets::makePlainText(box, "AdTitle", advert.title, {0, y, width - 60, 70}, 54, colors::kTitle);
+    ui::Text* title =
+        sheets::makePlainText(box, "AdTitle", advert.title, {0, y, width - 60, 70}, 54, colors::kTitle);
     title->bold = true;
     title->shadow = true;
     y += 80;

@@ -15,11 +15,11 @@ class GameObject;
 namespace zc::ads {
 
 struct HouseAdvert {
-    std::string key;                  // for the log and tests
+    std::string key;  // for the log and tests
     std::string title;
-    std::string line;                 // one sentence under the title
+    std::string line;                  // one sentence under the title
     std::vector<std::string> sprites;  // the picture: up to three sprites side by side
-    float spriteAspect;               // width / height of those sprites
+    float spriteAspect;                // width / height of those sprites
 };
 
 const std::vector<HouseAdvert>& houseAdverts();

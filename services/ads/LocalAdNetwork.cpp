@@ -21,6 +21,8 @@ std::unique_ptr<InterstitialAd> LocalAdNetwork::createInterstitial(const std::st
     return std::make_unique<LocalInterstitial>(server_, unitId);
 }
 
-RewardedVideoAd& LocalAdNetwork::rewardedVideo() { return *rewarded_; }
+RewardedVideoAd& LocalAdNetwork::rewardedVideo() {
+    return *rewarded_;
+}
 
 }  // namespace zc::ads

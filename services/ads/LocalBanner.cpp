@@ -9,7 +9,9 @@ namespace zc::ads {
 LocalBanner::LocalBanner(std::shared_ptr<AdServer> server, std::string unitId)
     : server_(std::move(server)), unitId_(std::move(unitId)) {}
 
-LocalBanner::~LocalBanner() { destroy(); }
+LocalBanner::~LocalBanner() {
+    destroy();
+}
 
 void LocalBanner::loadAd(const AdRequest&) {
     Log& log = server_->world().log();

@@ -9,7 +9,9 @@ namespace zc::ads {
 LocalInterstitial::LocalInterstitial(std::shared_ptr<AdServer> server, std::string unitId)
     : server_(std::move(server)), unitId_(std::move(unitId)) {}
 
-LocalInterstitial::~LocalInterstitial() { destroy(); }
+LocalInterstitial::~LocalInterstitial() {
+    destroy();
+}
 
 void LocalInterstitial::loadAd(const AdRequest&) {
     Log& log = server_->world().log();

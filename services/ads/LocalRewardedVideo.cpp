@@ -56,7 +56,9 @@ void LocalRewardedVideo::show() {
     state_ = AdState::Showing;
     cover_ = openVideoCover(world, houseAdverts()[advert_], settings.videoSeconds, reward);
     // The cover calls this once, and only when the video has run to its end.
-    cover_->onFinished = [this, reward] { server_->deliver(token_, [this, reward] { rewarded.emit(reward); }); };
+    cover_->onFinished = [this, reward] {
+        server_->deliver(token_, [this, reward] { rewarded.emit(reward); });
+    };
     // Closed early, after the end or gone with its scene; the next video needs a new load.
     cover_->onGone = [this] {
         cover_ = nullptr;
