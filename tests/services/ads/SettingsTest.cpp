@@ -18,37 +18,45 @@ LocalAdSettings from(const std::map<std::string, std::string>& env, Log& log) {
     });
 }
 
-TEST(AdSettings, ReadFromTheEnvironment) {
+TEST(AdSettings, EachVariableInItsOwnUnit) {
+    Log log;
+    const LocalAdSettings s = from({{"ZC_ADS_FILL", "0.25"},
+                                    {"ZC_ADS_LOAD_MS", "1500"},
+                                    {"ZC_ADS_CLOSE_MS", "0"},
+                                    {"ZC_ADS_VIDEO_MS", "2000"}},
+                                   log);
+    EXPECT_FLOAT_EQ(s.fillRate, 0.25f);
+    EXPECT_FLOAT_EQ(s.loadSeconds, 1.5f);
+    EXPECT_FLOAT_EQ(s.closeDelaySeconds, 0);
+    EXPECT_FLOAT_EQ(s.videoSeconds, 2);
+    EXPECT_FALSE(log.contains("keeping the default"));
+}
+
+TEST(AdSettings, AValueOutOfRangeOrNotANumberKeepsTheDefault) {
     const LocalAdSettings defaults;
     struct Case {
-        std::map<std::string, std::string> env;
-        float fill, load, close, video;
+        const char* name;
+        const char* value;
+        float LocalAdSettings::*field;
+        float expected;
         bool warned;
     };
     const Case cases[] = {
-        {{}, defaults.fillRate, defaults.loadSeconds, defaults.closeDelaySeconds, defaults.videoSeconds, false},
-        {{{"ZC_ADS_FILL", "0.25"}, {"ZC_ADS_LOAD_MS", "1500"}, {"ZC_ADS_CLOSE_MS", "0"}, {"ZC_ADS_VIDEO_MS", "2000"}},
-         0.25f, 1.5f, 0, 2, false},
-        {{{"ZC_ADS_FILL", "0"}}, 0, defaults.loadSeconds, defaults.closeDelaySeconds, defaults.videoSeconds, false},
-        {{{"ZC_ADS_FILL", "1.5"}}, defaults.fillRate, defaults.loadSeconds, defaults.closeDelaySeconds,
-         defaults.videoSeconds, true},
-        {{{"ZC_ADS_LOAD_MS", "-3"}}, defaults.fillRate, defaults.loadSeconds, defaults.closeDelaySeconds,
-         defaults.videoSeconds, true},
-        {{{"ZC_ADS_LOAD_MS", "12ms"}}, defaults.fillRate, defaults.loadSeconds, defaults.closeDelaySeconds,
-         defaults.videoSeconds, true},
-        {{{"ZC_ADS_FILL", "nan"}}, defaults.fillRate, defaults.loadSeconds, defaults.closeDelaySeconds,
-         defaults.videoSeconds, true},
-        {{{"ZC_ADS_VIDEO_MS", "0"}}, defaults.fillRate, defaults.loadSeconds, defaults.closeDelaySeconds,
-         defaults.videoSeconds, true},
+        {"ZC_ADS_FILL", "0", &LocalAdSettings::fillRate, 0, false},
+        {"ZC_ADS_FILL", "1", &LocalAdSettings::fillRate, 1, false},
+        {"ZC_ADS_FILL", "1.5", &LocalAdSettings::fillRate, defaults.fillRate, true},
+        {"ZC_ADS_FILL", "nan", &LocalAdSettings::fillRate, defaults.fillRate, true},
+        {"ZC_ADS_FILL", "", &LocalAdSettings::fillRate, defaults.fillRate, true},
+        {"ZC_ADS_LOAD_MS", "0", &LocalAdSettings::loadSeconds, 0, false},
+        {"ZC_ADS_LOAD_MS", "-3", &LocalAdSettings::loadSeconds, defaults.loadSeconds, true},
+        {"ZC_ADS_LOAD_MS", "12ms", &LocalAdSettings::loadSeconds, defaults.loadSeconds, true},
+        {"ZC_ADS_VIDEO_MS", "0", &LocalAdSettings::videoSeconds, defaults.videoSeconds, true},
     };
     for (const Case& c : cases) {
         Log log;
-        const LocalAdSettings s = from(c.env, log);
-        const std::string which = c.env.empty() ? "none" : c.env.begin()->first + "=" + c.env.begin()->second;
-        EXPECT_FLOAT_EQ(s.fillRate, c.fill) << which;
-        EXPECT_FLOAT_EQ(s.loadSeconds, c.load) << which;
-        EXPECT_FLOAT_EQ(s.closeDelaySeconds, c.close) << which;
-        EXPECT_FLOAT_EQ(s.videoSeconds, c.video) << which;
+        const LocalAdSettings s = from({{c.name, c.value}}, log);
+        const std::string which = std::string(c.name) + "=" + c.value;
+        EXPECT_FLOAT_EQ(s.*c.field, c.expected) << which;
         EXPECT_EQ(log.contains("keeping the default"), c.warned) << which;
     }
 }
