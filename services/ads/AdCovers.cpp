@@ -124,8 +124,8 @@ VideoCover* openVideoCover(World& world, const HouseAdvert& advert, float length
     cover->reward = reward;
     sheets::makePlainText(box, "Offer",
                           "Watch to the end for " + std::to_string(reward.amount) + " " + reward.type,
-                          {0, 800, kCoverWidth - 80, 44}, 30, colors::kMuted);
-    GameObject* track = sheets::makeRect(box, "Track", {0, 880, kCoverWidth - 120, 28});
+                          {0, 830, kCoverWidth - 80, 44}, 30, colors::kMuted);
+    GameObject* track = sheets::makeRect(box, "Track", {0, 900, kCoverWidth - 120, 28});
     auto* trackImage = track->addComponent<ui::Image>();
     trackImage->color = colors::kRow;
     trackImage->cornerRadius = 14;
@@ -140,7 +140,7 @@ VideoCover* openVideoCover(World& world, const HouseAdvert& advert, float length
     cover->bar->raycastTarget = false;
     cover->countdown =
         sheets::makePlainText(box, "Countdown", "Reward in " + std::to_string(secondsLeft(length, 0)) + " s",
-                              {0, 950, kCoverWidth - 80, 50}, 34, colors::kText);
+                              {0, 965, kCoverWidth - 80, 50}, 34, colors::kText);
     cover->countdown->bold = true;
     cover->closeButton = sheets::makeButton(box, "CloseButton", "Skip, no reward", {0, 1100, 400, 80},
                                             colors::kLeave, [cover] { cover->close(); });

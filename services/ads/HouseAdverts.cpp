@@ -41,22 +41,26 @@ const std::vector<HouseAdvert>& houseAdverts() {
          "The Trick Game",
          "Follow suit, take the tricks, beat three rivals.",
          {"trick/hearts/14", "trick/spades/13", "trick/diamonds/12"},
-         2.0f / 3},
+         2.0f / 3,
+         "In the menu: TRICK GAME"},
         {"private-match",
          "Private Matches",
          "Share a code and play a round with your friends.",
          {"avatar/3", "avatar/7", "avatar/1"},
-         1},
+         1,
+         "In the menu: PRIVATE MATCH"},
         {"leaderboard",
          "The Leaderboard",
          "Win matches, climb the ranks, top the week.",
          {"ui/star", "ui/star", "ui/star"},
-         1},
+         1,
+         "In the menu: RANKS"},
         {"coin-shop",
          "The Coin Shop",
          "Coins for bigger tables and longer runs.",
          {"ui/coin", "ui/coin", "ui/coin"},
-         1},
+         1,
+         "In the menu: the + by your coins"},
     };
     return adverts;
 }
@@ -108,7 +112,14 @@ float drawFullAdvert(GameObject* box, const HouseAdvert& advert, float width, fl
     title->shadow = true;
     y += 80;
     sheets::makePlainText(box, "AdLine", advert.line, {0, y, width - 100, 80}, 32, colors::kText);
-    return y + 50;
+    // A house advert sends nobody anywhere: it says where the player finds the feature.
+    y += 80;
+    GameObject* where = sheets::makeRect(box, "Where", {0, y, 460, 54});
+    paint(where, "", colors::kRow, 27);
+    ui::Text* whereText =
+        sheets::makePlainText(where, "Text", advert.where, {0, 27, 430, 54}, 26, colors::kTitle);
+    whereText->bold = true;
+    return y + 30;
 }
 
 }  // namespace zc::ads

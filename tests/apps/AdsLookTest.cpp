@@ -83,9 +83,9 @@ TEST_F(AdsLook, TheBannerTheInterstitialAndARewardedVideoOverTheMenu) {
     settle(6);
     Picture playing = shots.shoot("rewarded-video");
     ASSERT_NE(playing, nullptr);
-    EXPECT_GT(countNear(playing.get(), shotRect(100, 902, 150, 14), kGreen, 30), 800)
+    EXPECT_GT(countNear(playing.get(), shotRect(100, 922, 150, 14), kGreen, 30), 800)
         << "the progress so far";
-    EXPECT_GT(countNear(playing.get(), shotRect(450, 902, 150, 14), kRow, 20), 800)
+    EXPECT_GT(countNear(playing.get(), shotRect(450, 922, 150, 14), kRow, 20), 800)
         << "the rest of the video";
     EXPECT_GT(countNear(playing.get(), shotRect(300, 1110, 120, 40), kWarm, 60), 1000) << "skip";
 }
