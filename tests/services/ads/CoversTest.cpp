@@ -169,5 +169,30 @@ TEST_F(Covers, DestroyingAShownInterstitialTakesItOffWithoutAnEvent) {
     EXPECT_EQ(heard.closed, 0);
 }
 
+// The game may keep an interstitial past the network (the app drops its services before the
+// World): the network's own video leaves the screen with it, the interstitial still works.
+TEST_F(Covers, TheNetworkGoingFirstLeavesNothingDangling) {
+    Heard ih, vh;
+    auto interstitial = loadedInterstitial(ih);
+    RewardedVideoAd& video = loadedVideo(vh);
+    video.show();
+    ticks(1);
+    ASSERT_TRUE(onScreen("AdRewardedVideo"));
+    network_.reset();
+    ticks(1);
+    EXPECT_FALSE(onScreen("AdRewardedVideo"));
+
+    interstitial->show();
+    seconds(3.1f);
+    tap(closeButton("AdInterstitial"));
+    ticks(1);
+    EXPECT_EQ(ih.closed, 1);
+    interstitial->loadAd({});
+    seconds(0.6f);
+    EXPECT_TRUE(interstitial->isLoaded());
+    interstitial->show();
+    ticks(1);  // left on screen for the World's teardown
+}
+
 }  // namespace
 }  // namespace zc::ads
