@@ -144,9 +144,11 @@ void MenuManager::openLink(const std::string& url, const char* what) {
     world().platform().openUrl(url);
 }
 
-void MenuManager::forwardPurchase(const char* operation) {
-    // The purchase service is not part of this build yet.
-    world().log().info(std::string("MenuManager: no purchase service for ") + operation);
+void MenuManager::forwardPurchase(void (MonetizeManager::*operation)()) {
+    if (MonetizeManager* shop = MonetizeManager::Instance(world()))
+        (shop->*operation)();
+    else
+        world().log().warn("MenuManager: no shop in this scene");
 }
 
 void MenuManager::leaderBoard(void (LeaderBoardManager::*operation)()) {
@@ -543,7 +545,7 @@ void MenuManager::ShareApp() {
 
 void MenuManager::RestorePurchases() {
     click();
-    forwardPurchase("RestorePurchases");
+    forwardPurchase(&MonetizeManager::RestorePurchases);
 }
 
 void MenuManager::RateUsClicked() {

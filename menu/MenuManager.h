@@ -16,6 +16,8 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "menu/MenuLinks.h"
+#include "monetisation/MonetizeManager.h"
+#include "monetisation/PurchasePresenter.h"
 #include "progression/AppVersion.h"
 #include "progression/GameSettings.h"
 #include "progression/LeaderBoardManager.h"
@@ -97,7 +99,7 @@ struct MenuSceneRefs {
     ParticleEffect* levelUpEffect = nullptr;
 };
 
-class MenuManager : public Component, public LevelUpPresenter, public SocialMenu {
+class MenuManager : public Component, public LevelUpPresenter, public SocialMenu, public PurchasePresenter {
 public:
     // ---- settings (a scene may set them) ----
     // The shipped version, read when the menu opens.
@@ -167,16 +169,17 @@ public:
     void OnCoinsInfoClicked();
     void OnHideInAppPurchasePanel();
     void CloseInAppPurchasePanel();
-    void Buy10KCoins() { forwardPurchase("Buy10KCoins"); }
-    void Buy25KCoins() { forwardPurchase("Buy25KCoins"); }
-    void Buy50KCoins() { forwardPurchase("Buy50KCoins"); }
-    void Buy100KCoins() { forwardPurchase("Buy100KCoins"); }
-    void Buy250KCoins() { forwardPurchase("Buy250KCoins"); }
-    void Buy750KCoins() { forwardPurchase("Buy750KCoins"); }
-    void Buy1000KCoins() { forwardPurchase("Buy1000KCoins"); }
-    void BuyNoAd() { forwardPurchase("BuyNoAd"); }
-    void handleCoinPurchase(std::int32_t boughtCoins, std::int32_t xp);
-    void handleNoAd();
+    void Buy10KCoins() { forwardPurchase(&MonetizeManager::Buy10KCoins); }
+    void Buy25KCoins() { forwardPurchase(&MonetizeManager::Buy25KCoins); }
+    void Buy50KCoins() { forwardPurchase(&MonetizeManager::Buy50KCoins); }
+    void Buy100KCoins() { forwardPurchase(&MonetizeManager::Buy100KCoins); }
+    void Buy250KCoins() { forwardPurchase(&MonetizeManager::Buy250KCoins); }
+    void Buy750KCoins() { forwardPurchase(&MonetizeManager::Buy750KCoins); }
+    void Buy1000KCoins() { forwardPurchase(&MonetizeManager::Buy1000KCoins); }
+    void BuyNoAd() { forwardPurchase(&MonetizeManager::BuyNoAd); }
+    // The reward panel of a bought pack, with the XP that was credited for it.
+    void handleCoinPurchase(std::int32_t boughtCoins, std::int32_t xp) override;
+    void handleNoAd() override;
 
     // ---- rewards ----
     void showCoinRewardPanel(std::int32_t rewardCoins, std::int32_t xp) override;
@@ -248,7 +251,8 @@ private:
     void startMatch(GameMode mode);
     void checkUpdateNeeded();
     void showAudioPictures();
-    void forwardPurchase(const char* operation);
+    // Calls the shop of this scene when it exists.
+    void forwardPurchase(void (MonetizeManager::*operation)());
     // Calls the progression's operation when the object exists.
     void leaderBoard(void (LeaderBoardManager::*operation)());
     void openLink(const std::string& url, const char* what);

@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "menu/MenuManager.h"
+#include "monetisation/MonetizeManager.h"
 #include "scenes/MenuBuilders.h"
 #include "scenes/MenuConfetti.h"
 #include "scenes/UiKit.h"
@@ -29,6 +30,8 @@ void buildShop(GameObject* canvas, MenuManager* menu) {
     MenuSceneRefs& refs = menu->scene;
     GameObject* shop = makeRect(canvas, "ShopPanel", kTopLeft, {360, 740}, {680, 860});
     addImage(shop, "ui/panel", palette::kPanel.withAlpha(240));
+    // The shop's store side: it writes the store's prices onto the buy buttons.
+    auto* store = canvas->world().createObject("MonetizeManager", canvas)->addComponent<MonetizeManager>();
     static constexpr std::array<Pack, 7> kPacks{{
         {"Buy10KButton", "10K", "+200 XP", &MenuManager::Buy10KCoins},
         {"Buy25KButton", "25K", "+350 XP", &MenuManager::Buy25KCoins},
@@ -46,14 +49,19 @@ void buildShop(GameObject* canvas, MenuManager* menu) {
         addImage(makeRect(tile, "Coin", kTopLeft, {50, 60}, {60, 60}), "ui/coin")->raycastTarget = false;
         makeText(tile, "Coins", p.coins, kTopLeft, {180, 48}, {200, 56}, 46, palette::kText, true)->shadow =
             true;
-        makeText(tile, "Xp", p.xp, kTopLeft, {180, 92}, {200, 30}, 22, kGold);
-        menuButton(tile, menu, p.name, "BUY", kTopLeft, {155, 140}, {200, 50}, palette::kButton, p.buy);
+        store->xps[i] = makeText(tile, "Xp", p.xp, kTopLeft, {180, 92}, {200, 30}, 22, kGold);
+        // "..." until the store answers with the price.
+        store->coins[i] =
+            labelOf(menuButton(tile, menu, p.name, "...", kTopLeft, {155, 140}, {200, 50}, palette::kButton, p.buy));
     }
     refs.noAdsButton = &menuButton(shop, menu, "BuyNoAdButton", "NO ADS", kTopLeft, {505, 680}, {310, 170},
                                    palette::kButtonWarm, &MenuManager::BuyNoAd)
                             ->gameObject();
     labelOf(menu->scene.noAdsButton->getComponent<ui::Button>())->fontSize = 44;
-    makeText(refs.noAdsButton, "Xp", "+2000 XP", kTop, {0, 140}, {280, 30}, 24, palette::kText);
+    store->coins[kNoAdIndex] = makeText(refs.noAdsButton, "Price", "...", kTop, {0, 28}, {280, 30}, 24, kGold);
+    store->xps[kNoAdIndex] = makeText(refs.noAdsButton, "Xp", "+2000 XP", kTop, {0, 140}, {280, 30}, 24, palette::kText);
+    // Why a purchase did not start (the balance is full, the shop cannot sell).
+    store->notice = makeText(shop, "Notice", "", kTopLeft, {340, 815}, {640, 40}, 26, kGold);
     refs.shopPanel = hidden(shop);
 
     refs.shopCloseButton =

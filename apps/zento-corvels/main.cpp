@@ -23,6 +23,8 @@
 #include "services/prefs/UserDataDir.h"
 #include "services/rooms/enet/RoomConnector.h"
 #include "services/sharesheet/DesktopShareSheet.h"
+#include "services/store/LocalStore.h"
+#include "services/store/StoreFailureSettings.h"
 #include "services/socialnet/EmbeddedSocial.h"
 #include "services/socialnet/SocialConnector.h"
 #include "trickgame/TrickAutoPlayer.h"
@@ -144,6 +146,11 @@ int main(int argc, char** argv) {
     // The desktop has no share sheet: the game draws its own over the current scene.
     zc::DesktopShareSheet shareSheet(world);
     world.provide<zc::ShareSheet>(&shareSheet);
+
+    // The desktop's own purchase store, its catalogue and ledger in the data folder; the shop
+    // finds it as world.service<PurchaseService>(). Declared after the World so it goes first.
+    zc::LocalStore store(world, dataDir, zc::StoreFailureSettings::fromEnvironment(world.log()));
+    world.provide<zc::PurchaseService>(&store);
 
     zc::scenes::registerGameScenes(world);
     zc::scenes::createPersistentObjects(world);
