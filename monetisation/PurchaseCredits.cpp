@@ -10,6 +10,7 @@
 #include "progression/CoinBalance.h"
 #include "progression/LeaderBoardManager.h"
 #include "progression/PrefKeys.h"
+#include "services/SheetKit.h"
 #include "services/prefs/PreferenceStore.h"
 
 namespace zc {
@@ -69,7 +70,8 @@ PurchaseProcessingResult creditPurchase(World& world, const PurchaseEventArgs& a
     const std::string& id = args.purchasedProduct.definition.id;
     const std::optional<std::size_t> index = shopProductIndex(id);
     if (!index) {
-        world.log().error("ProcessPurchase: FAIL. Unrecognized product: '" + id + "'");
+        // The id comes from the store's ledger file: shown safely, never trusted.
+        world.log().error("ProcessPurchase: FAIL. Unrecognized product: '" + sheets::displayable(id, 40) + "'");
         return PurchaseProcessingResult::Complete;
     }
     const ShopProduct& product = kShopProducts[*index];

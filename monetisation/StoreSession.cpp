@@ -22,7 +22,7 @@ public:
     }
     void OnInitializeFailed(InitializationFailureReason reason) override {
         session_.state_ = State::Failed;
-        session_.world_.log().error("OnInitializeFailed InitializationFailureReason:" + std::string(toString(reason)));
+        session_.world_.log().error("OnInitializeFailed InitializationFailureReason: " + std::string(toString(reason)));
         if (MonetizeManager* shop = MonetizeManager::Instance(session_.world_)) shop->showShopUnavailable();
     }
     PurchaseProcessingResult ProcessPurchase(const PurchaseEventArgs& args) override {

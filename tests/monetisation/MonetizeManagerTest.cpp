@@ -41,6 +41,16 @@ TEST_F(ShopTest, EachPackCreditsItsCoinsAndXpAndTheRewardPanelSaysWhatWasCredite
     }
 }
 
+TEST_F(ShopTest, APurchaseBeforeTheMenusLevelRefreshStillPaysItsXp) {
+    open({}, 0.1f);  // the level thresholds load a second after the menu opens
+    const std::int32_t xpBefore = xp();
+    menu().Buy50KCoins();
+    settle(0.1f);
+    press("BuyButton");
+    EXPECT_EQ(xp(), xpBefore + 600);
+    EXPECT_EQ(rewardText("xp"), "600 XP");
+}
+
 TEST_F(ShopTest, ThePricesAreTheCataloguesLookedUpByIdAndAProductNotOfferedSaysSo) {
     std::ofstream(dir.path() / std::string(kStoreCatalogueFileName))
         << R"({"products": [{"id": "coin_6", "price": "$7.77"}, {"id": "coin_2", "available": false}]})";

@@ -28,14 +28,15 @@ using storetest::kFrame;
 
 class ShopTest : public ::testing::Test {
 protected:
-    // The store made with these settings; the menu opened and past its level refresh.
-    void open(StoreFailureSettings failures = {}) {
+    // The store made with these settings; the menu opened and, by default, past its level
+    // refresh a second after the start.
+    void open(StoreFailureSettings failures = {}, float seconds = 1.2f) {
         world.provide<PreferenceStore>(&prefs);
         store = std::make_unique<LocalStore>(world, dir.path(), failures);
         world.provide<PurchaseService>(store.get());
         scenes::registerGameScenes(world);
         world.loadScene("menu");
-        settle(1.2f);
+        settle(seconds);
     }
     void settle(float seconds) {
         for (float t = 0; t < seconds; t += kFrame) world.tick(kFrame);
