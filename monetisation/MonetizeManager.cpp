@@ -33,7 +33,7 @@ void MonetizeManager::onDestroy() {
 }
 
 bool MonetizeManager::IsInitialized() const {
-    return StoreSession::of(const_cast<MonetizeManager*>(this)->world()).isInitialized();
+    return StoreSession::of(world()).isInitialized();
 }
 
 void MonetizeManager::InitializePurchasing() {
