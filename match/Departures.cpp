@@ -15,6 +15,7 @@
 #include "engine/World.h"
 #include "engine/ui/Text.h"
 #include "match/PhotonManager.h"
+#include "monetisation/AdManager.h"
 #include "platform/AudioManager.h"
 #include "progression/GameSettings.h"
 #include "progression/LevelManager.h"
@@ -365,7 +366,10 @@ void PhotonManager::redirectDeparted(MatchEvent& event) {
 
 void PhotonManager::NoInternetOkClicked() {
     playSound(AudioManager::PLAY_CLICK);
-    // The banner and interstitial adverts come with the advertising work.
+    if (auto* ads = AdManager::getInstance(world())) {
+        ads->showAd();
+        ads->ShowInterstitial();
+    }
     world().loadScene("menu");
 }
 

@@ -1,10 +1,14 @@
 // The end of a game: every device ranks the players from its own table, shows the places and
 // pays its own player for its place.
+#include <exception>
+#include <string>
+
 #include "engine/GameObject.h"
 #include "engine/ParticleEffect.h"
 #include "engine/World.h"
 #include "engine/ui/Text.h"
 #include "match/PhotonManager.h"
+#include "monetisation/AdManager.h"
 #include "platform/AudioManager.h"
 #include "progression/CoinBalance.h"
 #include "progression/LeaderBoardManager.h"
@@ -118,21 +122,45 @@ void PhotonManager::rewardPlayer(std::int32_t coins) {
 void PhotonManager::ShowRewardVideoUI() {
     show(scene.doubleCoinsControl, false);
     show(scene.rewardedVideoControl, true);
-    // The offer's text names the advert's coins, which come with the advertising work.
+    if (auto* ads = AdManager::getInstance(world()); ads && scene.rewardedVideoText)
+        scene.rewardedVideoText->text = "Watch a video to get " + std::to_string(ads->WATCH_AD_COINS) + " coins.";
 }
 
 void PhotonManager::DoubleRewardCoins() {
     playSound(AudioManager::PLAY_CLICK);
-    world().log().info("DoubleRewardCoins: no advertising in this build");
+    AdManager* ads = AdManager::getInstance(world());
+    if (!ads || !ads->showRewardedVideoToDoubleCoins()) showRewardedReTryPanel();
 }
 
 void PhotonManager::ShowRewardedVideo() {
     playSound(AudioManager::PLAY_CLICK);
-    world().log().info("ShowRewardedVideo: no advertising in this build");
+    AdManager* ads = AdManager::getInstance(world());
+    if (!ads || !ads->showRewardedVideo()) showRewardedReTryPanel();
+}
+
+void PhotonManager::showRewardedReTryPanel() {
+    show(scene.retryPanel, true);
 }
 
 void PhotonManager::rewardedDialogRetryClicked() {
     show(scene.retryPanel, false);
+    if (auto* ads = AdManager::getInstance(world())) ads->RetryRewardedVideo();
+}
+
+std::int32_t PhotonManager::doubledPrize() const {
+    // The prize as the panel shows it, so what is doubled is what the player saw.
+    if (!scene.zentoCoins) return 0;
+    try {
+        return 2 * std::stoi(scene.zentoCoins->text);
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+void PhotonManager::showDoubledCoins(std::int32_t coins, std::int32_t xp) {
+    // A prize is doubled once: the offer goes with the payment.
+    show(scene.doubleCoinsControl, false);
+    showCoinRewardPanel(coins, xp);
 }
 
 void PhotonManager::rewardedDialogOkClicked() {
@@ -141,6 +169,9 @@ void PhotonManager::rewardedDialogOkClicked() {
 }
 
 void PhotonManager::showCoinRewardPanel(std::int32_t coins, std::int32_t xp) {
+    // Only videos pay through this panel: one was watched in this match, so the way back to
+    // the menu shows no interstitial.
+    isRewarded = true;
     if (!scene.coinRewardPanel) return;
     show(scene.coinRewardPanel, true);
     if (auto* message = scene.coinRewardPanel->find("message"))

@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "match/JoinFailureText.h"
 #include "match/PhotonManager.h"
+#include "monetisation/AdManager.h"
 #include "platform/AudioManager.h"
 #include "progression/GameSettings.h"
 #include "progression/LeaderBoardManager.h"
@@ -75,9 +76,12 @@ void PhotonManager::onDisable() {
 
 void PhotonManager::onDestroy() {
     motion_.reset();
+    if (auto* ads = AdManager::getInstance(world())) ads->forgetScreen(this);
 }
 
 void PhotonManager::start() {
+    // The banner belongs to the menu screens; a game started straight at the table hides it too.
+    if (auto* ads = AdManager::getInstance(world())) ads->hideAd();
     if (auto* settings = LevelManager::getInstance(world())) _gameVersion = settings->gameVersion;
     turnManager = gameObject().addComponent<rooms::TurnTimer>();
     turnManager->setListener(this);
@@ -512,13 +516,18 @@ void PhotonManager::LeaveAndGoHome() {
 
 void PhotonManager::GoBackToMenu() {
     stopSound(AudioManager::PLAY_TICK);
-    // Banner and interstitial adverts come with the advertising work.
+    // Before the load: outside a frame it takes this controller away at once.
+    if (auto* ads = AdManager::getInstance(world())) {
+        ads->showAd();
+        if (!isRewarded) ads->ShowInterstitial();
+    }
     world().loadScene("menu");
 }
 
 void PhotonManager::OnRoomError() {
     if (auto* service = rooms(); service && service->isInRoom()) service->leaveRoom(true);
     stopSound(AudioManager::PLAY_TICK);
+    if (auto* ads = AdManager::getInstance(world())) ads->showAd();
     world().loadScene("menu");
 }
 

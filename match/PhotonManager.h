@@ -41,6 +41,7 @@
 #include "match/MatchEvent.h"
 #include "match/OwedMasterSends.h"
 #include "match/SeatRecords.h"
+#include "monetisation/AdScreens.h"
 #include "rules/Announcements.h"
 #include "rules/BotPlayer.h"
 #include "rules/CallAndChallenge.h"
@@ -158,7 +159,10 @@ struct PhotonSceneRefs {
     GameObject* quitMenuPanel = nullptr;  // opened by the quitMenu button; quitMenuText is in it
 };
 
-class PhotonManager : public Component, public rooms::RoomListener, public rooms::TurnTimerListener {
+class PhotonManager : public Component,
+                      public rooms::RoomListener,
+                      public rooms::TurnTimerListener,
+                      public MatchAdScreen {
 public:
     // ---- tuning (the scene may set them) ----
     std::string _gameVersion = "zento_dev";
@@ -210,6 +214,12 @@ public:
     void rewardedDialogRetryClicked();
     void rewardedDialogOkClicked();
     void ShareScore();
+
+    // ---- what the adverts ask of the result panel (GameOver.cpp) ----
+    void showRewardedReTryPanel() override;
+    void showCoinRewardPanel(std::int32_t coins, std::int32_t xp) override;
+    std::int32_t doubledPrize() const override;
+    void showDoubledCoins(std::int32_t coins, std::int32_t xp) override;
 
     // ---- chat, mute and the in-match menu (ChatAndMenus.cpp) ----
     // Typed messages in random matches too; otherwise those offer the quick messages only.
@@ -459,7 +469,6 @@ private:
     void rewardPlayer(std::int32_t coins);
     void ShowRewardVideoUI();
     void showResultPanel();
-    void showCoinRewardPanel(std::int32_t coins, std::int32_t xp);
     void startWinnerFlight(int place, GameObject* view, GameObject* slot);
 
     // ---- local play (LocalPlay.cpp) ----

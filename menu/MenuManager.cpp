@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
+#include "monetisation/AdManager.h"
 #include "platform/AudioManager.h"
 #include "progression/CoinBalance.h"
 #include "progression/CoinFormat.h"
@@ -180,6 +181,7 @@ void MenuManager::OnMultiplyerClicked() {
 }
 
 void MenuManager::OnPlayWithFriendsClicked() {
+    adverts(&AdManager::hideAd);
     click();
     isPrivateMatch = true;
     fade();
@@ -221,6 +223,7 @@ void MenuManager::GoBackToMenu() {
     show(scene.settingsButton);
     show(scene.leaderBoardButton);
     show(scene.helpButton);
+    adverts(&AdManager::showAd);
 }
 
 void MenuManager::OnOfflineClicked() {
@@ -285,6 +288,7 @@ bool MenuManager::coinAvailableToBetGame(std::int32_t bet) {
 void MenuManager::startMatch(GameMode mode) {
     if (auto* settings = LevelManager::getInstance(world())) settings->gameMode = mode;
     setBet();
+    adverts(&AdManager::hideAd);
     world().loadScene("multiplayer");
 }
 
@@ -356,9 +360,9 @@ void MenuManager::BuyCoinsClicked() {
 
 void MenuManager::WatchVideoClicked() {
     click();
-    // No advertising service in this build: the video is never available.
-    world().log().info("MenuManager: no rewarded video available");
-    showRewardedReTryPanel();
+    AdManager* ads = AdManager::getInstance(world());
+    // Without the advertising object no video can ever come, so the retry is all there is.
+    if (!ads || !ads->showRewardedVideo()) showRewardedReTryPanel();
 }
 
 // ---------------------------------------------------------------- coin shop
@@ -373,6 +377,7 @@ void MenuManager::OnShowInAppPurchasePanel(bool buyCoins) {
     hide(scene.settingsButton);
     hide(scene.idleEffect);
     show(scene.coinAnimation);
+    adverts(&AdManager::hideAd);
     setTitle("BUY COINS");
     click();
     show(scene.shopPanel);
@@ -394,6 +399,7 @@ void MenuManager::OnHideInAppPurchasePanel() {
         setTitle("GAME MODES");
     }
     hide(scene.coinAnimation);
+    adverts(&AdManager::showAd);
     show(scene.idleEffect);
     fade();
     click();
@@ -412,6 +418,7 @@ void MenuManager::handleCoinPurchase(std::int32_t boughtCoins, std::int32_t xp) 
 
 void MenuManager::handleNoAd() {
     hide(scene.shopPanel);
+    adverts(&AdManager::removeAd);
     hide(scene.noAdsButton);
 }
 
@@ -440,7 +447,7 @@ void MenuManager::showRewardedReTryPanel() {
 
 void MenuManager::rewardedDialogRetryClicked() {
     hide(scene.videoRetryPanel);
-    world().log().info("MenuManager: no advertising service to load a new video");
+    adverts(&AdManager::RetryRewardedVideo);
 }
 
 void MenuManager::watchAdClicked() {
@@ -563,6 +570,7 @@ void MenuManager::RateUsLaterClicked() {
 // ---------------------------------------------------------------- leaderboards
 
 void MenuManager::ShowLeaderBoard() {
+    adverts(&AdManager::hideAd);
     fade();
     click();
     leaderBoard(&LeaderBoardManager::LoadData);
@@ -570,6 +578,7 @@ void MenuManager::ShowLeaderBoard() {
 }
 
 void MenuManager::HideLeaderBoard() {
+    adverts(&AdManager::showAd);
     fade();
     click();
     hide(scene.leaderBoardPanel);
@@ -597,6 +606,7 @@ void MenuManager::CancelQuit() {
 void MenuManager::CanShowLevelUp() {
     if (!LeaderBoardManager::CanShowLevelUp(world()) || showing(scene.levelUpPanel)) return;
     if (scene.levelUpEffect) scene.levelUpEffect->play();
+    adverts(&AdManager::hideAd);
     show(scene.levelUpBackdrop);
     play(AudioManager::PLAY_WIN);
     setText(scene.levelUpNumber, std::to_string(LeaderBoardManager::storedLevel(world())));
@@ -610,9 +620,20 @@ void MenuManager::CollectLevelUpCoins() {
     hide(scene.levelUpBackdrop);
     if (scene.levelUpEffect) scene.levelUpEffect->stop();
     if (!pending) return;
+    adverts(&AdManager::showAd);
     play(AudioManager::PLAY_COIN_COLLECT);
     LeaderBoardManager::CollectLevelUpCoins(world());
     refreshCoins();
+}
+
+// ---------------------------------------------------------------- adverts
+
+void MenuManager::adverts(void (AdManager::*operation)()) {
+    if (auto* ads = AdManager::getInstance(world())) (ads->*operation)();
+}
+
+void MenuManager::onDestroy() {
+    if (auto* ads = AdManager::getInstance(world())) ads->forgetScreen(this);
 }
 
 }  // namespace zc

@@ -18,6 +18,7 @@
 #include "menu/MenuLinks.h"
 #include "monetisation/MonetizeManager.h"
 #include "monetisation/PurchasePresenter.h"
+#include "monetisation/AdScreens.h"
 #include "progression/AppVersion.h"
 #include "progression/GameSettings.h"
 #include "progression/LeaderBoardManager.h"
@@ -26,6 +27,7 @@
 
 namespace zc {
 
+class AdManager;
 class Animator;
 class GameObject;
 class ParticleEffect;
@@ -99,7 +101,11 @@ struct MenuSceneRefs {
     ParticleEffect* levelUpEffect = nullptr;
 };
 
-class MenuManager : public Component, public LevelUpPresenter, public SocialMenu, public PurchasePresenter {
+class MenuManager : public Component,
+                    public LevelUpPresenter,
+                    public SocialMenu,
+                    public PurchasePresenter,
+                    public AdRewardScreen {
 public:
     // ---- settings (a scene may set them) ----
     // The shipped version, read when the menu opens.
@@ -184,7 +190,7 @@ public:
     // ---- rewards ----
     void showCoinRewardPanel(std::int32_t rewardCoins, std::int32_t xp) override;
     void rewardedDialogOkClicked();
-    void showRewardedReTryPanel();
+    void showRewardedReTryPanel() override;
     void rewardedDialogRetryClicked();
     void watchAdClicked();
     void watchAdCloseClicked();
@@ -236,8 +242,11 @@ public:
 protected:
     void start() override;
     void update() override;
+    void onDestroy() override;
 
 private:
+    // Calls the adverts' operation when the advertising object exists.
+    void adverts(void (AdManager::*operation)());
     void click();
     void play(std::string_view sound);
     void fade();

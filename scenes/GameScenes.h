@@ -2,6 +2,7 @@
 #pragma once
 
 namespace zc {
+class AdManager;
 class AudioManager;
 class LeaderBoardManager;
 class LevelManager;
@@ -19,9 +20,11 @@ struct PersistentObjects {
     LevelManager* levelManager = nullptr;
     LeaderBoardManager* leaderBoard = nullptr;
     AudioManager* audio = nullptr;
+    // The builder names the scene's menu or match controller on it, for the adverts' rewards.
+    AdManager* ads = nullptr;
 };
 
-// Creates the persistent single objects (play settings, progression, sound) if this World has
+// Creates the persistent single objects (play settings, progression, sound, adverts) if this World has
 // none yet. The menu scene makes them too; a program that starts straight in another scene
 // calls this first so those scenes find them (and a headless game stores its XP).
 PersistentObjects createPersistentObjects(World& world);

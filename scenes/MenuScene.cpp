@@ -15,6 +15,7 @@
 #include "menu/MenuManager.h"
 #include "progression/LeaderBoardManager.h"
 #include "progression/PrefKeys.h"
+#include "monetisation/AdManager.h"
 #include "scenes/GameScenes.h"
 #include "scenes/MenuBuilders.h"
 #include "scenes/MenuScene.h"
@@ -240,6 +241,7 @@ void buildMenuScene(World& world) {
 
     // The level-up presenter is looked up under this name.
     auto* menu = world.createObject("MenuManager", canvas)->addComponent<MenuManager>();
+    persistent.ads->manager = menu;
     // The leaderboard's restore looks the sign-in screen up under this name.
     auto* identity = world.createObject("FacebookLogin", canvas)->addComponent<FacebookLogin>();
 

@@ -26,6 +26,7 @@
 #include "match/PhotonManager.h"
 #include "platform/AudioManager.h"
 #include "rules/CardTable.h"
+#include "monetisation/AdManager.h"
 #include "scenes/GameScenes.h"
 #include "scenes/HandFit.h"
 #include "scenes/MatchBackKey.h"
@@ -458,10 +459,11 @@ void buildBotPool(World& world, PhotonSceneRefs& scene) {
 }  // namespace
 
 void buildMultiplayerScene(World& world) {
-    createPersistentObjects(world);
+    PersistentObjects persistent = createPersistentObjects(world);
     GameObject* cameraObject = makeMainCamera(world);
 
     auto* photon = world.createObject("PhotonManager")->addComponent<PhotonManager>();
+    persistent.ads->photonManager = photon;
     PhotonSceneRefs& scene = photon->scene;
     scene.cameraAnim = addCameraLooks(cameraObject);
 

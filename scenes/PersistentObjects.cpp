@@ -1,5 +1,6 @@
 #include "engine/GameObject.h"
 #include "engine/World.h"
+#include "monetisation/AdManager.h"
 #include "platform/AudioManager.h"
 #include "platform/DefaultSounds.h"
 #include "progression/LeaderBoardManager.h"
@@ -16,6 +17,7 @@ PersistentObjects createPersistentObjects(World& world) {
     made.leaderBoard = world.createObject("LeaderBoardManager")->addComponent<LeaderBoardManager>();
     made.audio = world.createObject("AudioManager")->addComponent<AudioManager>();
     made.audio->sounds = defaultSounds();
+    made.ads = world.createObject("AdManager")->addComponent<AdManager>();
     return made;
 }
 

@@ -14,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
+#include "monetisation/AdManager.h"
 #include "platform/AudioManager.h"
 #include "progression/CoinBalance.h"
 #include "progression/CoinFormat.h"
@@ -137,6 +138,7 @@ void FacebookLogin::start() {
     } else {
         hide(scene.bannerPanel);
         show(scene.loginPanel);
+        showBanner(false);
     }
 }
 
@@ -147,12 +149,17 @@ void FacebookLogin::onDestroy() {
 
 // ---------------------------------------------------------------- the home screen
 
+// The banner advert stays off the sign-in panel and the profile editor.
+void FacebookLogin::showBanner(bool on) {
+    if (auto* ads = AdManager::getInstance(world())) on ? ads->showAd() : ads->hideAd();
+}
+
 void FacebookLogin::showMenu() {
     if (prefs_.getInt(world(), PrefKey::SHOW_HELP, PrefDefault::SHOW_HELP) == 1)
         show(scene.helpmenuPanel);
     else
         show(scene.menuPanel);
-    // Banner adverts are shown from here once the menu has them.
+    showBanner(true);
 }
 
 void FacebookLogin::setPlayerName(const std::string& name) {
@@ -392,11 +399,13 @@ void FacebookLogin::FacebookButtonClick() {
 void FacebookLogin::showEditProfilePanel() {
     click();
     show(scene.editProfilePanel);
+    showBanner(false);
 }
 
 void FacebookLogin::closeEditProfilePanel() {
     click();
     hide(scene.editProfilePanel);
+    showBanner(true);
 }
 
 void FacebookLogin::OnAvatarClicked(ui::Button* avatar) {

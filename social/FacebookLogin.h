@@ -97,6 +97,8 @@ public:
     void savePlayerName();
     void OnAvatarClicked(ui::Button* avatar);
     void showMenu();
+    // Shows or hides the banner advert when the advertising object exists.
+    void showBanner(bool on);
     void setPlayerImage();
     void setPlayerName(const std::string& name);
     void setPlayerCoins();

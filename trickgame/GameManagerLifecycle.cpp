@@ -14,6 +14,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "monetisation/AdManager.h"
 #include "platform/AudioManager.h"
 #include "progression/PrefKeys.h"
 #include "services/prefs/PreferenceStore.h"
@@ -54,7 +55,7 @@ void GameManager::awake() {
 
 void GameManager::start() {
     userSuitAvailablity = trick::freshSuitMemory();
-    // Adverts: this build has no advertising controller, so there is no banner to show.
+    if (auto* ads = AdManager::getInstance(world())) ads->showAd();
     if (scene.homeButton) scene.homeButton->interactable = false;
     if (scene.retryButton) scene.retryButton->interactable = false;
     if (firstLaunch && scene.initialHelpPanel)

@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "monetisation/AdManager.h"
 #include "platform/AudioManager.h"
 #include "progression/CoinBalance.h"
 #include "progression/LeaderBoardManager.h"
@@ -68,7 +69,7 @@ void GameManager::showGameOverPanel() {
 void GameManager::showAd() {
     if (scene.homeButton) scene.homeButton->interactable = true;
     if (scene.retryButton) scene.retryButton->interactable = true;
-    // No advertising controller exists in this build, so no interstitial is shown.
+    if (auto* ads = AdManager::getInstance(world())) ads->ShowInterstitial();
 }
 
 }  // namespace zc

@@ -17,6 +17,7 @@
 #include "progression/GameSettings.h"
 #include "progression/LevelManager.h"
 #include "scenes/GameScenes.h"
+#include "services/ads/LocalAdNetwork.h"
 #include "services/leaderboard/BoardConnector.h"
 #include "services/prefs/DataFolderLock.h"
 #include "services/prefs/FilePreferenceStore.h"
@@ -151,6 +152,10 @@ int main(int argc, char** argv) {
     // finds it as world.service<PurchaseService>(). Declared after the World so it goes first.
     zc::LocalStore store(world, dataDir, zc::StoreFailureSettings::fromEnvironment(world.log()));
     world.provide<zc::PurchaseService>(&store);
+
+    // House adverts only, served on this machine; ZC_ADS_* set their fill and timings.
+    zc::ads::LocalAdNetwork adNetwork(world, zc::ads::LocalAdSettings::fromEnvironment(world.log()));
+    world.provide<zc::ads::AdNetwork>(&adNetwork);
 
     zc::scenes::registerGameScenes(world);
     zc::scenes::createPersistentObjects(world);
