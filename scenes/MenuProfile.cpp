@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "scenes/MenuBuilders.h"
 #include "scenes/UiKit.h"
+#include "services/ads/AdNetwork.h"
 #include "social/FacebookLogin.h"
 
 namespace zc::scenes::menu {
@@ -104,8 +105,10 @@ void buildLoader(GameObject* canvas, FacebookLogin* identity) {
 }  // namespace
 
 void buildBannerStrip(GameObject* canvas, FacebookLogin* identity) {
-    // The place banner adverts take at the bottom; an empty strip until the ads work fills it.
-    GameObject* strip = makeRect(canvas, "BannerStrip", kTopLeft, {360, 1250}, {720, 60});
+    // The place the banner advert takes at the bottom, the banner's own height, so the menu's
+    // buttons are laid out above it.
+    GameObject* strip = makeRect(canvas, "BannerStrip", kTopLeft, {360, 1280 - ads::kBannerHeight / 2},
+                                 {720, ads::kBannerHeight});
     addImage(strip, "", palette::kPanel)->raycastTarget = false;
     identity->scene.bannerPanel = hidden(strip);
 }

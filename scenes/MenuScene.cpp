@@ -129,13 +129,14 @@ void buildModeList(GameObject* canvas, MenuManager* menu) {
                &MenuManager::FacebooInviteClicked);
     refs.rewardStrip = strip;
 
-    refs.settingsButton = &menuButton(canvas, menu, "SettingsButton", "SETTINGS", kTopLeft, {150, 1170},
+    // The bottom row stays above the banner advert (kBannerHeight at the bottom).
+    refs.settingsButton = &menuButton(canvas, menu, "SettingsButton", "SETTINGS", kTopLeft, {150, 1100},
                                       {240, 90}, palette::kButtonAlt, &MenuManager::ShowSettings)
                                ->gameObject();
-    refs.leaderBoardButton = &menuButton(canvas, menu, "LeaderBoardButton", "RANKS", kTopLeft, {400, 1170},
+    refs.leaderBoardButton = &menuButton(canvas, menu, "LeaderBoardButton", "RANKS", kTopLeft, {400, 1100},
                                          {220, 90}, palette::kButtonAlt, &MenuManager::ShowLeaderBoard)
                                   ->gameObject();
-    refs.helpButton = &menuButton(canvas, menu, "HelpButton", "?", kTopLeft, {600, 1170}, {110, 90},
+    refs.helpButton = &menuButton(canvas, menu, "HelpButton", "?", kTopLeft, {600, 1100}, {110, 90},
                                   palette::kButtonWarm, &MenuManager::HelpItemClicked)
                            ->gameObject();
 }
