@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/World.h"
+#include "monetisation/AdManager.h"
 #include "monetisation/PurchasePresenter.h"
 #include "monetisation/ShopProducts.h"
 #include "progression/CoinBalance.h"
@@ -17,10 +18,11 @@ namespace zc {
 
 namespace {
 
-// The ad manager (services/ads) is told here that adverts are off for good, so it removes the
-// banner and stops the interstitials. Until it exists the preference alone carries the news.
+// The ad manager is told at once, whichever scene is on screen, so it removes the banner and
+// stops the interstitials; it also reads the preference again before every advert it shows.
 void tellAdvertsOff(World& world) {
     world.log().info("MonetizeManager: adverts off");
+    if (AdManager* ads = AdManager::getInstance(world)) ads->removeAd();
 }
 
 PurchaseProcessingResult creditNoAd(World& world, bool restored) {
