@@ -39,7 +39,7 @@ const std::vector<HouseAdvert>& houseAdverts() {
     static const std::vector<HouseAdvert> adverts = {
         {"trick-game",
          "The Trick Game",
-         "Follow suit, take the tricks, beat three rivals.",
+         "Follow suit and empty your hand before the computer.",
          {"trick/hearts/14", "trick/spades/13", "trick/diamonds/12"},
          2.0f / 3,
          "In the menu: TRICK GAME"},
