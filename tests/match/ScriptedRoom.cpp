@@ -62,6 +62,7 @@ ScriptedRoom::ScriptedRoom(ScriptedRoomOptions options)
     prefs_.setInt(PrefKey::AVATAR, options_.localAvatar);
     world_->provide<PreferenceStore>(&prefs_);
     world_->provide<rooms::RoomService>(room_.get());
+    if (options_.beforeOpen) options_.beforeOpen(*world_);
 
     scenes::registerGameScenes(*world_);
     scenes::createPersistentObjects(*world_);

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -52,6 +53,8 @@ struct ScriptedRoomOptions {
     std::vector<PersonSpec> others{{2, "Rival", "Empty:0"}};
     std::int32_t masterActor = 2;
     std::uint64_t seed = 7;
+    // Runs on the new World before the scene opens (to provide services).
+    std::function<void(World&)> beforeOpen;
 };
 
 // A deal the test sends as the master: the seat order, each seat's seven cards, the first card

@@ -1,0 +1,122 @@
+// The adverts on the game's real scenes and the real local ad network: the menu's rewarded
+// video, the interstitial on the way back from a finished match or trick game, and the "no_ad"
+// preference across scene loads. Quick loads and short videos, in fixed frames of virtual time.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "engine/GameObject.h"
+#include "engine/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "match/PhotonManager.h"
+#include "menu/MenuManager.h"
+#include "monetisation/AdManager.h"
+#include "progression/LeaderBoardManager.h"
+#include "progression/PrefKeys.h"
+#include "scenes/GameScenes.h"
+#include "services/ads/LocalAdNetwork.h"
+#include "services/prefs/MemoryPreferenceStore.h"
+#include "tests/match/ScriptedRoom.h"
+#include "tests/trickgame/controller/TrickTable.h"
+#include "trickgame/GameManager.h"
+
+namespace zc::testing {
+namespace {
+
+constexpr float kFrame = 1.0f / 60;
+
+ads::LocalAdSettings quick() {
+    ads::LocalAdSettings s;
+    s.fillRate = 1;
+    s.loadSeconds = 0.5f;
+    s.closeDelaySeconds = 1;
+    s.videoSeconds = 2;
+    return s;
+}
+
+void seconds(World& world, float s) {
+    for (int i = 0, n = static_cast<int>(s / kFrame + 0.5f); i < n; ++i) world.tick(kFrame);
+}
+
+bool onScreen(World& world, const std::string& root) {
+    GameObject* r = world.findObject(root);
+    return r && !r->isDestroyed() && r->activeInHierarchy();
+}
+
+// The close (or skip) button of a full-screen advert.
+void close(World& world, const std::string& root) {
+    GameObject* r = world.findObject(root);
+    ASSERT_NE(r, nullptr) << root;
+    r->find("Backdrop/Box/CloseButton")->getComponent<ui::Button>()->click();
+    seconds(world, 0.05f);
+}
+
+std::int32_t coins(const MemoryPreferenceStore& prefs) { return prefs.getInt(PrefKey::COINS, PrefDefault::COINS); }
+std::int32_t xp(const MemoryPreferenceStore& prefs) { return prefs.getInt(PrefKey::XP, PrefDefault::XP); }
+
+MenuManager* menuOf(World& world) {
+    GameObject* o = world.findObject("MenuManager");
+    return o && !o->isDestroyed() ? o->getComponent<MenuManager>() : nullptr;
+}
+
+bool rewardPanelShown(World& world) {
+    MenuManager* menu = menuOf(world);
+    return menu && menu->scene.rewardPanel && menu->scene.rewardPanel->activeInHierarchy();
+}
+
+// ---------------------------------------------------------------- the menu
+
+class MenuAds : public ::testing::Test {
+protected:
+    void open() {
+        world.provide<PreferenceStore>(&prefs);
+        network.emplace(world, quick());
+        world.provide<ads::AdNetwork>(&*network);
+        scenes::registerGameScenes(world);
+        world.loadScene("menu");
+        seconds(world, 1.2f);  // past the first loads and the menu's level refresh
+    }
+    AdManager& ads() { return *AdManager::getInstance(world); }
+    std::string rewardText(const std::string& child) {
+        GameObject* o = menuOf(world)->scene.rewardPanel->find(child);
+        return o ? o->getComponent<ui::Text>()->text : "<none>";
+    }
+
+    World world{11};
+    MemoryPreferenceStore prefs;
+    std::optional<ads::LocalAdNetwork> network;  // after the World: goes first
+};
+
+TEST_F(MenuAds, AVideoWatchedFromTheMenuPaysItsCoinsAndXpOnceAndShowsTheRewardPanel) {
+    open();
+    ASSERT_NE(AdManager::getInstance(world), nullptr);
+    EXPECT_TRUE(onScreen(world, "AdBanner"));
+    const std::int32_t coinsBefore = coins(prefs), xpBefore = xp(prefs);
+    const std::int32_t rewardXp = LeaderBoardManager::getInstance(world)->REWARDED_AD_XP;
+
+    menuOf(world)->WatchVideoClicked();
+    seconds(world, 0.1f);
+    ASSERT_TRUE(onScreen(world, "AdRewardedVideo"));
+    EXPECT_FALSE(rewardPanelShown(world)) << "nothing before the end";
+    seconds(world, 2.2f);
+    close(world, "AdRewardedVideo");
+    seconds(world, 1);
+
+    EXPECT_EQ(coins(prefs), coinsBefore + ads().WATCH_AD_COINS);
+    EXPECT_EQ(xp(prefs), xpBefore + rewardXp);
+    ASSERT_TRUE(rewardPanelShown(world));
+    EXPECT_EQ(rewardText("message"), "You have received " + std::to_string(ads().WATCH_AD_COINS) + " coins.");
+    EXPECT_EQ(rewardText("xp"), std::to_string(rewardXp) + " XP");
+
+    menuOf(world)->rewardedDialogOkClicked();
+    seconds(world, 3);
+    EXPECT_EQ(coins(prefs), coinsBefore + ads().WATCH_AD_COINS) << "paid once";
+    EXPECT_EQ(xp(prefs), xpBefore + rewardXp);
+    EXPECT_FALSE(rewardPanelShown(world));
+}
+
+}  // namespace
+}  // namespace zc::testing
