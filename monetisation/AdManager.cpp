@@ -154,6 +154,7 @@ bool AdManager::startVideo(bool doubleCoins) {
         // The offer is fixed now: what it pays and where it was made do not change with the
         // scene on screen when the reward comes.
         offer_ = Offer{};
+        offer_.shown = true;
         offer_.doubleCoins = doubleCoins;
         offer_.screenSerial = screenSerial_;
         if (doubleCoins && photonManager) offer_.doubledPrize = photonManager->doubledPrize();
@@ -191,6 +192,11 @@ std::int32_t AdManager::creditXp() {
 
 void AdManager::payReward() {
     const Offer offer = std::exchange(offer_, Offer{});
+    // A reward event with no video shown for it (a stray or repeated one) pays nothing.
+    if (!offer.shown) {
+        world().log().info("AdManager: reward without a video shown, nothing paid");
+        return;
+    }
     const std::int32_t xp = creditXp();
     if (!offer.doubleCoins) {
         rewardUser(WATCH_AD_COINS);
@@ -215,6 +221,8 @@ void AdManager::update() {
     }
     if (isClosedRewardedVideo) {
         isClosedRewardedVideo = false;
+        // A video closed unpaid ends its offer: a later stray reward finds none.
+        offer_ = Offer{};
         requestRewardedVideo();
     }
     if (isClosedInterstitial) {

@@ -71,6 +71,8 @@ private:
     // What a video was started for, kept until it pays: the reward belongs to that offer and
     // to the screen it came from, whatever is on screen by then.
     struct Offer {
+        // A video was shown for it: only then does the network's reward pay.
+        bool shown = false;
         bool doubleCoins = false;
         std::int32_t doubledPrize = 0;
         std::uint64_t screenSerial = 0;

@@ -118,5 +118,26 @@ TEST_F(MenuAds, AVideoWatchedFromTheMenuPaysItsCoinsAndXpOnceAndShowsTheRewardPa
     EXPECT_FALSE(rewardPanelShown(world));
 }
 
+// The network's rewarded event with no video shown (a stray or repeated event): nothing is
+// credited and no panel opens, and a video shown afterwards still pays as usual.
+TEST_F(MenuAds, ARewardEventWithNoVideoShownCreditsNothing) {
+    open();
+    const std::int32_t coinsBefore = coins(prefs), xpBefore = xp(prefs);
+    network->rewardedVideo().rewarded.emit(ads::Reward{"coins", 500});
+    seconds(world, 0.5f);
+    EXPECT_EQ(coins(prefs), coinsBefore);
+    EXPECT_EQ(xp(prefs), xpBefore);
+    EXPECT_FALSE(rewardPanelShown(world));
+
+    menuOf(world)->WatchVideoClicked();
+    seconds(world, 2.3f);
+    close(world, "AdRewardedVideo");
+    seconds(world, 0.5f);
+    EXPECT_EQ(coins(prefs), coinsBefore + ads().WATCH_AD_COINS);
+    network->rewardedVideo().rewarded.emit(ads::Reward{"coins", 500});
+    seconds(world, 0.5f);
+    EXPECT_EQ(coins(prefs), coinsBefore + ads().WATCH_AD_COINS) << "a repeat of the event pays nothing more";
+}
+
 }  // namespace
 }  // namespace zc::testing
