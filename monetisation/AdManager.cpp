@@ -118,7 +118,8 @@ void AdManager::ShowInterstitial() {
         removeAd();
         return;
     }
-    if (interstitial && interstitial->isLoaded()) interstitial->show();
+    // Callers ask just before they load the next scene: the cover goes up over that one.
+    interstitialAskedAt_ = world().frameCount();
 }
 
 void AdManager::requestInterstitial() {
@@ -215,6 +216,13 @@ void AdManager::payReward() {
 }
 
 void AdManager::update() {
+    if (interstitialAskedAt_ >= 0 && world().frameCount() > interstitialAskedAt_) {
+        interstitialAskedAt_ = -1;
+        if (!adsOn())
+            removeAd();
+        else if (interstitial && interstitial->isLoaded())
+            interstitial->show();
+    }
     if (isRewarded) {
         isRewarded = false;
         payReward();

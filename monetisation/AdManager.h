@@ -94,6 +94,9 @@ private:
     bool isRewarded = false;
     bool isClosedRewardedVideo = false;
     bool isClosedInterstitial = false;
+    // The frame ShowInterstitial was asked in; shown from the next frame's update, after a
+    // scene load the caller made in the same breath (the load would take the cover away).
+    long long interstitialAskedAt_ = -1;
     Offer offer_;
 
     // Counts the scenes handed over, so an offer knows whether its screen is still there.

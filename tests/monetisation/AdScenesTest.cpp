@@ -139,5 +139,75 @@ TEST_F(MenuAds, ARewardEventWithNoVideoShownCreditsNothing) {
     EXPECT_EQ(coins(prefs), coinsBefore + ads().WATCH_AD_COINS) << "a repeat of the event pays nothing more";
 }
 
+
+// ---------------------------------------------------------------- a finished match
+
+constexpr std::int32_t kMe = 1;
+constexpr std::int32_t kRival = 2;
+// Every card red like the first card, so every play is a legal one; the device moves first.
+constexpr const char* kHand = "R1 R2 R3 R4 R6 R7 R8";
+
+class MatchAds : public ::testing::Test {
+protected:
+    // A two-seat match on the real scene, played out until the device has won it.
+    void finishMatch(bool adsOn = true) {
+        ScriptedRoomOptions options;
+        options.bet = 500;
+        options.beforeOpen = [this, adsOn](World& w) {
+            if (!adsOn) w.service<PreferenceStore>()->setInt(PrefKey::NO_AD, 0);
+            network.emplace(w, quick());
+            w.provide<ads::AdNetwork>(&*network);
+        };
+        room.emplace(options);
+        room->deal({{kRival, kMe}, {kHand, kHand}, "R5"});
+        room->playRounds({{kMe, kHand}, {kRival, firstCards(kHand, 6)}});
+        room->advance(1.1f);
+        ASSERT_TRUE(room->photon().isGameOver());
+        room->advance(1);
+    }
+    World& world() { return room->world(); }
+
+    std::optional<ScriptedRoom> room;
+    std::optional<ads::LocalAdNetwork> network;  // after the room's World: goes first
+};
+
+TEST_F(MatchAds, LeavingAFinishedMatchShowsAnInterstitialOverTheMenuAndTheBannerAgain) {
+    finishMatch();
+    EXPECT_FALSE(onScreen(world(), "AdBanner")) << "no banner over the table";
+    EXPECT_FALSE(onScreen(world(), "AdInterstitial"));
+    room->photon().LeaveAndGoHome();
+    seconds(world(), 0.1f);
+    ASSERT_EQ(world().activeScene(), "menu");
+    EXPECT_TRUE(onScreen(world(), "AdInterstitial"));
+    // The match's win took the player up a level: the menu's level-up panel covers the banner
+    // until its coins are collected.
+    menuOf(world())->CollectLevelUpCoins();
+    seconds(world(), 0.1f);
+    EXPECT_TRUE(onScreen(world(), "AdBanner"));
+    seconds(world(), 1.2f);
+    close(world(), "AdInterstitial");
+    EXPECT_FALSE(onScreen(world(), "AdInterstitial"));
+}
+
+// A double-coins video watched on the result panel: the prize is doubled once, and the way back
+// to the menu shows no interstitial (the banner comes back all the same).
+TEST_F(MatchAds, LeavingAMatchInWhichAVideoPaidShowsNoInterstitial) {
+    finishMatch();
+    const std::int32_t before = coins(room->prefs());
+    const std::int32_t prize = room->photon().wonCoinsAmount();
+    ASSERT_GT(prize, 0);
+    room->photon().DoubleRewardCoins();
+    seconds(world(), 2.3f);
+    close(world(), "AdRewardedVideo");
+    seconds(world(), 0.5f);
+    EXPECT_EQ(coins(room->prefs()), before + 2 * prize);
+
+    room->photon().LeaveAndGoHome();
+    seconds(world(), 1.5f);
+    ASSERT_EQ(world().activeScene(), "menu");
+    EXPECT_FALSE(onScreen(world(), "AdInterstitial"));
+    EXPECT_EQ(coins(room->prefs()), before + 2 * prize) << "paid once";
+}
+
 }  // namespace
 }  // namespace zc::testing
