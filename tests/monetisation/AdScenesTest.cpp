@@ -54,8 +54,12 @@ void close(World& world, const std::string& root) {
     seconds(world, 0.05f);
 }
 
-std::int32_t coins(const MemoryPreferenceStore& prefs) { return prefs.getInt(PrefKey::COINS, PrefDefault::COINS); }
-std::int32_t xp(const MemoryPreferenceStore& prefs) { return prefs.getInt(PrefKey::XP, PrefDefault::XP); }
+std::int32_t coins(const MemoryPreferenceStore& prefs) {
+    return prefs.getInt(PrefKey::COINS, PrefDefault::COINS);
+}
+std::int32_t xp(const MemoryPreferenceStore& prefs) {
+    return prefs.getInt(PrefKey::XP, PrefDefault::XP);
+}
 
 MenuManager* menuOf(World& world) {
     GameObject* o = world.findObject("MenuManager");
@@ -139,7 +143,6 @@ TEST_F(MenuAds, ARewardEventWithNoVideoShownCreditsNothing) {
     EXPECT_EQ(coins(prefs), coinsBefore + ads().WATCH_AD_COINS) << "a repeat of the event pays nothing more";
 }
 
-
 // ---------------------------------------------------------------- a finished match
 
 constexpr std::int32_t kMe = 1;
@@ -207,6 +210,66 @@ TEST_F(MatchAds, LeavingAMatchInWhichAVideoPaidShowsNoInterstitial) {
     ASSERT_EQ(world().activeScene(), "menu");
     EXPECT_FALSE(onScreen(world(), "AdInterstitial"));
     EXPECT_EQ(coins(room->prefs()), before + 2 * prize) << "paid once";
+}
+
+// ---------------------------------------------------------------- the trick game
+
+class TrickAds : public ::testing::Test {
+protected:
+    // A one-card game each: the player's lead and the computer's answer empty both hands.
+    void finishGame(bool adsOn = true) {
+        TrickTableOptions options;
+        options.player = "AS";
+        options.computer = "KS";
+        if (!adsOn) options.prefs = {{std::string(PrefKey::NO_AD), 0}};
+        options.beforeOpen = [this](World& w) {
+            network.emplace(w, quick());
+            w.provide<ads::AdNetwork>(&*network);
+        };
+        table.emplace(options);
+        GameManager& g = table->game();
+        ASSERT_TRUE(table->until([&] { return table->dealShown() && !g.starAnimateCompCard; }));
+        table->play("AS");
+        ASSERT_TRUE(table->until([&] { return table->game().gameOver(); }, 20));
+    }
+
+    std::optional<TrickTable> table;
+    std::optional<ads::LocalAdNetwork> network;  // after the table's World: goes first
+};
+
+TEST_F(TrickAds, AFinishedTrickGameShowsAnInterstitial) {
+    finishGame();
+    EXPECT_TRUE(onScreen(table->world(), "AdBanner")) << "the trick game shows the banner";
+    EXPECT_TRUE(table->until([&] { return onScreen(table->world(), "AdInterstitial"); }, 5))
+        << "an interstitial follows the result";
+}
+
+// With adverts off, no banner and no interstitial anywhere: the trick game's result, the menu
+// and the way back from a finished match.
+TEST_F(TrickAds, WithAdvertsOffTheTrickGameShowsNeitherBannerNorInterstitial) {
+    finishGame(false);
+    table->advance(5);
+    EXPECT_FALSE(onScreen(table->world(), "AdInterstitial"));
+    EXPECT_FALSE(onScreen(table->world(), "AdBanner"));
+}
+
+TEST_F(MenuAds, WithAdvertsOffTheMenuShowsNoBanner) {
+    prefs.setInt(PrefKey::NO_AD, 0);
+    open();
+    seconds(world, 2);
+    EXPECT_FALSE(onScreen(world, "AdBanner"));
+    EXPECT_FALSE(onScreen(world, "AdInterstitial"));
+}
+
+TEST_F(MatchAds, WithAdvertsOffLeavingAFinishedMatchShowsNoInterstitialAndNoBanner) {
+    finishMatch(false);
+    room->photon().LeaveAndGoHome();
+    seconds(world(), 2);
+    ASSERT_EQ(world().activeScene(), "menu");
+    EXPECT_FALSE(onScreen(world(), "AdInterstitial"));
+    menuOf(world())->CollectLevelUpCoins();
+    seconds(world(), 1);
+    EXPECT_FALSE(onScreen(world(), "AdBanner"));
 }
 
 }  // namespace
