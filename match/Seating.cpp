@@ -14,6 +14,7 @@
 #include "match/PhotonManager.h"
 #include "progression/PrefKeys.h"
 #include "services/prefs/PreferenceStore.h"
+#include "services/socialnet/GraphPicture.h"
 #include "services/socialnet/SocialNetwork.h"
 
 namespace zc {
@@ -32,12 +33,6 @@ void setSearching(Animator* anim, bool on) {
 }
 void showObject(ui::Image* image, bool on) {
     if (image) image->gameObject().setActive(on);
-}
-
-// Only a web address is fetched: the answer of a social network is outside input, and a local
-// path in it must not make the game read the player's files.
-bool isWebAddress(const std::string& url) {
-    return url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0;
 }
 
 }  // namespace
@@ -192,16 +187,12 @@ void PhotonManager::fetchProfilePic(const std::string& path, ui::Image* image) {
             logLine("ProfiilePicCallBack Error");
             return;
         }
-        const auto json = nlohmann::json::parse(result.rawJson, nullptr, false);
-        std::string url;
-        if (json.is_object() && json.contains("data") && json["data"].is_object() && json["data"].contains("url") &&
-            json["data"]["url"].is_string())
-            url = json["data"]["url"].get<std::string>();
-        if (!isWebAddress(url)) {
+        const std::optional<std::string> url = pictureUrlOf(result.rawJson);
+        if (!url) {
             logLine("ProfiilePicCallBack Error");
             return;
         }
-        world().images().download(url, [alive, image](const ImageResult& picture) {
+        world().images().download(*url, [alive, image](const ImageResult& picture) {
             if (alive.expired() || !picture.ok) return;
             image->gameObject().setActive(true);
             image->sprite = picture.sprite;

@@ -15,6 +15,7 @@
 #include "progression/LeaderBoardManager.h"
 #include "progression/PrefKeys.h"
 #include "progression/ShownName.h"
+#include "services/socialnet/GraphPicture.h"
 #include "services/socialnet/SocialNetwork.h"
 
 namespace zc {
@@ -43,10 +44,6 @@ bool isPathSafeId(const std::string& id) {
               c == '.'))
             return false;
     return id != "." && id != "..";
-}
-
-bool isWebAddress(const std::string& url) {
-    return url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0;
 }
 
 // The picture of a row: its child "Avatar", that one's first child, and its first child.
@@ -318,16 +315,12 @@ void LeaderBoardManager::loadAvatar(ui::Image* view, std::int32_t avatarId, cons
             logMessage("ProfiilePicCallBack Error");
             return;
         }
-        const auto json = nlohmann::json::parse(answer.rawJson, nullptr, false);
-        std::string url;
-        if (json.is_object() && json.contains("data") && json["data"].is_object() && json["data"].contains("url") &&
-            json["data"]["url"].is_string())
-            url = json["data"]["url"].get<std::string>();
-        if (!isWebAddress(url)) {
+        const std::optional<std::string> url = pictureUrlOf(answer.rawJson);
+        if (!url) {
             logMessage("ProfiilePicCallBack Error");
             return;
         }
-        world().images().download(url, [current, view](const ImageResult& picture) {
+        world().images().download(*url, [current, view](const ImageResult& picture) {
             if (!current() || !picture.ok) return;
             view->sprite = picture.sprite;
             view->gameObject().setActive(true);

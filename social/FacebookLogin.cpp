@@ -21,6 +21,7 @@
 #include "progression/PrefKeys.h"
 #include "progression/ShownName.h"
 #include "services/prefs/PreferenceStore.h"
+#include "services/socialnet/GraphPicture.h"
 #include "services/socialnet/SocialNetwork.h"
 #include "services/socialnet/SocialSignIn.h"
 
@@ -51,10 +52,6 @@ ui::Image* slotPicture(ui::Button* slot) {
 void tint(ui::Button* slot, Color color) {
     if (!slot) return;
     if (auto* ring = slot->gameObject().getComponent<ui::Image>()) ring->color = color;
-}
-
-bool isWebAddress(const std::string& url) {
-    return url.starts_with("https://") || url.starts_with("http://");
 }
 
 // The encoded picture starts like one the renderer can decode (PNG, JPEG, GIF, BMP, WebP).
@@ -321,20 +318,12 @@ void FacebookLogin::loadProfilePhoto() {
             logMessage("ProfiilePicCallBack Error");
             return;
         }
-        const nlohmann::json answer = parseAnswer(result);
-        std::string url;
-        if (answer.is_object()) {
-            const auto data = answer.find("data");
-            if (data != answer.end() && data->is_object()) {
-                const auto found = data->find("url");
-                if (found != data->end() && found->is_string()) url = found->get<std::string>();
-            }
-        }
-        if (!isWebAddress(url)) {
+        const std::optional<std::string> url = pictureUrlOf(result.rawJson);
+        if (!url) {
             logMessage("profile picture answer has no web address; the default picture stays");
             return;
         }
-        world().images().download(url, [this, alive](const ImageResult& image) {
+        world().images().download(*url, [this, alive](const ImageResult& image) {
             if (alive.expired()) return;
             if (!image.ok) {
                 logMessage("profile picture download failed: " + shownName(image.error, 80));

@@ -18,6 +18,7 @@
 #include "platform/AudioManager.h"
 #include "progression/PrefKeys.h"
 #include "services/prefs/PreferenceStore.h"
+#include "services/socialnet/GraphPicture.h"
 #include "services/socialnet/SocialNetwork.h"
 #include "trickgame/GameManager.h"
 
@@ -27,11 +28,6 @@ namespace {
 
 bool shownInScene(const GameObject* object) {
     return object && object->activeInHierarchy();
-}
-
-// A picture address the image download may be pointed at: plain web addresses only.
-bool isWebAddress(const std::string& url) {
-    return url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0;
 }
 
 }  // namespace
@@ -164,16 +160,12 @@ void GameManager::loadProfilePic() {
             world().log().error("ProfiilePicCallBack Error");
             return;
         }
-        const auto json = nlohmann::json::parse(answer.rawJson, nullptr, false);
-        std::string url;
-        if (json.is_object() && json.contains("data") && json["data"].is_object() && json["data"].contains("url") &&
-            json["data"]["url"].is_string())
-            url = json["data"]["url"].get<std::string>();
-        if (!isWebAddress(url)) {
+        const std::optional<std::string> url = pictureUrlOf(answer.rawJson);
+        if (!url) {
             world().log().error("ProfiilePicCallBack Error");
             return;
         }
-        world().images().download(url, [alive, pic](const ImageResult& picture) {
+        world().images().download(*url, [alive, pic](const ImageResult& picture) {
             if (alive.expired() || !*alive.lock() || !picture.ok) return;
             pic->gameObject().setActive(true);
             pic->sprite = picture.sprite;
