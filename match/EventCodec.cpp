@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "engine/Overloaded.h"
 #include "rules/CardTable.h"
 #include "services/rooms/Utf8.h"
 
@@ -17,13 +18,6 @@ using rooms::NoPayload;
 using rooms::Payload;
 using rooms::PayloadKind;
 using Words = std::vector<std::int32_t>;
-
-template <class... F>
-struct Overloaded : F... {
-    using F::operator()...;
-};
-template <class... F>
-Overloaded(F...) -> Overloaded<F...>;
 
 constexpr std::int32_t kMinMatchValue = -1;
 constexpr std::int32_t kMaxMatchValue = static_cast<std::int32_t>(Card::ZentoCardValue::DRAW_FOUR);

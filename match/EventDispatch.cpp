@@ -4,6 +4,7 @@
 #include <type_traits>
 #include <variant>
 
+#include "engine/Overloaded.h"
 #include "engine/World.h"
 #include "match/EventPermits.h"
 #include "match/EventTable.h"
@@ -42,13 +43,6 @@ rooms::Payload toRoomPayload(const Announcement& a) {
             return std::vector<std::int32_t>(a.payload.begin(), a.payload.end());
     }
 }
-
-template <class... F>
-struct Overloaded : F... {
-    using F::operator()...;
-};
-template <class... F>
-Overloaded(F...) -> Overloaded<F...>;
 
 }  // namespace
 

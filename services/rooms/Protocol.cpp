@@ -18,18 +18,11 @@
 #include <set>
 #include <type_traits>
 
+#include "engine/Overloaded.h"
 #include "services/rooms/Bytes.h"
 
 namespace zc::rooms {
 namespace {
-
-template <class... Ts>
-struct Overloaded : Ts... {
-    using Ts::operator()...;
-};
-// Spelled out for compilers without aggregate deduction (clang 14 builds the fuzz target).
-template <class... Ts>
-Overloaded(Ts...) -> Overloaded<Ts...>;
 
 constexpr std::uint8_t kFlagUnchanged = 2;
 constexpr std::size_t kPlayerMinBytes = 4 + 2 + 2;  // actor, empty nickname, no properties
