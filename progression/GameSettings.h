@@ -27,6 +27,9 @@ enum class Bet : std::int32_t {
     BET_1500 = 2500,
 };
 
+// Every stake a match can be played for, lowest first (no stake, then the menu's four).
+inline constexpr Bet kAllBets[] = {Bet::NO_BET, Bet::BET_250, Bet::BET_500, Bet::BET_1000, Bet::BET_1500};
+
 enum class Reward : std::int32_t {
     OFFLINE_WIN_COINS = 250,  // a won trick game
     WATCH_VIDEO_COINS = 500,  // a watched rewarded video

@@ -70,8 +70,9 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
         ->transform(flags::oneOf({"menu", "multiplayer", "offline"}));
     cli.add_option("--mode", mode, "play settings: game mode")
         ->transform(flags::oneOf({"MULTIPLAYER", "JOIN_ROOM", "CREATE_ROOM", "HELP_MODE", "OFFLINE_MODE"}));
-    cli.add_option("--bet", o.bet, "play settings: stake in coins")
-        ->transform(flags::oneOf({"0", "250", "500", "1000", "2500"}));
+    std::vector<std::string> stakes;
+    for (zc::Bet bet : zc::kAllBets) stakes.push_back(std::to_string(static_cast<std::int32_t>(bet)));
+    cli.add_option("--bet", o.bet, "play settings: stake in coins")->transform(flags::oneOf(stakes));
     cli.add_option("--room", o.room, "play settings: private match code (1000-9999)")
         ->check(CLI::Validator(
             [](std::string& v) {
