@@ -18,6 +18,7 @@
 #include "rules/CardLiterals.h"
 #include "tests/match/HubTable.h"
 #include "tests/match/ScriptedRoom.h"
+#include "tests/support/RecordingAudio.h"
 
 namespace zc::testing {
 namespace {
@@ -28,15 +29,7 @@ constexpr const char* kRivalHand = "R1 R2 R3 R4 R6 R8 R9";
 constexpr const char* kMyHand = "R7 G3 B5 Y9 Y2 G8 B1";
 
 // Clips the game asked the sound card for.
-class RecordingOutput : public AudioOutput {
-public:
-    int play(const std::string& clip, float, float, bool) override {
-        played.push_back(clip);
-        return static_cast<int>(played.size());
-    }
-    long count(std::string_view id) const { return std::count(played.begin(), played.end(), std::string(id)); }
-    std::vector<std::string> played;
-};
+using RecordingOutput = zc::testing::RecordingOutput;
 
 // One device in a two-seat match; the device moves first.
 struct Table {

@@ -10,6 +10,7 @@
 #include "match/PhotonManager.h"
 #include "platform/AudioManager.h"
 #include "tests/match/ScriptedRoom.h"
+#include "tests/support/RecordingAudio.h"
 
 namespace zc::testing {
 namespace {
@@ -44,22 +45,15 @@ TEST(FirstCard, TheMasterAnnouncesTheFirstTurnOnlyAfterTheCardHasLanded) {
 }
 
 // Clips the game asked the sound card for.
-class RecordingOutput : public AudioOutput {
-public:
-    int play(const std::string& clip, float, float, bool) override {
-        played.push_back(clip);
-        return static_cast<int>(played.size());
-    }
-    std::vector<std::string> played;
-};
+using RecordingOutput = zc::testing::RecordingOutput;
 
 // A REVERSE turned up sets the direction and turns the arrows; the reverse sound is for a
 // played one.
 TEST(FirstCard, AReverseTurnedUpTurnsTheArrowsWithoutTheReverseSound) {
     ScriptedRoomOptions options;
     options.masterActor = kMe;
+    RecordingOutput output;  // outlives the room's World, which may still stop a sound as it goes
     ScriptedRoom r(options);
-    RecordingOutput output;
     r.world().provide<AudioOutput>(&output);
     const bool leftBefore = r.photon().table().isDirectionLeft;
     r.deal({{kMe, kRival}, {"R1 R2 R3 R4 R6 R8 R9", "G1 G2 G3 G4 G6 G8 G9"}, "BR"}, 0);

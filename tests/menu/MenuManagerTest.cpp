@@ -20,6 +20,7 @@
 #include "progression/PrefKeys.h"
 #include "scenes/GameScenes.h"
 #include "services/prefs/MemoryPreferenceStore.h"
+#include "tests/support/RecordingAudio.h"
 
 namespace zc {
 namespace {
@@ -27,17 +28,7 @@ namespace {
 constexpr float kFrame = 1.0f / 60;
 
 // Clips the game asked the sound card for.
-class RecordingOutput : public AudioOutput {
-public:
-    int play(const std::string& clip, float, float, bool) override {
-        played.push_back(clip);
-        return static_cast<int>(played.size());
-    }
-    long count(std::string_view id) const {
-        return std::count(played.begin(), played.end(), std::string(id));
-    }
-    std::vector<std::string> played;
-};
+using RecordingOutput = zc::testing::RecordingOutput;
 
 class MenuTest : public ::testing::Test {
 protected:
@@ -87,9 +78,10 @@ protected:
     LevelManager& settings() { return *LevelManager::getInstance(world); }
     long clicks() const { return sound.count(AudioManager::PLAY_CLICK); }
 
-    World world{7};
+    // The World's services outlive it: a scene going away with the World may still stop a sound.
     MemoryPreferenceStore prefs;
     RecordingOutput sound;
+    World world{7};
 };
 
 TEST_F(MenuTest, OpensOnTheModeListWithTheLowestStakeAndThreeSeats) {

@@ -11,6 +11,7 @@
 #include "platform/DefaultSounds.h"
 #include "progression/PrefKeys.h"
 #include "services/prefs/MemoryPreferenceStore.h"
+#include "tests/support/RecordingAudio.h"
 
 namespace zc {
 namespace {
@@ -18,17 +19,7 @@ namespace {
 constexpr float kFrame = 1.0f / 60;
 
 // Records what the game asked the sound card to do; every clip lasts half a second.
-class RecordingOutput : public AudioOutput {
-public:
-    int play(const std::string& clip, float, float, bool) override {
-        played.push_back(clip);
-        return int(played.size());
-    }
-    void stop(int voice) override { stopped.push_back(voice); }
-
-    std::vector<std::string> played;
-    std::vector<int> stopped;
-};
+using RecordingOutput = zc::testing::RecordingOutput;
 
 Sound record(std::string name, std::string clip, bool loop = false) {
     Sound sound;
