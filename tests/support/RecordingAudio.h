@@ -18,7 +18,9 @@ public:
         return static_cast<int>(played.size());
     }
     void stop(int voice) override { stopped.push_back(voice); }
-    long count(std::string_view clip) const { return std::count(played.begin(), played.end(), std::string(clip)); }
+    long count(std::string_view clip) const {
+        return std::count(played.begin(), played.end(), std::string(clip));
+    }
 
     std::vector<std::string> played;  // clip names, in order
     std::vector<int> stopped;         // voice handles, in order
