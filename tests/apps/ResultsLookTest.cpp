@@ -83,7 +83,9 @@ TEST_P(ResultsLook, OnlyThePlacesTakenShowOnThePodiumAndInTheResults) {
         const bool taken = i < std::size_t(count);
         EXPECT_EQ(s.podiumPlaces[i]->activeInHierarchy(), taken) << "podium place " << i + 1;
         EXPECT_EQ(s.rankRows[i]->activeSelf(), taken) << "result row " << i + 1;
-        if (taken) EXPECT_FALSE(s.rankNames[i]->text.empty()) << "result row " << i + 1;
+        if (taken) {
+            EXPECT_FALSE(s.rankNames[i]->text.empty()) << "result row " << i + 1;
+        }
     }
     room.advance(3.8f);  // the seats have all but landed on their steps
     EXPECT_FALSE(s.resultPanel->activeSelf());

@@ -50,10 +50,13 @@ TEST(TrickNoteLook, TheDealNoteCoversNeitherThePictureNorDealNorACard) {
     EXPECT_FALSE(overlap(note, ui::canvasRectOf(*s.pushButton))) << "DEAL";
     EXPECT_FALSE(overlap(note, ui::canvasRectOf(s.profilePic->gameObject()))) << "the player's picture";
     for (const char* name : {"ProfileFrame", "ProfileName", "ComputerFrame", "ComputerName", "CloseButton"})
-        if (GameObject* o = t.world().findObject(name))
+        if (GameObject* o = t.world().findObject(name)) {
             EXPECT_FALSE(overlap(note, ui::canvasRectOf(*o))) << name;
+        }
     for (const GameObject* back : s.compCardContainer->children())
-        if (back->getComponent<SpriteRenderer>()) EXPECT_FALSE(overlap(note, spriteBox(*back))) << "a back";
+        if (back->getComponent<SpriteRenderer>()) {
+            EXPECT_FALSE(overlap(note, spriteBox(*back))) << "a back";
+        }
     shots.shoot("deal-note");
 }
 

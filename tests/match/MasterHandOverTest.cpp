@@ -62,8 +62,9 @@ TEST(MasterHandOver, ABotsFirstTurnAnnouncedWhileThisFirstCardFliesIsPlayedOnceI
     r.advance(3.0f);
     EXPECT_TRUE(movedFor(r, mark, 40)) << "nobody moves for bot 40";
     for (const auto& e : r.raisedSince(mark))
-        if (static_cast<EventCode>(e.code) == EventCode::PLAYER_TURN)
+        if (static_cast<EventCode>(e.code) == EventCode::PLAYER_TURN) {
             EXPECT_NE(words(e.payload).at(0), 40) << "the first turn is not announced a second time";
+        }
 }
 
 TEST(MasterHandOver, ASecondFirstCardIsIgnoredAndLeavesNothingBehind) {

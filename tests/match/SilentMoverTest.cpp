@@ -58,7 +58,9 @@ TEST(SilentMover, APlayerWhoActsInTimeIsNotTimedOut) {
     const auto mark = r.mark();
     r.advance(grace() + 1);
     for (const auto& e : r.raisedSince(mark))
-        if (e.code == 48) EXPECT_NE(words(e.payload), std::vector<std::int32_t>{kRival});
+        if (e.code == 48) {
+            EXPECT_NE(words(e.payload), std::vector<std::int32_t>{kRival});
+        }
 }
 
 TEST(SilentMover, ASilentChooserOfTheFirstColourGetsARandomOne) {
