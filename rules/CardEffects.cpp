@@ -246,11 +246,13 @@ StepResult pushWild(ZentoTable& table, const CardTable& cards, std::int32_t play
     }
     updateGamePlayerIndex(table);
     r.callCheckPlayerId = playerId;
-    if (drawFour)
-        r.answeringPlayerId = table.currentPlayer();
-        if (r.answeringPlayerId) lapseCallAtTurn(table, *r.answeringPlayerId);
-    else
+    // After a draw four the next player must answer it first; any other card hands the turn on.
+    if (drawFour) r.answeringPlayerId = table.currentPlayer();
+    if (r.answeringPlayerId) {
+        lapseCallAtTurn(table, *r.answeringPlayerId);
+    } else {
         handTurnOn(table, matchChosenColor(chosenColor), r);
+    }
     return r;
 }
 
