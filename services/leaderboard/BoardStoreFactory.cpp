@@ -8,9 +8,9 @@
 
 namespace zc::board {
 
-OpenedBoardStore openBoardStore(const std::string& spec, Clock clock) {
+OpenedBoardStore openBoardStore(const std::string& setting, Clock clock) {
     OpenedBoardStore opened;
-    const std::string_view text(spec);
+    const std::string_view text(setting);
     if (text.starts_with("sqlite:")) {
         const std::string path(text.substr(7));
         if (path.empty()) {
@@ -26,12 +26,12 @@ OpenedBoardStore openBoardStore(const std::string& spec, Clock clock) {
         return opened;
     }
     if (text.starts_with("postgresql://") || text.starts_with("postgres://")) {
-        auto store = PgBoardStore::open(spec, std::move(clock));
+        auto store = PgBoardStore::open(setting, std::move(clock));
         if (!store.ok()) {
             opened.error = store.message;
             return opened;
         }
-        auto nonces = PgNonceRegistry::open(spec);
+        auto nonces = PgNonceRegistry::open(setting);
         if (!nonces.ok()) {
             opened.error = nonces.message;
             return opened;
@@ -41,7 +41,7 @@ OpenedBoardStore openBoardStore(const std::string& spec, Clock clock) {
         return opened;
     }
     // A mistyped scheme may still carry a password: it is hidden like in a URL.
-    opened.error = "unknown board store \"" + redactPostgresUrl(spec) +
+    opened.error = "unknown board store \"" + redactPostgresUrl(setting) +
                    "\": use sqlite:PATH, postgresql://USER:PASSWORD@HOST:PORT/DATABASE or postgres://...";
     return opened;
 }

@@ -20,6 +20,6 @@ struct OpenedBoardStore {
     bool ok() const { return store != nullptr; }
 };
 
-OpenedBoardStore openBoardStore(const std::string& spec, Clock clock);
+OpenedBoardStore openBoardStore(const std::string& setting, Clock clock);
 
 }  // namespace zc::board
