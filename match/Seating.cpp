@@ -14,7 +14,7 @@
 #include "match/PhotonManager.h"
 #include "progression/PrefKeys.h"
 #include "services/prefs/PreferenceStore.h"
-#include "services/socialnet/GraphPicture.h"
+#include "services/socialnet/PictureFetch.h"
 #include "services/socialnet/SocialNetwork.h"
 
 namespace zc {
@@ -181,23 +181,17 @@ void PhotonManager::fetchProfilePic(const std::string& path, ui::Image* image) {
         return;
     }
     std::weak_ptr<bool> alive = alive_;
-    social->graphRequest(path, "GET", [this, alive, image](const GraphResult& result) {
-        if (alive.expired()) return;
-        if (result.error || result.cancelled) {
-            logLine("ProfiilePicCallBack Error");
-            return;
-        }
-        const std::optional<std::string> url = pictureUrlOf(result.rawJson);
-        if (!url) {
-            logLine("ProfiilePicCallBack Error");
-            return;
-        }
-        world().images().download(*url, [alive, image](const ImageResult& picture) {
-            if (alive.expired() || !picture.ok) return;
-            image->gameObject().setActive(true);
-            image->sprite = picture.sprite;
-        });
-    });
+    PictureFetch fetch;
+    fetch.wanted = [alive] { return !alive.expired(); };
+    fetch.shown = [image](const std::string& sprite) {
+        image->gameObject().setActive(true);
+        image->sprite = sprite;
+    };
+    // A failed download leaves the seat's picture as it was, without a word.
+    fetch.failed = [this](PictureFailure why, const std::string&) {
+        if (why != PictureFailure::DOWNLOAD) logLine("ProfiilePicCallBack Error");
+    };
+    fetchPicture(*social, world().images(), path, std::move(fetch));
 }
 
 void PhotonManager::setProfilePicture(const std::optional<rooms::PlayerRecord>& player, ui::Image* image) {

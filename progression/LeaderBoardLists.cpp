@@ -15,7 +15,7 @@
 #include "progression/LeaderBoardManager.h"
 #include "progression/PrefKeys.h"
 #include "progression/ShownName.h"
-#include "services/socialnet/GraphPicture.h"
+#include "services/socialnet/PictureFetch.h"
 #include "services/socialnet/SocialNetwork.h"
 
 namespace zc {
@@ -309,23 +309,16 @@ void LeaderBoardManager::loadAvatar(ui::Image* view, std::int32_t avatarId, cons
         return !alive.expired() && stamp == (ownRow ? visit_ : listGeneration_);
     };
     const std::string path = "/" + record.playerId + "/picture?type=square&width=100&height=100&redirect=false";
-    network->graphRequest(path, "GET", [this, current, view](const GraphResult& answer) {
-        if (!current()) return;
-        if (answer.error || answer.cancelled) {
-            logMessage("ProfiilePicCallBack Error");
-            return;
-        }
-        const std::optional<std::string> url = pictureUrlOf(answer.rawJson);
-        if (!url) {
-            logMessage("ProfiilePicCallBack Error");
-            return;
-        }
-        world().images().download(*url, [current, view](const ImageResult& picture) {
-            if (!current() || !picture.ok) return;
-            view->sprite = picture.sprite;
-            view->gameObject().setActive(true);
-        });
-    });
+    PictureFetch fetch;
+    fetch.wanted = current;
+    fetch.shown = [view](const std::string& sprite) {
+        view->sprite = sprite;
+        view->gameObject().setActive(true);
+    };
+    fetch.failed = [this](PictureFailure why, const std::string&) {
+        if (why != PictureFailure::DOWNLOAD) logMessage("ProfiilePicCallBack Error");
+    };
+    fetchPicture(*network, world().images(), path, std::move(fetch));
 }
 
 void LeaderBoardManager::ShowScores() {

@@ -21,7 +21,7 @@
 #include "progression/PrefKeys.h"
 #include "progression/ShownName.h"
 #include "services/prefs/PreferenceStore.h"
-#include "services/socialnet/GraphPicture.h"
+#include "services/socialnet/PictureFetch.h"
 #include "services/socialnet/SocialNetwork.h"
 #include "services/socialnet/SocialSignIn.h"
 
@@ -312,26 +312,19 @@ void FacebookLogin::loadProfilePhoto() {
     auto* network = world().service<SocialNetwork>();
     if (!network) return;
     std::weak_ptr<bool> alive = alive_;
-    network->graphRequest(kPicturePath, "GET", [this, alive](const GraphResult& result) {
-        if (alive.expired()) return;
-        if (result.error || result.cancelled) {
-            logMessage("ProfiilePicCallBack Error");
-            return;
-        }
-        const std::optional<std::string> url = pictureUrlOf(result.rawJson);
-        if (!url) {
+    PictureFetch fetch;
+    fetch.wanted = [alive] { return !alive.expired(); };
+    fetch.shown = [this](const std::string& sprite) { showProfilePicture(sprite); };
+    fetch.failed = [this](PictureFailure why, const std::string& detail) {
+        switch (why) {
+        case PictureFailure::REQUEST: logMessage("ProfiilePicCallBack Error"); break;
+        case PictureFailure::ADDRESS:
             logMessage("profile picture answer has no web address; the default picture stays");
-            return;
+            break;
+        case PictureFailure::DOWNLOAD: logMessage("profile picture download failed: " + shownName(detail, 80)); break;
         }
-        world().images().download(*url, [this, alive](const ImageResult& image) {
-            if (alive.expired()) return;
-            if (!image.ok) {
-                logMessage("profile picture download failed: " + shownName(image.error, 80));
-                return;
-            }
-            showProfilePicture(image.sprite);
-        });
-    });
+    };
+    fetchPicture(*network, world().images(), kPicturePath, std::move(fetch));
 }
 
 void FacebookLogin::showProfilePicture(const std::string& sprite) {

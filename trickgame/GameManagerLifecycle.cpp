@@ -18,7 +18,7 @@
 #include "platform/AudioManager.h"
 #include "progression/PrefKeys.h"
 #include "services/prefs/PreferenceStore.h"
-#include "services/socialnet/GraphPicture.h"
+#include "services/socialnet/PictureFetch.h"
 #include "services/socialnet/SocialNetwork.h"
 #include "trickgame/GameManager.h"
 
@@ -154,23 +154,16 @@ void GameManager::loadProfilePic() {
         return;
     }
     std::weak_ptr<bool> alive = alive_;
-    social->graphRequest(PROFILE_PIC_PATH, "GET", [this, alive, pic](const GraphResult& answer) {
-        if (alive.expired() || !*alive.lock()) return;
-        if (answer.error || answer.cancelled) {
-            world().log().error("ProfiilePicCallBack Error");
-            return;
-        }
-        const std::optional<std::string> url = pictureUrlOf(answer.rawJson);
-        if (!url) {
-            world().log().error("ProfiilePicCallBack Error");
-            return;
-        }
-        world().images().download(*url, [alive, pic](const ImageResult& picture) {
-            if (alive.expired() || !*alive.lock() || !picture.ok) return;
-            pic->gameObject().setActive(true);
-            pic->sprite = picture.sprite;
-        });
-    });
+    PictureFetch fetch;
+    fetch.wanted = [alive] { return !alive.expired() && *alive.lock(); };
+    fetch.shown = [pic](const std::string& sprite) {
+        pic->gameObject().setActive(true);
+        pic->sprite = sprite;
+    };
+    fetch.failed = [this](PictureFailure why, const std::string&) {
+        if (why != PictureFailure::DOWNLOAD) world().log().error("ProfiilePicCallBack Error");
+    };
+    fetchPicture(*social, world().images(), PROFILE_PIC_PATH, std::move(fetch));
 }
 
 // ---------------------------------------------------------------- tall screens
