@@ -4,6 +4,7 @@
 #include "match/OfflineAvatar.h"
 #include "match/PhotonManager.h"
 #include "platform/AudioManager.h"
+#include "rules/Seats.h"
 
 namespace zc {
 
@@ -32,7 +33,7 @@ void PhotonManager::AddOfflinePlayer() {
         return;
     }
     const std::int32_t botId = n == 1 ? BOT_PLAYER_2_ID : n == 2 ? BOT_PLAYER_3_ID : BOT_PLAYER_4_ID;
-    table_.zentoPlayers.push_back(botId);
+    seatFillInBot(table_, botId);
     OfflinePlayerAdded = true;
     const std::int32_t identity = scene.avatar ? scene.avatar->getBotIndex() : 0;
     raise(OfflinePlayerJoined{thisPlayerId_, botId, identity});
@@ -54,10 +55,8 @@ void PhotonManager::onOfflinePlayerJoined(const OfflinePlayerJoined& e) {
     }
     zentoOfflinePlayers[e.botId] = identity;
     playSound(AudioManager::PLAY_PLAYER_JOINED);
-    if (e.senderId != thisPlayerId_) {
-        auto& seats = table_.zentoPlayers;
-        if (std::find(seats.begin(), seats.end(), e.botId) == seats.end() && seats.size() < 4) seats.push_back(e.botId);
-    }
+    if (e.senderId != thisPlayerId_)
+        if (const SeatChange change = seatFillInBot(table_, e.botId); change.ignored) logLine(change.reason);
     showBotInView(e.botId);
 }
 

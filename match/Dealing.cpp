@@ -11,6 +11,7 @@
 #include "progression/CoinBalance.h"
 #include "rules/Drawing.h"
 #include "rules/FirstCard.h"
+#include "rules/Seats.h"
 #include "rules/Shuffle.h"
 
 namespace zc {
@@ -70,7 +71,7 @@ void PhotonManager::onPlayerCards(const SendPlayerZentoCards& e) {
     auto& list = e.seat == 1 ? p1 : e.seat == 2 ? p2 : e.seat == 3 ? p3 : p4;
     list.assign(e.cardIds.begin(), e.cardIds.end());
     std::sort(list.begin(), list.end());
-    table_.zentoPlayersCard[e.playerId] = list;
+    if (const SeatChange change = dealHand(table_, e.playerId, list); change.ignored) logLine(change.reason);
     if (e.playerId != thisPlayerId_) return;
 
     assignPlayerViews();

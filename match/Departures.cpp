@@ -21,16 +21,13 @@
 #include "progression/LevelManager.h"
 #include "rules/BotPlayer.h"
 #include "rules/Legality.h"
+#include "rules/Seats.h"
 
 namespace zc {
 
 namespace {
 
 constexpr const char* kSearchingForPlayers = "Searching For Players...";
-
-std::int32_t botIdOfPosition(std::size_t position) {
-    return BOT_PLAYER_1_ID + 10 * static_cast<std::int32_t>(position);
-}
 
 template <class T>
 void replaceId(T& field, std::int32_t from, std::int32_t to) {
@@ -115,7 +112,7 @@ void PhotonManager::restartBotWait() {
 void PhotonManager::leaveWaitingRoom(const rooms::PlayerRecord& leaver) {
     playSound(AudioManager::PLAYER_LEFT);
     departed_[leaver.actorNumber] = Departure{leaver, 0};
-    removeFirst(table_.zentoPlayers, leaver.actorNumber);
+    unseatWaitingPlayer(table_, leaver.actorNumber);
     HandlePlayerDisconnect(leaver.actorNumber);
 }
 
@@ -163,14 +160,12 @@ void PhotonManager::HandlePlayerDisconnect(std::int32_t leaverId) {
 
 void PhotonManager::HandlePlayerDisconnetWithBots(const rooms::PlayerRecord& leaver) {
     const std::int32_t leaverId = leaver.actorNumber;
-    auto& seats = table_.zentoPlayers;
-    const auto at = std::find(seats.begin(), seats.end(), leaverId);
-    if (at == seats.end()) {
-        logLine("No seat to take over for player " + std::to_string(leaverId));
+    const SeatChange change = handSeatToBot(table_, leaverId);
+    if (change.ignored) {
+        logLine("No seat to take over: " + change.reason);
         return;
     }
-    const std::int32_t botId = botIdOfPosition(static_cast<std::size_t>(at - seats.begin()));
-    *at = botId;
+    const std::int32_t botId = change.holderId;
     // The seat view keeps the leaver's name and picture; the bot answers to the same name.
     zentoOfflinePlayers[botId] = OfflinePlayer{leaver.nickname, 0};
     departed_[leaverId] = Departure{leaver, botId};
@@ -181,24 +176,13 @@ void PhotonManager::HandlePlayerDisconnetWithBots(const rooms::PlayerRecord& lea
 }
 
 void PhotonManager::moveSeatToBot(std::int32_t leaverId, std::int32_t botId) {
-    // Hands may have arrived before the game began: they move whenever they are there, or the
-    // bot would sit without cards.
-    if (auto* hand = table_.findHand(leaverId)) {
-        std::vector<std::int32_t> cards = std::move(*hand);
-        table_.zentoPlayersCard.erase(leaverId);
-        table_.zentoPlayersCard[botId] = std::move(cards);
-    }
     if (const auto seat = gamePlayerInfos.find(leaverId); seat != gamePlayerInfos.end()) {
         GamePlayerInfo info = seat->second;
         gamePlayerInfos.erase(seat);
         gamePlayerInfos[botId] = info;
     }
-    // What the table remembers of the leaver now belongs to the seat. Every device changes its
-    // copy alike, so the copies stay equal.
-    if (table_.highlights) replaceId((*table_.highlights)[0], leaverId, botId);
-    replaceId(table_.draw4SentPlayerId, leaverId, botId);
-    replaceId(table_.challengeZentoPlayerId, leaverId, botId);
-    replaceId(table_.lastChallengedPlayerId, leaverId, botId);
+    // The table moved the leaver's hand and ids to the bot (handSeatToBot); this device's own
+    // memory of the leaver follows.
     replaceId(turnPlayerId, leaverId, botId);
     replaceId(colorChooserPlayerId, leaverId, botId);
 }
@@ -344,7 +328,7 @@ void PhotonManager::redirectDeparted(MatchEvent& event) {
                     const auto gone = departed_.find(id);
                     if (gone == departed_.end()) continue;
                     if (gone->second.botId == 0) {
-                        gone->second.botId = botIdOfPosition(k);
+                        gone->second.botId = botIdForSeat(k);
                         zentoOfflinePlayers[gone->second.botId] = OfflinePlayer{gone->second.record.nickname, 0};
                         logLine("Bot " + std::to_string(gone->second.botId) + " takes the dealt seat of " +
                                 std::to_string(id));

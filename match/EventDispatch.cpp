@@ -9,6 +9,7 @@
 #include "match/EventPermits.h"
 #include "match/EventTable.h"
 #include "match/PhotonManager.h"
+#include "rules/Seats.h"
 
 namespace zc {
 
@@ -153,7 +154,8 @@ void PhotonManager::handleZentoEvent(const MatchEvent& event, std::int32_t /*sen
                    [&](const DrawnBeginCard& e) { onDrawnBeginCard(e); },
                    [&](const SendDrawPile& e) { onDrawPile(e); },
                    [&](const SendZentoPlayersList& e) {
-                       table_.zentoPlayers = e.playerIds;
+                       const SeatChange seats = seatDealtPlayers(table_, e.playerIds);
+                       if (seats.ignored) logLine(seats.reason);
                        seatListArrived_ = true;
                    },
                    [&](const DrawTwoCard& e) { onDrawTwoCard(e); },

@@ -22,6 +22,7 @@
 #include "progression/PrefKeys.h"
 #include "progression/ShareUrl.h"
 #include "rules/Ranking.h"
+#include "rules/Seats.h"
 #include "services/prefs/PreferenceStore.h"
 #include "services/socialnet/SocialNetwork.h"
 #include "services/socialnet/SocialSharing.h"
@@ -308,7 +309,7 @@ bool PhotonManager::takeWaitingSlot(std::int32_t playerId) {
     }
     gamePlayers[static_cast<std::size_t>(playerIndex)] = GamePlayer(playerId);
     ++playerIndex;
-    table_.zentoPlayers.push_back(playerId);
+    if (const SeatChange change = seatWaitingPlayer(table_, playerId); change.ignored) logLine(change.reason);
     return true;
 }
 
@@ -328,7 +329,7 @@ void PhotonManager::OnJoinedRoom() {
         playSound(AudioManager::PLAY_TICK);
         // Entering the room again after a lost connection: the waiting room is built afresh
         // from who is there now.
-        table_.zentoPlayers.clear();
+        emptySeats(table_);
         gamePlayers.assign(maxPlayers, GamePlayer{});
     }
     for (const auto& player : service->players())
@@ -401,7 +402,7 @@ void PhotonManager::OnLeftRoom() {
     logLine("OnLeftRoom");
     auto* settings = LevelManager::getInstance(world());
     if (!settings || settings->gameMode != GameMode::CREATE_ROOM) return;
-    removeFirst(table_.zentoPlayers, thisPlayerId_);
+    unseatWaitingPlayer(table_, thisPlayerId_);
     for (std::size_t v = 0; v < views_.size(); ++v)
         if (views_[v].name) showEmptyView(static_cast<int>(v));
 }
