@@ -13,6 +13,7 @@
 #include "rules/FirstCard.h"
 #include "rules/Legality.h"
 #include "rules/Ranking.h"
+#include "rules/Seats.h"
 #include "rules/Shuffle.h"
 #include "rules/TurnOrder.h"
 
@@ -110,7 +111,8 @@ private:
         };
         switch (e.code) {
             case EventCode::SEND_ZENTO_PLAYERS_LIST:
-                table_.zentoPlayers = p;
+                if (const SeatChange seats = seatDealtPlayers(table_, p); seats.ignored)
+                    return fail("seat list refused: " + seats.reason);
                 break;
             case EventCode::SEND_PLAYER_1_ZENTO_CARDS:
             case EventCode::SEND_PLAYER_2_ZENTO_CARDS:
@@ -121,8 +123,8 @@ private:
                 std::vector<std::int32_t> hand;
                 hand.reserve(2 * kCardsPerSeat);
                 hand.assign(p.begin() + 1, p.end());
-                std::sort(hand.begin(), hand.end());
-                table_.zentoPlayersCard[p[0]] = std::move(hand);
+                if (const SeatChange dealt = dealHand(table_, p[0], std::move(hand)); dealt.ignored)
+                    return fail("hand refused: " + dealt.reason);
                 break;
             }
             case EventCode::SEND_DRAW_PILE:
