@@ -30,11 +30,8 @@ constexpr std::size_t kLargestPenalty = 6;
 }  // namespace
 
 ZentoTable PhotonManager::actingCopy() const {
-    ZentoTable copy = table_;
-    // Without a discard pile a step cannot rebuild the draw pile, which only the master may do;
-    // a penalty then takes what the pile holds (the master restocks a short one in time).
-    if (!isMaster()) copy.zentoDiscardPile.clear();
-    return copy;
+    // Only the master may rebuild the draw pile.
+    return copyToActOn(table_, isMaster());
 }
 
 bool PhotonManager::matchInPlay() const {

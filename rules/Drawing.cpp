@@ -68,6 +68,12 @@ StepResult shuffleDiscardPileAndCreateDrawPileWithoutMaster(ZentoTable& table, R
     return r;
 }
 
+ZentoTable copyToActOn(const ZentoTable& table, bool mayRebuild) {
+    ZentoTable copy = table;
+    if (!mayRebuild) copy.zentoDiscardPile.clear();
+    return copy;
+}
+
 StepResult drawCardFromDeck(ZentoTable& table, const CardTable& cards, RandomSource& random) {
     StepResult r;
     const auto player = table.currentPlayer();

@@ -28,6 +28,11 @@ StepResult shuffleDiscardPileAndCreateDrawPile(ZentoTable& table, RandomSource& 
 // One-device variant: this device sends SEND_DRAW_PILE.
 StepResult shuffleDiscardPileAndCreateDrawPileWithoutMaster(ZentoTable& table, RandomSource& random);
 
+// A copy of the table for a step run on one device only. Only the master may rebuild the draw pile: for
+// another device the copy has no discard pile, so no step on it rebuilds, and a penalty takes what the draw
+// pile holds (the master restocks a short one in time).
+ZentoTable copyToActOn(const ZentoTable& table, bool mayRebuild);
+
 // DrawCardFromDeck, on the acting device only: reads the top card (rebuilding an empty pile first) and
 // sends FROM_DECK_TO_DISCARD_PILE when it matches the top card's colour or value and is not a wild, else
 // FROM_DECK_TO_PLAYER. With both piles empty nothing can be drawn: it sends PLAYER_TURN_ENDS for the

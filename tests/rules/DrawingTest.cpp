@@ -255,6 +255,20 @@ TEST_F(DrawingTest, WithBothPilesEmptyTheTurnPassesOn) {
     EXPECT_FALSE(r.drawnCardId);
 }
 
+TEST_F(DrawingTest, ACopyThatMayNotRebuildPassesTheTurnOnAnEmptyPile) {
+    seat({1, 2}, 0);
+    hand(1, "Y1");
+    top("G1 G2 B9");
+    const ZentoTable before = table;
+    EXPECT_EQ(copyToActOn(table, true), table);
+    ZentoTable copy = copyToActOn(table, false);
+    EXPECT_TRUE(copy.zentoDiscardPile.empty());
+    EXPECT_EQ(copy.currentZentoCard, table.currentZentoCard);
+    const StepResult r = drawCardFromDeck(copy, cards, random);
+    EXPECT_EQ(r.sends, (std::vector<Announcement>{{EventCode::PLAYER_TURN_ENDS, {1}, Sender::THIS_DEVICE}}));
+    EXPECT_EQ(table, before);
+}
+
 TEST_F(DrawingTest, PenaltiesReadTheTopWithoutShorteningThePile) {
     drawPile("R1 R2 R3 R4 R5");
     const auto pile = table.zentoCards;
