@@ -22,7 +22,8 @@ struct SeatChange {
     // Nothing changed: `reason` says why, for the log.
     bool ignored = false;
     std::string reason;
-    // Whoever holds the seat afterwards (the bot, after a hand-over), and its index in zentoPlayers.
+    // Whoever holds the seat afterwards (the bot, after a hand-over; 0 for a seat given up), and its
+    // index in zentoPlayers.
     std::int32_t holderId = 0;
     std::size_t seat = 0;
 };
