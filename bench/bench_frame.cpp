@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "content/GameContent.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/SpriteRenderer.h"
@@ -56,6 +57,7 @@ void BM_HeadlessFrame500Objects(benchmark::State& state) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     zc::World world(1);
     zc::sdl::VideoOptions video;
+    video.assets = zc::content::gameAssets();
     video.headless = true;
     std::string error;
     auto backend = zc::sdl::Backend::create(video, world.log(), &error);

@@ -11,6 +11,7 @@
 
 #include "apps/common/BrokenPipe.h"
 #include "apps/zento-corvels/Options.h"
+#include "content/GameContent.h"
 #include "engine/World.h"
 #include "engine/sdl/Backend.h"
 #include "match/AutoPlayer.h"
@@ -113,6 +114,7 @@ int main(int argc, char** argv) {
     world.provide<zc::PreferenceStore>(prefs.get());
 
     zc::sdl::VideoOptions video;
+    video.assets = zc::content::gameAssets();
     video.headless = options.headless;
     video.width = options.windowWidth;
     video.height = options.windowHeight;

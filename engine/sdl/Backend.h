@@ -12,6 +12,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/sdl/Assets.h"
+
 namespace zc {
 class World;
 class Log;
@@ -26,6 +28,8 @@ struct VideoOptions {
     bool fullscreen = false;
     bool mute = false;  // no audio device is opened at all
     std::string title = "Zento Corvels";
+    // The sprites and sounds to draw and play; null: none (nothing painted, every clip silent).
+    SharedAssets assets;
 };
 
 class Backend {

@@ -7,9 +7,10 @@
 
 namespace zc::sdl {
 
-FrameRenderer::FrameRenderer(SDL_Renderer* renderer, FontLibrary& fonts, Log& log)
+FrameRenderer::FrameRenderer(SDL_Renderer* renderer, FontLibrary& fonts, Log& log,
+                             const art::SpriteCatalogue& catalogue)
     : renderer_(renderer),
-      sprites_(renderer, fonts, log),
+      sprites_(renderer, fonts, log, catalogue),
       text_(renderer, fonts, log),
       painter_(renderer, sprites_) {}
 

@@ -20,7 +20,9 @@ class FontLibrary;
 
 class FrameRenderer {
 public:
-    FrameRenderer(SDL_Renderer* renderer, FontLibrary& fonts, Log& log);
+    // The catalogue paints the sprites; it must outlive the renderer.
+    FrameRenderer(SDL_Renderer* renderer, FontLibrary& fonts, Log& log,
+                  const art::SpriteCatalogue& catalogue);
 
     void draw(World& world);
     SpriteLibrary& sprites() { return sprites_; }

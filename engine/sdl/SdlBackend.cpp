@@ -27,9 +27,7 @@
 #include "engine/sdl/WindowGeometry.h"
 #include "engine/sdl/WindowManagerProbe.h"
 #include "engine/sdl/art/ArtSurface.h"
-#include "engine/sdl/art/ProceduralArt.h"
 #include "engine/sdl/audio/MixerOutput.h"
-#include "engine/sdl/audio/SoundSynth.h"
 
 namespace zc::sdl {
 
@@ -56,11 +54,12 @@ private:
 // effects that time a sequence last as long either way.
 class SilentAudio : public AudioOutput {
 public:
+    explicit SilentAudio(SharedAssets assets) : assets_(std::move(assets)) {}
     float clipLength(const std::string& clip) const override {
         auto it = lengths_.find(clip);
         if (it == lengths_.end()) {
             constexpr int kRate = 8000;  // the length does not depend on the rate; low is quick
-            const std::size_t samples = synthesize(clip, kRate).size();
+            const std::size_t samples = assets_->sounds.synthesize(clip, kRate).size();
             it = lengths_.emplace(clip, samples ? float(samples) / kRate : AudioOutput::clipLength(clip))
                      .first;
         }
@@ -68,13 +67,18 @@ public:
     }
 
 private:
+    SharedAssets assets_;
     mutable std::map<std::string, float> lengths_;
 };
 
 class DesktopDevice : public DesktopPlatform {
 public:
-    DesktopDevice(Log& log, bool windowed, std::shared_ptr<std::atomic<bool>> quit, std::weak_ptr<FontLibrary> fonts)
-        : DesktopPlatform(log, windowed, std::move(quit)), windowed_(windowed), fonts_(std::move(fonts)) {}
+    DesktopDevice(Log& log, bool windowed, std::shared_ptr<std::atomic<bool>> quit,
+                  std::weak_ptr<FontLibrary> fonts, SharedAssets assets)
+        : DesktopPlatform(log, windowed, std::move(quit)),
+          windowed_(windowed),
+          fonts_(std::move(fonts)),
+          assets_(std::move(assets)) {}
     void setKeepScreenAwake(bool keepAwake) override {
         DesktopPlatform::setKeepScreenAwake(keepAwake);
         if (!windowed_) return;
@@ -88,18 +92,20 @@ public:
     std::vector<std::uint8_t> encodeSpritePng(const std::string& sprite, int size) const override {
         const std::shared_ptr<FontLibrary> fonts = fonts_.lock();
         if (!fonts) return {};
-        return sdl::encodeSpritePng(sprite, size, *fonts);
+        return sdl::encodeSpritePng(sprite, size, *fonts, assets_->sprites);
     }
 
 private:
     bool windowed_;
     std::weak_ptr<FontLibrary> fonts_;
+    SharedAssets assets_;
 };
 
 class SdlBackend final : public Backend {
 public:
     SdlBackend(const VideoOptions& options, Log& log)
         : options_(options),
+          assets_(options.assets ? options.assets : std::make_shared<const Assets>()),
           log_(log),
           quit_(std::make_shared<std::atomic<bool>>(false)),
           started_(std::chrono::steady_clock::now()) {}
@@ -126,6 +132,7 @@ private:
     void syncScreen(World& world);
 
     VideoOptions options_;
+    SharedAssets assets_;  // never null: an empty set when the program gave none
     Log& log_;
     std::uint32_t subsystems_ = 0;
     bool ttf_ = false;
@@ -177,10 +184,10 @@ bool SdlBackend::start(std::string* error) {
         return false;
 
     if (options_.headless || options_.mute) {
-        audio_ = std::make_shared<SilentAudio>();
+        audio_ = std::make_shared<SilentAudio>(assets_);
         log_.info(options_.headless ? "headless: no sound device opened" : "muted: no sound device opened");
     } else {
-        audio_ = std::shared_ptr<AudioOutput>(makeMixerOutput(log_));
+        audio_ = std::shared_ptr<AudioOutput>(makeMixerOutput(log_, assets_->sounds));
     }
     return true;
 }
@@ -253,8 +260,8 @@ bool SdlBackend::openWindow(std::string* error) {
     }
     if (!options_.fullscreen) keepInsideUsableArea();
     SDL_SetWindowMinimumSize(window_, 270, 480);
-    // The card back, small, is the window's icon.
-    if (std::optional<art::Artwork> back = art::paintSprite("card/back", *fonts_))
+    // The game's chosen sprite, small, is the window's icon.
+    if (std::optional<art::Artwork> back = assets_->sprites.paint(assets_->sprites.windowIcon(), *fonts_))
         if (SDL_Surface* icon = art::toSurface(art::downscaled(back->pixels, 64, 96))) {
             SDL_SetWindowIcon(window_, icon);
             SDL_FreeSurface(icon);
@@ -273,7 +280,7 @@ bool SdlBackend::openWindow(std::string* error) {
     const WindowGeometry g = geometry();
     log_.info("window " + sizeText(g.window.w, g.window.h) + " (" + sizeText(g.drawable.w, g.drawable.h) +
               " pixels), renderer " + (info.name ? info.name : "?"));
-    drawing_ = std::make_unique<FrameRenderer>(renderer_, *fonts_, log_);
+    drawing_ = std::make_unique<FrameRenderer>(renderer_, *fonts_, log_, assets_->sprites);
     return true;
 }
 
@@ -301,7 +308,7 @@ bool SdlBackend::openSurface(int width, int height, std::string* error) {
         if (error) *error = std::string("cannot create the headless renderer: ") + SDL_GetError();
         return false;
     }
-    drawing_ = std::make_unique<FrameRenderer>(renderer_, *fonts_, log_);
+    drawing_ = std::make_unique<FrameRenderer>(renderer_, *fonts_, log_, assets_->sprites);
     return true;
 }
 
@@ -338,7 +345,7 @@ void SdlBackend::attach(World& world) {
         world.screen().height = options_.height;
     }
     world.ownService<AudioOutput>(std::make_unique<SharedAudio>(audio_));
-    auto device = std::make_unique<DesktopDevice>(world.log(), window_ != nullptr, quit_, fonts_);
+    auto device = std::make_unique<DesktopDevice>(world.log(), window_ != nullptr, quit_, fonts_, assets_);
     device->setAppVersion(world.platform().appVersion());
     device->setDeviceModel(world.platform().deviceModel());
     world.setPlatform(std::move(device));

@@ -5,8 +5,8 @@
 #include "engine/sdl/FontLibrary.h"
 #include "engine/sdl/PictureDecoder.h"
 #include "engine/sdl/art/ArtSurface.h"
-#include "engine/sdl/art/ProceduralArt.h"
-#include "engine/sdl/art/UiArt.h"
+#include "engine/sdl/art/SoftDot.h"
+#include "engine/sdl/art/SpriteCatalogue.h"
 
 namespace zc::sdl {
 
@@ -25,8 +25,9 @@ constexpr std::size_t kMaxReported = 512;
 
 }  // namespace
 
-SpriteLibrary::SpriteLibrary(SDL_Renderer* renderer, FontLibrary& fonts, Log& log)
-    : renderer_(renderer), fonts_(fonts), log_(log) {}
+SpriteLibrary::SpriteLibrary(SDL_Renderer* renderer, FontLibrary& fonts, Log& log,
+                             const art::SpriteCatalogue& catalogue)
+    : renderer_(renderer), fonts_(fonts), log_(log), catalogue_(catalogue) {}
 
 SpriteLibrary::~SpriteLibrary() {
     for (auto& [name, sprite] : painted_) SDL_DestroyTexture(sprite.texture);
@@ -55,7 +56,7 @@ const Sprite* SpriteLibrary::find(const std::string& name, const ImageStore* ima
     if (name.rfind("image/", 0) == 0) {
         if (images) return picture(name, *images);
         warnOnce(name, "no picture store for sprite " + printable(name));
-        return procedural("avatar/default");
+        return fallback();
     }
     return procedural(name);
 }
@@ -63,7 +64,7 @@ const Sprite* SpriteLibrary::find(const std::string& name, const ImageStore* ima
 const Sprite* SpriteLibrary::procedural(const std::string& name) {
     if (auto it = painted_.find(name); it != painted_.end()) return &it->second;
     if (unknown_.count(name)) return nullptr;
-    std::optional<art::Artwork> art = art::paintSprite(name, fonts_);
+    std::optional<art::Artwork> art = catalogue_.paint(name, fonts_);
     if (!art) {
         if (unknown_.size() < kMaxReported) {
             unknown_.insert(name);
@@ -85,8 +86,8 @@ const Sprite* SpriteLibrary::procedural(const std::string& name) {
 const Sprite* SpriteLibrary::picture(const std::string& name, const ImageStore& images) {
     const std::vector<std::uint8_t>* bytes = images.bytes(name);
     if (!bytes) {
-        warnOnce(name, "no picture named " + printable(name) + ": drawn as avatar/default");
-        return procedural("avatar/default");
+        warnOnce(name, "no picture named " + printable(name) + ": drawn as " + fallbackName());
+        return fallback();
     }
     Picture& entry = pictures_[{&images, name}];
     if (entry.bytes != bytes->data() || entry.size != bytes->size()) {
@@ -96,12 +97,23 @@ const Sprite* SpriteLibrary::picture(const std::string& name, const ImageStore& 
         std::string error;
         SDL_Surface* decoded = decodePicture(*bytes, &error);
         if (!decoded)
-            log_.warn("picture " + printable(name) + " not shown (" + error + "): drawn as avatar/default");
+            log_.warn("picture " + printable(name) + " not shown (" + error + "): drawn as " +
+                      fallbackName());
         else if (!upload(decoded, entry.sprite))
-            log_.warn("picture " + printable(name) + " not shown (" + SDL_GetError() +
-                      "): drawn as avatar/default");
+            log_.warn("picture " + printable(name) + " not shown (" + SDL_GetError() + "): drawn as " +
+                      fallbackName());
     }
-    return entry.sprite.texture ? &entry.sprite : procedural("avatar/default");
+    return entry.sprite.texture ? &entry.sprite : fallback();
+}
+
+const Sprite* SpriteLibrary::fallback() {
+    const std::string& name = catalogue_.pictureFallback();
+    return name.empty() ? nullptr : procedural(name);
+}
+
+std::string SpriteLibrary::fallbackName() const {
+    const std::string& name = catalogue_.pictureFallback();
+    return name.empty() ? "nothing" : name;
 }
 
 const Sprite* SpriteLibrary::softDot() {
@@ -110,7 +122,7 @@ const Sprite* SpriteLibrary::softDot() {
 }
 
 void SpriteLibrary::warmUp() {
-    for (const std::string& name : art::builtInSpriteNames()) procedural(name);
+    for (const std::string& name : catalogue_.names()) procedural(name);
 }
 
 }  // namespace zc::sdl

@@ -1,7 +1,8 @@
-// Sprite names to textures: procedural art painted on first use (art/ProceduralArt.h lists
-// the names), downloaded pictures decoded on first use, both kept for the life of the
-// renderer. An unknown name is reported once and then quietly draws nothing; a picture that
-// does not decode is reported once and drawn as "avatar/default".
+// Sprite names to textures: procedural art painted on first use (the names are those of the
+// program's art/SpriteCatalogue.h catalogue), downloaded pictures decoded on first use,
+// both kept for the life of the renderer. An unknown name is reported once and then quietly
+// draws nothing; a picture that does not decode is reported once and drawn as the catalogue's
+// picture fallback.
 #pragma once
 
 #include <SDL.h>
@@ -22,6 +23,9 @@ class Log;
 namespace zc::sdl {
 
 class FontLibrary;
+namespace art {
+class SpriteCatalogue;
+}  // namespace art
 
 struct Sprite {
     SDL_Texture* texture = nullptr;
@@ -32,7 +36,9 @@ struct Sprite {
 
 class SpriteLibrary {
 public:
-    SpriteLibrary(SDL_Renderer* renderer, FontLibrary& fonts, Log& log);
+    // The catalogue paints the named sprites; it must outlive the library.
+    SpriteLibrary(SDL_Renderer* renderer, FontLibrary& fonts, Log& log,
+                  const art::SpriteCatalogue& catalogue);
     ~SpriteLibrary();
     SpriteLibrary(const SpriteLibrary&) = delete;
     SpriteLibrary& operator=(const SpriteLibrary&) = delete;
@@ -48,12 +54,15 @@ public:
 private:
     const Sprite* procedural(const std::string& name);
     const Sprite* picture(const std::string& name, const ImageStore& images);
+    const Sprite* fallback();
+    std::string fallbackName() const;
     bool upload(SDL_Surface* surface, Sprite& out);
     void warnOnce(const std::string& name, const std::string& message);
 
     SDL_Renderer* renderer_;
     FontLibrary& fonts_;
     Log& log_;
+    const art::SpriteCatalogue& catalogue_;
     std::unordered_map<std::string, Sprite> painted_;
     std::set<std::string> unknown_;
     // Pictures are kept per store and checked against the bytes they were made from, since

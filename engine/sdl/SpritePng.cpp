@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "engine/sdl/art/ArtSurface.h"
-#include "engine/sdl/art/ProceduralArt.h"
+#include "engine/sdl/art/SpriteCatalogue.h"
 
 namespace zc::sdl {
 namespace {
@@ -58,9 +58,10 @@ int sinkClose(SDL_RWops* rw) {
 
 }  // namespace
 
-std::vector<std::uint8_t> encodeSpritePng(std::string_view sprite, int size, FontLibrary& fonts) {
+std::vector<std::uint8_t> encodeSpritePng(std::string_view sprite, int size, FontLibrary& fonts,
+                                          const art::SpriteCatalogue& catalogue) {
     if (size < 1 || size > kMaxSpritePngSide) return {};
-    std::optional<art::Artwork> art = art::paintSprite(sprite, fonts);
+    std::optional<art::Artwork> art = catalogue.paint(sprite, fonts);
     if (!art || art->pixels.width() <= 0 || art->pixels.height() <= 0) return {};
     const int w = art->pixels.width(), h = art->pixels.height();
     const int width = w >= h ? size : std::max(1, int(std::lround(double(size) * w / h)));

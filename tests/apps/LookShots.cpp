@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "content/GameContent.h"
 #include "engine/World.h"
 
 namespace zc::testing {
@@ -19,6 +20,7 @@ LookShots::LookShots(World& world, std::string prefix) : world_(world), prefix_(
                  : fs::temp_directory_path() / ("zc-looks-" + std::to_string(::getpid()) + "-" + prefix_);
     fs::create_directories(dir_);
     sdl::VideoOptions video;
+    video.assets = content::gameAssets();
     video.headless = true;
     backend_ = sdl::Backend::create(video, world_.log(), &error_);
     if (backend_) backend_->attach(world_);

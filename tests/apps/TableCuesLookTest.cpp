@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "content/GameContent.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "engine/sdl/Backend.h"
@@ -44,6 +45,7 @@ protected:
     void attach(World& world) {
         std::string error;
         sdl::VideoOptions video;
+        video.assets = content::gameAssets();
         video.headless = true;
         backend = sdl::Backend::create(video, world.log(), &error);
         ASSERT_NE(backend, nullptr) << error;

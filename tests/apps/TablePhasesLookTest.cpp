@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "content/GameContent.h"
 #include "engine/Animator.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
@@ -40,6 +41,7 @@ protected:
         fs::create_directories(dir);
         std::string error;
         sdl::VideoOptions video;
+        video.assets = content::gameAssets();
         video.headless = true;
         backend = sdl::Backend::create(video, room.world().log(), &error);
         ASSERT_NE(backend, nullptr) << error;

@@ -78,10 +78,10 @@ int pitchKey(float pitch) {
 
 class MixerOutput final : public AudioOutput {
 public:
-    explicit MixerOutput(Log& log) : log_(log) {
+    MixerOutput(Log& log, const SoundBook& sounds) : log_(log) {
         open_ = openDevice();
-        for (const std::string& id : soundIds()) {
-            std::vector<std::int16_t> pcm = synthesize(id, kSynthRate);
+        for (const std::string& id : sounds.ids()) {
+            std::vector<std::int16_t> pcm = sounds.synthesize(id, kSynthRate);
             lengths_[id] = float(double(pcm.size()) / kSynthRate);
             if (!open_) continue;
             std::string error;
@@ -222,8 +222,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<AudioOutput> makeMixerOutput(Log& log) {
-    return std::make_unique<MixerOutput>(log);
+std::unique_ptr<AudioOutput> makeMixerOutput(Log& log, const SoundBook& sounds) {
+    return std::make_unique<MixerOutput>(log, sounds);
 }
 
 }  // namespace zc::sdl

@@ -13,8 +13,11 @@ class Log;
 
 namespace zc::sdl {
 
-// Opens the default sound device (initialising SDL's audio subsystem, never video). A
-// missing device is logged as a warning and answers a silent output.
-std::unique_ptr<AudioOutput> makeMixerOutput(Log& log);
+class SoundBook;
+
+// Opens the default sound device (initialising SDL's audio subsystem, never video) and
+// synthesises every clip of the book (read only here). A missing device is logged as a
+// warning and answers a silent output.
+std::unique_ptr<AudioOutput> makeMixerOutput(Log& log, const SoundBook& sounds);
 
 }  // namespace zc::sdl

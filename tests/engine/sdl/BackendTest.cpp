@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "content/GameContent.h"
 #include "engine/Audio.h"
 #include "engine/Log.h"
 #include "engine/World.h"
@@ -27,6 +28,7 @@ protected:
     // Small enough for the dummy driver's 1024x768 display, so the window keeps its size.
     std::unique_ptr<Backend> windowed() {
         VideoOptions options;
+        options.assets = content::gameAssets();
         options.mute = true;
         options.width = 360;
         options.height = 640;
@@ -52,6 +54,7 @@ protected:
 TEST_F(BackendTest, AWindowWithoutAUsableDisplayFailsWithAMessage) {
     setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
     VideoOptions options;
+    options.assets = content::gameAssets();
     options.mute = true;
     std::string error;
     EXPECT_EQ(Backend::create(options, log_, &error), nullptr);
@@ -124,6 +127,7 @@ TEST_F(BackendTest, TheDevicePaintsBuiltInSpritesAsPngAtTheAskedSize) {
     EXPECT_TRUE(world_.platform().encodeSpritePng("avatar/2", 128).empty()) << "the plain device cannot paint";
 
     VideoOptions options;
+    options.assets = content::gameAssets();
     options.headless = true;
     std::string error;
     auto headless = Backend::create(options, log_, &error);
@@ -210,6 +214,7 @@ TEST_F(BackendTest, WindowEventsBecomeTheWorldsInput) {
 
 TEST_F(BackendTest, TheGameAskingToQuitEndsTheLoop) {
     VideoOptions options;
+    options.assets = content::gameAssets();
     options.headless = true;
     std::string error;
     auto backend = Backend::create(options, log_, &error);
@@ -243,6 +248,7 @@ TEST_F(BackendTest, OnlyWebLinksAreOpened) {
     };
     // Headless: links are recorded and logged, never handed to a browser.
     VideoOptions options;
+    options.assets = content::gameAssets();
     options.headless = true;
     std::string error;
     auto backend = Backend::create(options, log_, &error);

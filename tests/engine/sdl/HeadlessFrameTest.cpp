@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "content/GameContent.h"
 #include "engine/Camera.h"
 #include "engine/ImageStore.h"
 #include "engine/Log.h"
@@ -33,6 +34,7 @@ protected:
     void SetUp() override {
         test::useDummyDrivers();
         VideoOptions options;
+        options.assets = content::gameAssets();
         options.headless = true;
         std::string error;
         backend_ = Backend::create(options, log_, &error);

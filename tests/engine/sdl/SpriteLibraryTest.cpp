@@ -8,11 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "content/art/GameArt.h"
 #include "engine/ImageStore.h"
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "engine/sdl/FontLibrary.h"
-#include "engine/sdl/art/ProceduralArt.h"
+#include "engine/sdl/art/SpriteCatalogue.h"
 #include "tests/engine/sdl/SdlTestSupport.h"
 
 namespace zc::sdl {
@@ -31,7 +32,8 @@ protected:
         surface_ = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32);
         renderer_ = SDL_CreateSoftwareRenderer(surface_);
         ASSERT_NE(renderer_, nullptr) << SDL_GetError();
-        library_ = std::make_unique<SpriteLibrary>(renderer_, *fonts_, log_);
+        content::registerGameArt(catalogue_);
+        library_ = std::make_unique<SpriteLibrary>(renderer_, *fonts_, log_, catalogue_);
     }
     void TearDown() override {
         library_.reset();
@@ -66,6 +68,7 @@ protected:
     }
 
     Log log_;
+    art::SpriteCatalogue catalogue_;
     std::unique_ptr<FontLibrary> fonts_;
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -74,7 +77,7 @@ protected:
 
 TEST_F(SpriteLibraryTest, EverySpriteNameDrawsSomethingDistinctFromItsFamily) {
     std::map<std::string, std::vector<std::pair<std::string, std::vector<Color>>>> families;
-    for (const std::string& name : art::builtInSpriteNames()) {
+    for (const std::string& name : catalogue_.names()) {
         const Sprite* sprite = library_->find(name, nullptr);
         ASSERT_NE(sprite, nullptr) << name;
         EXPECT_GT(sprite->width, 0) << name;

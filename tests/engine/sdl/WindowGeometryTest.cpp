@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "content/GameContent.h"
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "engine/sdl/Backend.h"
@@ -114,6 +115,7 @@ TEST(WindowGeometryTest, AFullScreenWindowsClicksLandWhereTheFrameIsDrawn) {
     Log log;
     World world(1);
     VideoOptions options;
+    options.assets = content::gameAssets();
     options.mute = true;
     options.fullscreen = true;
     std::string error;
@@ -147,6 +149,7 @@ TEST(WindowGeometryTest, AWindowTallerThanTheDisplayOpensSmallerAndSaysSo) {
     Log log;
     World world(1);
     VideoOptions options;
+    options.assets = content::gameAssets();
     options.mute = true;
     std::string error;
     auto backend = Backend::create(options, log, &error);

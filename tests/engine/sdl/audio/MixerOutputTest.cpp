@@ -11,6 +11,7 @@
 
 #include "engine/Log.h"
 #include "engine/sdl/audio/SoundSynth.h"
+#include "tests/engine/sdl/audio/GameSoundBook.h"
 
 namespace zc::sdl {
 namespace {
@@ -45,14 +46,14 @@ private:
 };
 
 TEST_F(MixerOutputTest, AnswersTheSynthesisedLengthOfEveryClip) {
-    const auto out = makeMixerOutput(log);
+    const auto out = makeMixerOutput(log, gameSounds());
     for (const std::string& id : soundIds()) {
         EXPECT_FLOAT_EQ(out->clipLength(id), float(synthesize(id, 44100).size() / 44100.0)) << id;
     }
 }
 
 TEST_F(MixerOutputTest, PlaysKnownClipsAndRefusesUnknownOnesOnce) {
-    const auto out = makeMixerOutput(log);
+    const auto out = makeMixerOutput(log, gameSounds());
     ASSERT_TRUE(opened(log)) << "SDL's dummy audio driver is missing";
     EXPECT_GT(out->play("click", 1, 1, false), 0);
     EXPECT_GT(out->play("chat", 0.5f, 1, false), 0);
@@ -68,7 +69,7 @@ TEST_F(MixerOutputTest, PlaysKnownClipsAndRefusesUnknownOnesOnce) {
 // Odd volume and pitch values still play (clamped, or at the clip's own pitch) rather than
 // failing or producing garbage, and a pitch reused hits the cached copy.
 TEST_F(MixerOutputTest, AcceptsAnyVolumeAndPitch) {
-    const auto out = makeMixerOutput(log);
+    const auto out = makeMixerOutput(log, gameSounds());
     ASSERT_TRUE(opened(log)) << "SDL's dummy audio driver is missing";
     const float nan = std::numeric_limits<float>::quiet_NaN();
     struct Case {
@@ -93,7 +94,7 @@ TEST_F(MixerOutputTest, AcceptsAnyVolumeAndPitch) {
 // free can be seen through play() alone: a stale stop() must not free the channel its old
 // voice used to occupy.
 TEST_F(MixerOutputTest, StaleVoiceDoesNotStopTheSoundThatReusedItsChannel) {
-    const auto out = makeMixerOutput(log);
+    const auto out = makeMixerOutput(log, gameSounds());
     ASSERT_TRUE(opened(log)) << "SDL's dummy audio driver is missing";
     std::vector<int> voices;
     for (int i = 0; i < kVoices; ++i) voices.push_back(out->play("tick", 0.2f, 1, true));
@@ -117,7 +118,7 @@ TEST_F(MixerOutputTest, StaleVoiceDoesNotStopTheSoundThatReusedItsChannel) {
 
 TEST_F(MixerOutputTest, WithoutADeviceRunsSilentAndStillKnowsLengths) {
     useDriver("no_such_audio_driver");
-    const auto out = makeMixerOutput(log);
+    const auto out = makeMixerOutput(log, gameSounds());
     EXPECT_TRUE(log.contains("audio: no sound device")) << "expected the silent fallback";
     EXPECT_EQ(out->play("win", 1, 1, false), 0);
     out->stop(1);
@@ -130,7 +131,7 @@ TEST_F(MixerOutputTest, WithoutADeviceRunsSilentAndStillKnowsLengths) {
 TEST_F(MixerOutputTest, ReopensAfterClosing) {
     for (int i = 0; i < 3; ++i) {
         Log each;
-        const auto out = makeMixerOutput(each);
+        const auto out = makeMixerOutput(each, gameSounds());
         ASSERT_TRUE(opened(each)) << each.lines().back().text;
         EXPECT_GT(out->play("zento", 1, 1, false), 0);
     }

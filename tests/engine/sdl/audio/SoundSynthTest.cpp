@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/engine/sdl/audio/GameSoundBook.h"
+
 namespace zc::sdl {
 namespace {
 

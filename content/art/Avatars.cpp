@@ -1,10 +1,10 @@
-#include "engine/sdl/art/Avatars.h"
+#include "content/art/Avatars.h"
 
 #include <cmath>
 #include <cstdint>
 #include <vector>
 
-namespace zc::sdl::art {
+namespace zc::content {
 
 namespace {
 
@@ -274,4 +274,4 @@ Artwork paintDefaultAvatar() {
     return art;
 }
 
-}  // namespace zc::sdl::art
+}  // namespace zc::content

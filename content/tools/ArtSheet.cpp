@@ -16,10 +16,11 @@
 #include <string>
 #include <vector>
 
+#include "content/art/GameArt.h"
 #include "engine/sdl/FontLibrary.h"
 #include "engine/sdl/art/ArtSurface.h"
 #include "engine/sdl/art/GlyphStamp.h"
-#include "engine/sdl/art/ProceduralArt.h"
+#include "engine/sdl/art/SpriteCatalogue.h"
 
 namespace {
 
@@ -51,8 +52,10 @@ int run(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
+    SpriteCatalogue catalogue;
+    zc::content::registerGameArt(catalogue);
     std::vector<std::string> names;
-    for (const std::string& n : builtInSpriteNames())
+    for (const std::string& n : catalogue.names())
         if (n.rfind(prefix, 0) == 0) names.push_back(n);
     if (names.empty()) {
         std::fprintf(stderr, "no sprite starts with \"%s\"\n", prefix.c_str());
@@ -73,7 +76,7 @@ int run(int argc, char** argv) {
     caption.fill = hex(0xFFFFFF);
     for (std::size_t i = 0; i < names.size(); ++i) {
         const int cx = int(i) % columns * cellW, cy = int(i) / columns * cellH;
-        std::optional<Artwork> art = paintSprite(names[i], *fonts);
+        std::optional<Artwork> art = catalogue.paint(names[i], *fonts);
         if (!art) {
             std::fprintf(stderr, "%s: not painted\n", names[i].c_str());
             return 1;

@@ -12,7 +12,10 @@
 #include "engine/sdl/FontLibrary.h"
 #include "engine/sdl/art/Artwork.h"
 
-namespace zc::sdl::art {
+namespace zc::content {
+
+using namespace sdl::art;
+using sdl::FontLibrary;
 
 inline constexpr std::array<std::string_view, 4> kTrickSuits{"spades", "hearts", "diamonds", "clubs"};
 inline constexpr int kLowestRank = 2, kHighestRank = 14;  // 11 J, 12 Q, 13 K, 14 A
@@ -21,4 +24,4 @@ inline constexpr int kLowestRank = 2, kHighestRank = 14;  // 11 J, 12 Q, 13 K, 1
 std::optional<Artwork> paintTrickCard(std::string_view suit, int rank, FontLibrary& fonts);
 Artwork paintTrickBack(FontLibrary& fonts);
 
-}  // namespace zc::sdl::art
+}  // namespace zc::content

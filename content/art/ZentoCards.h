@@ -15,7 +15,10 @@
 #include "engine/sdl/FontLibrary.h"
 #include "engine/sdl/art/Artwork.h"
 
-namespace zc::sdl::art {
+namespace zc::content {
+
+using namespace sdl::art;
+using sdl::FontLibrary;
 
 inline constexpr std::array<std::string_view, 5> kZentoColours{"red", "yellow", "green", "blue", "black"};
 inline constexpr std::array<std::string_view, 15> kZentoFaces{
@@ -25,4 +28,4 @@ inline constexpr std::array<std::string_view, 15> kZentoFaces{
 std::optional<Artwork> paintZentoCard(std::string_view colour, std::string_view face, FontLibrary& fonts);
 Artwork paintZentoBack(FontLibrary& fonts);
 
-}  // namespace zc::sdl::art
+}  // namespace zc::content

@@ -7,7 +7,9 @@
 
 #include "engine/sdl/art/Artwork.h"
 
-namespace zc::sdl::art {
+namespace zc::content {
+
+using namespace sdl::art;
 
 inline constexpr int kAvatarCount = 12;
 
@@ -15,4 +17,4 @@ inline constexpr int kAvatarCount = 12;
 std::optional<Artwork> paintAvatar(int number);
 Artwork paintDefaultAvatar();
 
-}  // namespace zc::sdl::art
+}  // namespace zc::content

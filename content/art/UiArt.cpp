@@ -1,13 +1,13 @@
-#include "engine/sdl/art/UiArt.h"
+#include "content/art/UiArt.h"
 
 #include <cmath>
 #include <cstdint>
 #include <vector>
 
+#include "content/art/Palette.h"
 #include "engine/sdl/art/GlyphStamp.h"
-#include "engine/sdl/art/Palette.h"
 
-namespace zc::sdl::art {
+namespace zc::content {
 
 namespace {
 
@@ -242,15 +242,4 @@ std::optional<Artwork> paintUi(std::string_view name, FontLibrary& fonts) {
     return std::nullopt;
 }
 
-Artwork paintSoftDot() {
-    Artwork art{PixelCanvas(32, 32)};
-    art.pixels.fill(
-        art.pixels.bounds(), [](float x, float y) { return sdf::circle(x, y, 16, 16, 15); },
-        [](float x, float y) {
-            const float t = std::min(1.0f, std::hypot(x - 16, y - 16) / 15);
-            return hex(0xFFFFFF, std::clamp(1.25f - t * t * 1.25f, 0.0f, 1.0f));
-        });
-    return art;
-}
-
-}  // namespace zc::sdl::art
+}  // namespace zc::content

@@ -11,7 +11,10 @@
 #include "engine/sdl/FontLibrary.h"
 #include "engine/sdl/art/Artwork.h"
 
-namespace zc::sdl::art {
+namespace zc::content {
+
+using namespace sdl::art;
+using sdl::FontLibrary;
 
 inline constexpr std::array<std::string_view, 11> kUiSprites{
     "circle", "ring", "glow", "arrow-cw", "arrow-ccw", "coin", "star", "panel", "button", "table", "logo"};
@@ -19,7 +22,4 @@ inline constexpr std::array<std::string_view, 11> kUiSprites{
 // `name` without the "ui/" prefix; null when it is not one of kUiSprites.
 std::optional<Artwork> paintUi(std::string_view name, FontLibrary& fonts);
 
-// A small soft dot, for particles.
-Artwork paintSoftDot();
-
-}  // namespace zc::sdl::art
+}  // namespace zc::content

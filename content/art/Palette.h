@@ -5,7 +5,9 @@
 
 #include "engine/sdl/art/PixelCanvas.h"
 
-namespace zc::sdl::art::palette {
+namespace zc::content::palette {
+
+using namespace sdl::art;
 
 inline constexpr Rgba kRed = hex(0xE2363C);
 inline constexpr Rgba kYellow = hex(0xF6BF26);
@@ -21,4 +23,4 @@ inline constexpr Rgba kSuitBlack = hex(0x1B1B20);
 // The four colours in the order the wild ovals show them, clockwise from the top-left.
 inline constexpr Rgba kFourColours[4] = {kRed, kBlue, kGreen, kYellow};
 
-}  // namespace zc::sdl::art::palette
+}  // namespace zc::content::palette

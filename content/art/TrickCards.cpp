@@ -1,4 +1,4 @@
-#include "engine/sdl/art/TrickCards.h"
+#include "content/art/TrickCards.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,11 +6,11 @@
 #include <utility>
 #include <vector>
 
+#include "content/art/Palette.h"
 #include "engine/sdl/art/CardShape.h"
 #include "engine/sdl/art/GlyphStamp.h"
-#include "engine/sdl/art/Palette.h"
 
-namespace zc::sdl::art {
+namespace zc::content {
 
 namespace {
 
@@ -240,4 +240,4 @@ Artwork paintTrickBack(FontLibrary& fonts) {
     return art;
 }
 
-}  // namespace zc::sdl::art
+}  // namespace zc::content

@@ -11,7 +11,7 @@
 #include <system_error>
 #include <vector>
 
-#include "engine/sdl/audio/SoundSynth.h"
+#include "content/sound/GameSounds.h"
 
 namespace {
 
@@ -64,8 +64,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     int failed = 0;
-    for (const std::string& id : zc::sdl::soundIds()) {
-        const std::vector<std::int16_t> pcm = zc::sdl::synthesize(id, rate);
+    zc::sdl::SoundBook sounds;
+    zc::content::registerGameSounds(sounds);
+    for (const std::string& id : sounds.ids()) {
+        const std::vector<std::int16_t> pcm = sounds.synthesize(id, rate);
         const std::filesystem::path path = dir / (id + ".wav");
         if (writeWav(path, pcm, rate)) {
             std::printf("%s  %.3f s\n", path.c_str(), double(pcm.size()) / rate);

@@ -1,15 +1,15 @@
-#include "engine/sdl/art/ZentoCards.h"
+#include "content/art/ZentoCards.h"
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
 
+#include "content/art/Palette.h"
 #include "engine/sdl/art/CardShape.h"
 #include "engine/sdl/art/GlyphStamp.h"
-#include "engine/sdl/art/Palette.h"
 
-namespace zc::sdl::art {
+namespace zc::content {
 
 namespace {
 
@@ -417,4 +417,4 @@ Artwork paintZentoBack(FontLibrary& fonts) {
     return art;
 }
 
-}  // namespace zc::sdl::art
+}  // namespace zc::content
