@@ -3,11 +3,11 @@
 #include <utility>
 
 #include "engine/GameObject.h"
+#include "engine/SingleInstance.h"
 #include "engine/World.h"
 #include "progression/CoinBalance.h"
 #include "progression/LeaderBoardManager.h"
 #include "progression/PrefKeys.h"
-#include "progression/SingleInstance.h"
 
 namespace zc {
 

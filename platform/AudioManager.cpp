@@ -2,9 +2,9 @@
 
 #include "engine/Audio.h"
 #include "engine/GameObject.h"
+#include "engine/SingleInstance.h"
 #include "engine/World.h"
 #include "progression/PrefKeys.h"
-#include "progression/SingleInstance.h"
 
 namespace zc {
 

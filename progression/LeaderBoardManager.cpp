@@ -5,11 +5,11 @@
 #include <limits>
 
 #include "engine/GameObject.h"
+#include "engine/SingleInstance.h"
 #include "engine/World.h"
 #include "engine/ui/Text.h"
 #include "progression/CoinBalance.h"
 #include "progression/PrefKeys.h"
-#include "progression/SingleInstance.h"
 #include "services/leaderboard/LeaderboardClient.h"
 #include "services/prefs/PreferenceStore.h"
 #include "services/socialnet/SocialNetwork.h"

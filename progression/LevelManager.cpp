@@ -1,8 +1,8 @@
 #include "progression/LevelManager.h"
 
+#include "engine/SingleInstance.h"
 #include "engine/World.h"
 #include "progression/PrefKeys.h"
-#include "progression/SingleInstance.h"
 
 namespace zc {
 
