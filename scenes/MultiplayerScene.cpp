@@ -22,17 +22,17 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
+#include "match/MatchBackKey.h"
 #include "match/OfflineAvatar.h"
 #include "match/PhotonManager.h"
 #include "platform/AudioManager.h"
 #include "rules/CardTable.h"
 #include "monetisation/AdManager.h"
 #include "scenes/GameScenes.h"
-#include "scenes/HandFit.h"
-#include "scenes/MatchBackKey.h"
 #include "scenes/MultiplayerBuilders.h"
 #include "scenes/UiKit.h"
 #include "table/CardView.h"
+#include "table/HandFit.h"
 
 namespace zc::scenes {
 

@@ -1,4 +1,4 @@
-#include "scenes/HandFit.h"
+#include "table/HandFit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +9,7 @@
 #include "engine/Transform.h"
 #include "engine/World.h"
 
-namespace zc::scenes {
+namespace zc {
 
 namespace {
 
@@ -59,4 +59,4 @@ void HandFit::lateUpdate() {
     appliedOffset_ = nextOffset;
 }
 
-}  // namespace zc::scenes
+}  // namespace zc

@@ -18,7 +18,7 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 
-namespace zc::scenes {
+namespace zc {
 
 class HandFit : public Component {
 public:
@@ -54,4 +54,4 @@ private:
     float appliedOffset_ = 0;
 };
 
-}  // namespace zc::scenes
+}  // namespace zc

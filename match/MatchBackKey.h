@@ -8,8 +8,6 @@ namespace zc {
 
 class PhotonManager;
 
-namespace scenes {
-
 class MatchBackKey : public Component {
 public:
     PhotonManager* photon = nullptr;
@@ -18,5 +16,4 @@ protected:
     void update() override;
 };
 
-}  // namespace scenes
 }  // namespace zc

@@ -1,11 +1,11 @@
-#include "scenes/MatchBackKey.h"
+#include "match/MatchBackKey.h"
 
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/World.h"
 #include "match/PhotonManager.h"
 
-namespace zc::scenes {
+namespace zc {
 
 void MatchBackKey::update() {
     if (!photon || !world().input().backPressed()) return;
@@ -16,4 +16,4 @@ void MatchBackKey::update() {
         photon->QuitGame();
 }
 
-}  // namespace zc::scenes
+}  // namespace zc
