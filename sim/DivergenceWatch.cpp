@@ -4,8 +4,8 @@
 
 #include "match/EventTable.h"
 #include "match/PhotonManager.h"
+#include "rules/TableDifference.h"
 #include "sim/SimDevice.h"
-#include "sim/TableDiff.h"
 
 namespace zc::sim {
 
@@ -25,7 +25,7 @@ std::string describe(const WatchedDevice& reference, const WatchedDevice& other,
     std::ostringstream out;
     out << "devices " << reference.index << " and " << other.index << " differ at " << now << " s with "
         << last.sinceDeal << " events delivered to each since the deal, the last " << eventName(last.lastCode)
-        << " from actor " << last.lastSender << ": " << describeTableDifference(a.table(), b.table());
+        << " from actor " << last.lastSender << ": " << describeDifference(a.table(), b.table());
     return out.str();
 }
 
@@ -68,7 +68,7 @@ void DivergenceWatch::check(double now, const WatchedDevices& devices) {
         description_ = first_->description;
         if (now > first_->since)
             description_ += "; still at " + std::to_string(now) + " s: " +
-                            describeTableDifference(tableOf(devices[0]), tableOf(devices[k]));
+                            describeDifference(tableOf(devices[0]), tableOf(devices[k]));
         return;
     }
     if (first_) ++passing_;

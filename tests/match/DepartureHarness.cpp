@@ -7,48 +7,9 @@
 
 #include "engine/ui/Text.h"
 #include "match/PhotonManager.h"
+#include "rules/TableDifference.h"
 
 namespace zc::testing {
-namespace {
-
-std::string listOf(const std::vector<std::int32_t>& ids) {
-    std::ostringstream out;
-    for (std::int32_t id : ids) out << id << " ";
-    return out.str();
-}
-
-// The fields in which two copies of the table part, for a failure message.
-std::string differences(const ZentoTable& a, const ZentoTable& b) {
-    std::ostringstream out;
-    if (a.zentoCards != b.zentoCards) out << " draw pile (" << a.zentoCards.size() << " / " << b.zentoCards.size() << ")";
-    if (a.zentoDiscardPile != b.zentoDiscardPile)
-        out << " discard pile [" << listOf(a.zentoDiscardPile) << "] / [" << listOf(b.zentoDiscardPile) << "]";
-    if (!(a.zentoPlayersCard == b.zentoPlayersCard)) {
-        out << " hands";
-        for (const auto& [id, hand] : a.zentoPlayersCard)
-            if (hand != b.handOf(id)) out << " " << id << ": [" << listOf(hand) << "] / [" << listOf(b.handOf(id)) << "]";
-    }
-    if (a.zentoPlayers != b.zentoPlayers) out << " seats [" << listOf(a.zentoPlayers) << "] / [" << listOf(b.zentoPlayers) << "]";
-    if (a.zentoGamePlayerIndex != b.zentoGamePlayerIndex)
-        out << " turn index " << a.zentoGamePlayerIndex << " / " << b.zentoGamePlayerIndex;
-    if (a.isDirectionLeft != b.isDirectionLeft) out << " direction";
-    if (a.currentZentoCard != b.currentZentoCard) out << " top card";
-    if (a.highlights != b.highlights)
-        out << " highlights " << (a.highlights ? (*a.highlights)[0] : -1) << " / " << (b.highlights ? (*b.highlights)[0] : -1);
-    if (a.zentoPlayerSelectedColor != b.zentoPlayerSelectedColor) out << " selected colour";
-    if (a.draw4SentPlayerId != b.draw4SentPlayerId)
-        out << " draw4SentPlayerId " << a.draw4SentPlayerId << " / " << b.draw4SentPlayerId;
-    if (a.hasSameColorCards != b.hasSameColorCards)
-        out << " hasSameColorCards " << a.hasSameColorCards << " / " << b.hasSameColorCards;
-    if (a.challengeZentoPlayerId != b.challengeZentoPlayerId)
-        out << " challengeZentoPlayerId " << a.challengeZentoPlayerId << " / " << b.challengeZentoPlayerId;
-    if (a.lastChallengedPlayerId != b.lastChallengedPlayerId)
-        out << " lastChallengedPlayerId " << a.lastChallengedPlayerId << " / " << b.lastChallengedPlayerId;
-    if (a.isDrawFourWildCard != b.isDrawFourWildCard) out << " isDrawFourWildCard";
-    return out.str();
-}
-
-}  // namespace
 
 void tune(HubTable& t, int i) {
     PhotonManager& p = *t.photon(i);
@@ -134,8 +95,8 @@ PlayedOn playToGameOver(HubTable& t, float noticeLag) {
                 if (masters(t) != 1) why << masters(t) << " masters";
                 for (int i : devices)
                     if (t.photon(i)->table() != t.photon(devices[0])->table())
-                        why << "device " << i << " differs from device " << devices[0] << ":"
-                            << differences(t.photon(i)->table(), t.photon(devices[0])->table()) << "\n--- " << i << " ---\n"
+                        why << "device " << i << " differs from device " << devices[0] << ": "
+                            << describeDifference(t.photon(i)->table(), t.photon(devices[0])->table()) << "\n--- " << i << " ---\n"
                             << lastLogLines(t, i) << "--- " << devices[0] << " ---\n" << lastLogLines(t, devices[0]);
                 if (!why.str().empty()) out.fault = "at " + std::to_string(t.world(0).time()) + " s: " + why.str();
             }

@@ -1,8 +1,8 @@
-#include "sim/TableDiff.h"
+#include "rules/TableDifference.h"
 
 #include <sstream>
 
-namespace zc::sim {
+namespace zc {
 
 namespace {
 
@@ -50,7 +50,7 @@ private:
 
 }  // namespace
 
-std::string describeTableDifference(const ZentoTable& l, const ZentoTable& r) {
+std::string describeDifference(const ZentoTable& l, const ZentoTable& r) {
     Differences d;
     d.check("draw pile", l.zentoCards, r.zentoCards);
     d.check("discard pile", l.zentoDiscardPile, r.zentoDiscardPile);
@@ -81,4 +81,4 @@ std::string describeTableDifference(const ZentoTable& l, const ZentoTable& r) {
     return d.text();
 }
 
-}  // namespace zc::sim
+}  // namespace zc
