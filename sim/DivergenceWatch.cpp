@@ -5,7 +5,7 @@
 #include "match/EventTable.h"
 #include "match/PhotonManager.h"
 #include "rules/TableDifference.h"
-#include "sim/SimDevice.h"
+#include "devices/Device.h"
 
 namespace zc::sim {
 
@@ -21,7 +21,7 @@ std::string eventName(std::uint8_t code) {
 std::string describe(const WatchedDevice& reference, const WatchedDevice& other, double now) {
     const PhotonManager& a = *reference.device->game();
     const PhotonManager& b = *other.device->game();
-    const HeardEvents& last = reference.device->heard();
+    const devices::HeardEvents& last = reference.device->heard();
     std::ostringstream out;
     out << "devices " << reference.index << " and " << other.index << " differ at " << now << " s with "
         << last.sinceDeal << " events delivered to each since the deal, the last " << eventName(last.lastCode)

@@ -25,14 +25,16 @@ namespace zc {
 class PhotonManager;
 }
 
-namespace zc::sim {
+namespace zc::devices {
+class Device;
+}
 
-class SimDevice;
+namespace zc::sim {
 
 // A device still in the match, with its number in the match for the reports.
 struct WatchedDevice {
     int index = 0;
-    SimDevice* device = nullptr;
+    devices::Device* device = nullptr;
 };
 using WatchedDevices = std::vector<WatchedDevice>;
 

@@ -5,8 +5,8 @@
 #include "match/PhotonManager.h"
 #include "services/rooms/Protocol.h"
 #include "services/rooms/Utf8.h"
-#include "sim/EventTap.h"
-#include "sim/SimDevice.h"
+#include "devices/EventTap.h"
+#include "devices/Device.h"
 
 namespace zc::sim {
 
@@ -51,9 +51,9 @@ bool fitsTheWire(const rooms::Payload& payload) {
 
 }  // namespace
 
-Intruder::Intruder(IntruderKind kind, std::uint64_t seed, SimDevice& device)
+Intruder::Intruder(IntruderKind kind, std::uint64_t seed, devices::Device& device)
     : kind_(kind), device_(device), random_(seed) {
-    EventTap& tap = device_.tap();
+    devices::EventTap& tap = device_.tap();
     tap.holdRaise = [this](std::uint8_t code, const rooms::Payload& payload) {
         return holdRaise(code, payload);
     };
@@ -63,7 +63,7 @@ Intruder::Intruder(IntruderKind kind, std::uint64_t seed, SimDevice& device)
 }
 
 Intruder::~Intruder() {
-    EventTap& tap = device_.tap();
+    devices::EventTap& tap = device_.tap();
     tap.holdRaise = nullptr;
     tap.holdEvent = nullptr;
 }

@@ -21,14 +21,16 @@
 #include "sim/Forgeries.h"
 #include "sim/IntruderKind.h"
 
-namespace zc::sim {
+namespace zc::devices {
+class Device;
+}
 
-class SimDevice;
+namespace zc::sim {
 
 class Intruder {
 public:
     // Hooks itself onto the device's tap; the device must outlive it.
-    Intruder(IntruderKind kind, std::uint64_t seed, SimDevice& device);
+    Intruder(IntruderKind kind, std::uint64_t seed, devices::Device& device);
     ~Intruder();
     Intruder(const Intruder&) = delete;
     Intruder& operator=(const Intruder&) = delete;
@@ -64,7 +66,7 @@ private:
     bool holdEvent(std::uint8_t code, const rooms::Payload& payload, std::int32_t sender);
 
     IntruderKind kind_;
-    SimDevice& device_;
+    devices::Device& device_;
     Random random_;
     std::deque<Raised> onTheWay_;
     double nextAt_ = -1;

@@ -66,15 +66,15 @@ SimMatch::SimMatch(const MatchPlan& plan, const DeviceMaker& makeDevice)
     result_.index = plan.index;
     leavePlan_.devices.resize(std::size_t(plan.devices));
     for (int k = 0; k < plan.devices; ++k) {
-        SimDeviceSetup setup;
+        devices::DeviceSetup setup;
         setup.worldSeed = deriveSeed(plan.seed, std::uint64_t(k), 1);
         setup.userId = plan.version + "-device" + std::to_string(k);
         setup.nickname = "Sim " + std::to_string(k + 1);
-        setup.mode = !plan.privateMatch ? GameMode::MULTIPLAYER
-                     : k == 0           ? GameMode::CREATE_ROOM
-                                        : GameMode::JOIN_ROOM;
-        setup.bet = plan.bet;
-        setup.gameVersion = plan.version;
+        setup.play->mode = !plan.privateMatch ? GameMode::MULTIPLAYER
+                           : k == 0           ? GameMode::CREATE_ROOM
+                                              : GameMode::JOIN_ROOM;
+        setup.play->bet = plan.bet;
+        setup.play->gameVersion = plan.version;
         AutoPlayerOptions autoPlayer;
         autoPlayer.seed = deriveSeed(plan.seed, std::uint64_t(k), 2);
         if (plan.privateMatch && k == 0) autoPlayer.startWhenPlayers = plan.devices + (plan.intruder ? 1 : 0);
@@ -83,13 +83,13 @@ SimMatch::SimMatch(const MatchPlan& plan, const DeviceMaker& makeDevice)
     }
     states_.resize(devices_.size());
     if (plan.intruder) {
-        SimDeviceSetup setup;
+        devices::DeviceSetup setup;
         setup.worldSeed = deriveSeed(plan.seed, kIntruderSeedSlot, 1);
         setup.userId = plan.version + "-intruder";
         setup.nickname = "Intruder";
-        setup.mode = plan.privateMatch ? GameMode::JOIN_ROOM : GameMode::MULTIPLAYER;
-        setup.bet = plan.bet;
-        setup.gameVersion = plan.version;
+        setup.play->mode = plan.privateMatch ? GameMode::JOIN_ROOM : GameMode::MULTIPLAYER;
+        setup.play->bet = plan.bet;
+        setup.play->gameVersion = plan.version;
         // A silent intruder has nobody at its seat; the others play honestly between forgeries.
         if (*plan.intruder == IntruderKind::SILENT) {
             setup.autoPlayer.reset();
@@ -140,7 +140,7 @@ void SimMatch::enterNextDevice() {
     }
     if (k > 0) {
         // The one before is in its room, or gone for good.
-        SimDevice& previous = *devices_[k - 1];
+        devices::Device& previous = *devices_[k - 1];
         if (!states_[k - 1].left && (!previous.game() || !previous.rooms().isInRoom())) return;
         if (holdsArrival(k)) return;
         if (plan_.privateMatch) {
@@ -194,7 +194,7 @@ bool SimMatch::holdsArrival(std::size_t k) const {
 void SimMatch::noteMoments() {
     for (std::size_t k = 0; k < devices_.size(); ++k) {
         DeviceState& s = states_[k];
-        const SimDevice& d = *devices_[k];
+        const devices::Device& d = *devices_[k];
         if (s.left || !d.game()) continue;
         if (s.inRoomAt < 0 && d.rooms().isInRoom()) s.inRoomAt = elapsed_;
         if (s.dealtAt < 0 && d.game()->isGameStarted()) s.dealtAt = elapsed_;
@@ -214,7 +214,7 @@ void SimMatch::carryOutLeaves() {
 }
 
 void SimMatch::leave(std::size_t k, LeavePath path) {
-    SimDevice& d = *devices_[k];
+    devices::Device& d = *devices_[k];
     DeviceState& s = states_[k];
     s.leftBy = path;
     s.leftAt = elapsed_;
@@ -254,7 +254,7 @@ void SimMatch::giveUp(std::size_t k) {
 
 void SimMatch::followPrivateStart() {
     if (leavePlan_.leavers() == 0) return;  // the creator's start count stays as set up
-    SimDevice& creator = *devices_[0];
+    devices::Device& creator = *devices_[0];
     bool dealt = false;
     for (const auto& d : devices_) dealt = dealt || d->dealSeen();
     if (dealt) return;
@@ -431,7 +431,7 @@ void SimMatch::finish(bool completed, const std::string& failure) {
         result_.forged = intruder_->forged();
         result_.intruderShutOut = intruder_->outOfRoom();
         const WatchedDevices in = stillInMatch();
-        const SimDevice& counter = in.empty() ? *devices_[0] : *in[0].device;
+        const devices::Device& counter = in.empty() ? *devices_[0] : *in[0].device;
         if (counter.game()) result_.refused = counter.game()->eventsRefused();
     }
     if (!completed) result_.failure = failure + "\n" + report();
@@ -442,7 +442,7 @@ std::string SimMatch::report() const {
     out << "match " << plan_.index << " (version " << plan_.version << ", " << plan_.devices << " devices, "
         << (plan_.privateMatch ? "private" : "random") << ") after " << elapsed_ << " s of game time\n";
     for (std::size_t k = 0; k < devices_.size(); ++k) {
-        SimDevice& d = *devices_[k];
+        devices::Device& d = *devices_[k];
         const DeviceState& s = states_[k];
         const auto room = d.rooms().currentRoom();
         out << "  device " << k;
@@ -474,7 +474,7 @@ std::string SimMatch::report() const {
         appendLogTail(out, d.world().log().lines());
     }
     if (intruder_) {
-        const SimDevice& d = *intruderDevice_;
+        const devices::Device& d = *intruderDevice_;
         out << "  intruder " << intruderKindName(intruder_->kind()) << ": actor "
             << d.rooms().localActorNumber() << (d.enteredMatch() ? "" : ", never entered")
             << (intruder_->outOfRoom() ? ", out of the room" : "") << ", forged " << intruder_->forged()

@@ -46,7 +46,7 @@
 #include "sim/DivergenceWatch.h"
 #include "sim/IntruderKind.h"
 #include "sim/LeavePlan.h"
-#include "sim/SimDevice.h"
+#include "devices/Device.h"
 
 namespace zc::sim {
 
@@ -99,7 +99,7 @@ struct MatchResult {
 
 class SimMatch {
 public:
-    using DeviceMaker = std::function<std::unique_ptr<SimDevice>(const SimDeviceSetup&)>;
+    using DeviceMaker = std::function<std::unique_ptr<devices::Device>(const devices::DeviceSetup&)>;
 
     SimMatch(const MatchPlan& plan, const DeviceMaker& makeDevice);
     ~SimMatch();
@@ -111,12 +111,12 @@ public:
     const MatchResult& result() const { return result_; }
 
     int deviceCount() const { return static_cast<int>(devices_.size()); }
-    SimDevice& device(int i) { return *devices_.at(static_cast<std::size_t>(i)); }
+    devices::Device& device(int i) { return *devices_.at(static_cast<std::size_t>(i)); }
     const LeavePlan& leavePlan() const { return leavePlan_; }
     // Still in the match: not left (a device yet to enter is in it).
     bool stillIn(int i) const { return !states_.at(static_cast<std::size_t>(i)).left; }
     // Null in a match without one.
-    SimDevice* intruderDevice() { return intruderDevice_.get(); }
+    devices::Device* intruderDevice() { return intruderDevice_.get(); }
     const Intruder* intruder() const { return intruder_.get(); }
     // Its actor number since it was first seen in the room; 0 before.
     std::int32_t intruderActor() const { return intruderActor_; }
@@ -154,10 +154,10 @@ private:
 
     MatchPlan plan_;
     LeavePlan leavePlan_;
-    std::vector<std::unique_ptr<SimDevice>> devices_;
+    std::vector<std::unique_ptr<devices::Device>> devices_;
     std::vector<DeviceState> states_;
     // Declared in this order so the intruder unhooks itself from its device before the device goes.
-    std::unique_ptr<SimDevice> intruderDevice_;
+    std::unique_ptr<devices::Device> intruderDevice_;
     std::unique_ptr<Intruder> intruder_;
     std::int32_t intruderActor_ = 0;  // its actor number once it is in the room
     DivergenceWatch watch_;

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "services/rooms/RoomHub.h"
+#include "devices/HubDevices.h"
 #include "services/rooms/enet/EnetPackets.h"
 #include "sim/FramePacer.h"
 #include "sim/Seeds.h"
@@ -60,8 +60,8 @@ private:
 class Worker {
 public:
     Worker(const SimulatorOptions& options, int thread, Totals& totals)
-        : options_(options), totals_(totals), hub_([this] { return nowMs_; }) {
-        hub_.setDisconnectTimeoutMs(options.hubDisconnectTimeoutMs);
+        : options_(options), totals_(totals) {
+        hub_.hub().setDisconnectTimeoutMs(options.hubDisconnectTimeoutMs);
         for (int i = thread; i < options.matches; i += options.threads) waiting_.push_back(i);
     }
 
@@ -74,8 +74,7 @@ public:
                 waiting_.pop_front();
             }
             const float dt = pacer ? pacer->next() : options_.frameSeconds;
-            exactMs_ += double(dt) * 1000.0;
-            nowMs_ = std::llround(exactMs_);
+            hub_.tick(dt);
             for (auto& match : playing_) match->tick(dt);
             for (auto it = playing_.begin(); it != playing_.end();) {
                 if ((*it)->done()) {
@@ -105,18 +104,16 @@ private:
         SimMatch::DeviceMaker maker;
         if (options_.server) {
             const rooms::HostPort server = *options_.server;
-            maker = [server](const SimDeviceSetup& setup) { return SimDevice::onServer(server, setup); };
+            maker = [server](const devices::DeviceSetup& setup) { return devices::Device::onServer(server, setup); };
         } else {
-            maker = [this](const SimDeviceSetup& setup) { return SimDevice::onHub(hub_, setup); };
+            maker = [this](const devices::DeviceSetup& setup) { return devices::Device::onHub(hub_.hub(), setup); };
         }
         return std::make_unique<SimMatch>(plan, maker);
     }
 
     const SimulatorOptions& options_;
     Totals& totals_;
-    std::int64_t nowMs_ = 0;
-    double exactMs_ = 0;
-    rooms::RoomHub hub_;  // declared before the matches: their devices hang up before it goes
+    devices::HubDevices hub_;  // declared before the matches: their devices hang up before it goes
     std::deque<int> waiting_;
     std::vector<std::unique_ptr<SimMatch>> playing_;
 };

@@ -2,11 +2,10 @@
 // one is done, for the simulator's tests.
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <vector>
 
-#include "services/rooms/RoomHub.h"
+#include "devices/HubDevices.h"
 #include "sim/SimMatch.h"
 
 namespace zc::sim {
@@ -16,8 +15,9 @@ public:
     static constexpr float kFrame = 1.0f / 30.0f;
 
     SimMatch& add(MatchPlan plan) {
-        matches_.push_back(std::make_unique<SimMatch>(
-            plan, [this](const SimDeviceSetup& setup) { return SimDevice::onHub(hub_, setup); }));
+        matches_.push_back(std::make_unique<SimMatch>(plan, [this](const devices::DeviceSetup& setup) {
+            return devices::Device::onHub(hub(), setup);
+        }));
         return *matches_.back();
     }
     void playToEnd() {
@@ -27,17 +27,15 @@ public:
             return false;
         };
         while (playing()) {
-            exactMs_ += double(kFrame) * 1000.0;
-            nowMs_ = std::int64_t(exactMs_);
+            devices_.tick(kFrame);
             for (auto& m : matches_) m->tick(kFrame);
         }
     }
-    rooms::RoomHub& hub() { return hub_; }
+    rooms::RoomHub& hub() { return devices_.hub(); }
 
 private:
-    std::int64_t nowMs_ = 0;
-    double exactMs_ = 0;
-    rooms::RoomHub hub_{[this] { return nowMs_; }};
+    // The hub and its clock; the matches hold their own devices.
+    devices::HubDevices devices_;
     // After the hub: the matches' devices hang up before it goes.
     std::vector<std::unique_ptr<SimMatch>> matches_;
 };

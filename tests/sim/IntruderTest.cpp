@@ -27,7 +27,7 @@ MatchPlan intruderPlan(IntruderKind kind, int devices, bool privateMatch, std::u
     return p;
 }
 
-long long heardFrom(const SimDevice& device, std::int32_t actor) {
+long long heardFrom(const devices::Device& device, std::int32_t actor) {
     const auto& bySender = device.heard().bySender;
     const auto it = bySender.find(actor);
     return it == bySender.end() ? 0 : it->second;

@@ -1,10 +1,12 @@
-// One simulated device: a World with in-memory preferences, a room service (a client of the
-// in-process hub or of a room server), the game's scenes and persistent objects, the play
-// settings of the match it is to play, and an auto-player for its local player.
+// One device of several in one process: a World with in-memory preferences, a room service (a
+// client of the in-process hub or of a room server), and unless it is a bare client the game's
+// scenes and persistent objects, the play settings of the match it is to play and an
+// auto-player for its local player. zento-sim and the tests build theirs from it.
 //
 // The game sees its room service through an EventTap, so the device counts the events its game
-// handled without the game knowing. The World's log has no sink:
-// it keeps its last lines in memory, which the simulator prints only for a failed match.
+// handled without the game knowing. The World owns the preferences, the client and the tap, so
+// they outlive every component's teardown. The World's log has no sink: it keeps its last lines
+// in memory, for the report of a failed match or test.
 #pragma once
 
 #include <array>
@@ -19,6 +21,7 @@
 #include "progression/GameSettings.h"
 
 namespace zc {
+class MemoryPreferenceStore;
 class PhotonManager;
 class World;
 namespace rooms {
@@ -30,7 +33,7 @@ struct HostPort;
 }  // namespace rooms
 }  // namespace zc
 
-namespace zc::sim {
+namespace zc::devices {
 
 class EventTap;
 
@@ -51,32 +54,44 @@ struct HeardEvents {
     bool raisedDeal = false;  // this device dealt (it raised SEND_ZENTO_PLAYERS_LIST)
 };
 
-struct SimDeviceSetup {
-    std::uint64_t worldSeed = 1;
-    std::string userId;  // the installation's identity on the room service
-    std::string nickname;
+// The play settings a menu sets before it opens the scene "multiplayer".
+struct PlaySettings {
     GameMode mode = GameMode::MULTIPLAYER;
     std::int32_t bet = coinsOf(Bet::BET_250);
     std::string roomName;  // JOIN_ROOM: the code to join
     std::string gameVersion = "sim";
+};
+
+struct DeviceSetup {
+    std::uint64_t worldSeed = 1;
+    std::string userId;  // the installation's identity on the room service
+    std::string nickname;  // empty: the preference is left unset
+    // False: a bare client of the room service, with no scenes, settings or auto-player.
+    bool gameScenes = true;
+    // Absent: the game's own until open() sets them.
+    std::optional<PlaySettings> play = PlaySettings{};
     // Absent: nobody plays the local seat.
     std::optional<AutoPlayerOptions> autoPlayer = AutoPlayerOptions{};
 };
 
-class SimDevice {
+class Device {
 public:
     // A client of the in-process hub, which must outlive the device.
-    static std::unique_ptr<SimDevice> onHub(rooms::RoomHub& hub, const SimDeviceSetup& setup);
+    static std::unique_ptr<Device> onHub(rooms::RoomHub& hub, const DeviceSetup& setup);
     // A client of the room server at that address.
-    static std::unique_ptr<SimDevice> onServer(const rooms::HostPort& server, const SimDeviceSetup& setup);
-    ~SimDevice();
-    SimDevice(const SimDevice&) = delete;
-    SimDevice& operator=(const SimDevice&) = delete;
+    static std::unique_ptr<Device> onServer(const rooms::HostPort& server, const DeviceSetup& setup);
+    ~Device();
+    Device(const Device&) = delete;
+    Device& operator=(const Device&) = delete;
 
     // Play settings that are known only later (a private match's code), before enterMatch().
     void setRoomToJoin(const std::string& code);
     // Loads the scene "multiplayer": the controller connects and enters a room.
     void enterMatch();
+    // Sets the play settings as the menu would, then enterMatch().
+    void open(GameMode mode, const std::string& roomCode, std::int32_t bet);
+    // Hands the local player to an auto-player that survives scene loads.
+    AutoPlayer& playAutomatically(const AutoPlayerOptions& options);
     bool enteredMatch() const { return entered_; }
 
     void tick(float dtSeconds);
@@ -85,6 +100,9 @@ public:
     const World& world() const { return *world_; }
     rooms::RoomService& rooms() { return *rooms_; }
     const rooms::RoomService& rooms() const { return *rooms_; }
+    MemoryPreferenceStore& prefs() { return *prefs_; }
+    // The hub's client behind the tap; only for a device on the hub.
+    rooms::HubRoomClient& hubClient() { return *hubClient_; }
     // The scene's controller; null before the scene is up or after it is gone.
     PhotonManager* game() const { return game_; }
     AutoPlayer* autoPlayer() const { return autoPlayer_; }
@@ -111,11 +129,12 @@ public:
     EventTap& tap() { return *tap_; }
 
 private:
-    SimDevice(const SimDeviceSetup& setup);
+    explicit Device(const DeviceSetup& setup);
     void installRoomService(std::unique_ptr<rooms::RoomService> client);
     void findGame();
 
     std::unique_ptr<World> world_;
+    MemoryPreferenceStore* prefs_ = nullptr;  // owned by the World
     rooms::RoomService* rooms_ = nullptr;  // the tap, owned by the World
     // The client behind the tap, for its drop control: one of the two, owned by the World.
     rooms::RoomHub* hub_ = nullptr;
@@ -129,4 +148,4 @@ private:
     bool entered_ = false;
 };
 
-}  // namespace zc::sim
+}  // namespace zc::devices

@@ -1,6 +1,6 @@
-#include "sim/EventTap.h"
+#include "devices/EventTap.h"
 
-namespace zc::sim {
+namespace zc::devices {
 
 void EventTap::setListener(rooms::RoomListener* listener) {
     listener_ = listener;
@@ -51,4 +51,4 @@ void EventTap::OnEvent(std::uint8_t code, const rooms::Payload& payload, std::in
     if (afterEvent) afterEvent(code, senderActor);
 }
 
-}  // namespace zc::sim
+}  // namespace zc::devices

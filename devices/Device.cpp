@@ -1,7 +1,8 @@
-#include "sim/SimDevice.h"
+#include "devices/Device.h"
 
 #include <functional>
 
+#include "devices/EventTap.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
@@ -14,9 +15,8 @@
 #include "services/rooms/HubRoomClient.h"
 #include "services/rooms/RoomHub.h"
 #include "services/rooms/enet/EnetRoomClient.h"
-#include "sim/EventTap.h"
 
-namespace zc::sim {
+namespace zc::devices {
 
 namespace {
 
@@ -40,31 +40,36 @@ bool isMasterActor(const rooms::RoomService& rooms, std::int32_t actor) {
 
 }  // namespace
 
-SimDevice::SimDevice(const SimDeviceSetup& setup) : world_(std::make_unique<World>(setup.worldSeed)) {
+Device::Device(const DeviceSetup& setup) : world_(std::make_unique<World>(setup.worldSeed)) {
     auto prefs = std::make_unique<MemoryPreferenceStore>();
     if (!setup.nickname.empty()) prefs->setString(PrefKey::NAME, setup.nickname);
+    prefs_ = prefs.get();
     world_->ownService<PreferenceStore>(std::move(prefs));
+    if (!setup.gameScenes) return;
 
     scenes::registerGameScenes(*world_);
     scenes::createPersistentObjects(*world_);
-    if (auto* settings = LevelManager::getInstance(*world_)) {
-        settings->setGameMode(setup.mode);
-        settings->setGameBet(setup.bet);
-        settings->roomName = setup.roomName;
-        settings->gameVersion = setup.gameVersion;
+    if (auto* settings = LevelManager::getInstance(*world_); settings && setup.play) {
+        settings->setGameMode(setup.play->mode);
+        settings->setGameBet(setup.play->bet);
+        settings->roomName = setup.play->roomName;
+        settings->gameVersion = setup.play->gameVersion;
     }
-    if (setup.autoPlayer) {
-        GameObject* holder = world_->createObject("AutoPlayer");
-        world_->dontDestroyOnLoad(holder);
-        autoPlayer_ = holder->addComponent<AutoPlayer>();
-        autoPlayer_->options = *setup.autoPlayer;
-    }
+    if (setup.autoPlayer) playAutomatically(*setup.autoPlayer);
 }
 
-SimDevice::~SimDevice() = default;
+Device::~Device() = default;
 
-std::unique_ptr<SimDevice> SimDevice::onHub(rooms::RoomHub& hub, const SimDeviceSetup& setup) {
-    std::unique_ptr<SimDevice> device(new SimDevice(setup));
+AutoPlayer& Device::playAutomatically(const AutoPlayerOptions& options) {
+    GameObject* holder = world_->createObject("AutoPlayer");
+    world_->dontDestroyOnLoad(holder);
+    autoPlayer_ = holder->addComponent<AutoPlayer>();
+    autoPlayer_->options = options;
+    return *autoPlayer_;
+}
+
+std::unique_ptr<Device> Device::onHub(rooms::RoomHub& hub, const DeviceSetup& setup) {
+    std::unique_ptr<Device> device(new Device(setup));
     auto client = std::make_unique<rooms::HubRoomClient>(hub, *device->world_, setup.userId);
     device->hub_ = &hub;
     device->hubClient_ = client.get();
@@ -72,8 +77,8 @@ std::unique_ptr<SimDevice> SimDevice::onHub(rooms::RoomHub& hub, const SimDevice
     return device;
 }
 
-std::unique_ptr<SimDevice> SimDevice::onServer(const rooms::HostPort& server, const SimDeviceSetup& setup) {
-    std::unique_ptr<SimDevice> device(new SimDevice(setup));
+std::unique_ptr<Device> Device::onServer(const rooms::HostPort& server, const DeviceSetup& setup) {
+    std::unique_ptr<Device> device(new Device(setup));
     rooms::EnetClientConfig config;
     config.server = server;
     config.userId = setup.userId;
@@ -85,7 +90,7 @@ std::unique_ptr<SimDevice> SimDevice::onServer(const rooms::HostPort& server, co
 
 // Both are owned by the World, so they outlive every component's teardown; the client is
 // owned first and the tap, which only forwards to it, holds nothing it would need to undo.
-void SimDevice::installRoomService(std::unique_ptr<rooms::RoomService> client) {
+void Device::installRoomService(std::unique_ptr<rooms::RoomService> client) {
     rooms::RoomService& inner = world_->ownService<rooms::RoomService>(std::move(client));
     auto tap = std::make_unique<EventTap>(inner);
     tap_ = tap.get();
@@ -115,11 +120,11 @@ void SimDevice::installRoomService(std::unique_ptr<rooms::RoomService> client) {
     rooms_ = &world_->ownService<rooms::RoomService>(std::move(tap));
 }
 
-void SimDevice::loseEvents(std::function<bool(std::uint8_t code, std::int32_t senderActor)> lose) {
+void Device::loseEvents(std::function<bool(std::uint8_t code, std::int32_t senderActor)> lose) {
     tap_->lose = std::move(lose);
 }
 
-bool SimDevice::quitByMenu() {
+bool Device::quitByMenu() {
     if (!game_) return false;
     game_->QuitGame();
     // The confirmation loads the menu, which takes the controller away at the end of the frame.
@@ -127,31 +132,40 @@ bool SimDevice::quitByMenu() {
     return true;
 }
 
-void SimDevice::dropConnection() {
+void Device::dropConnection() {
     if (hub_ && hubClient_) hub_->dropConnection(*hubClient_);
     if (enetClient_) enetClient_->dropLinkForTest();
 }
 
-void SimDevice::setRoomToJoin(const std::string& code) {
+void Device::setRoomToJoin(const std::string& code) {
     if (auto* settings = LevelManager::getInstance(*world_)) settings->roomName = code;
 }
 
-void SimDevice::enterMatch() {
+void Device::enterMatch() {
     entered_ = true;
     world_->loadScene("multiplayer");
     findGame();
 }
 
-void SimDevice::tick(float dtSeconds) {
+void Device::open(GameMode mode, const std::string& roomCode, std::int32_t bet) {
+    if (auto* settings = LevelManager::getInstance(*world_)) {
+        settings->gameMode = mode;
+        settings->roomName = roomCode;
+        settings->gameBet = bet;
+    }
+    enterMatch();
+}
+
+void Device::tick(float dtSeconds) {
     world_->tick(dtSeconds);
     if (entered_ && !game_) findGame();
 }
 
-void SimDevice::findGame() {
+void Device::findGame() {
     game_ = world_->findComponent<PhotonManager>();
     if (!game_) return;
     auto* notice = game_->gameObject().addComponent<GoneNotice>();
     notice->onGone = [this] { game_ = nullptr; };
 }
 
-}  // namespace zc::sim
+}  // namespace zc::devices

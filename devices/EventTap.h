@@ -1,11 +1,11 @@
-// A room service that passes everything through to another one and tells the simulator about
+// A room service that passes everything through to another one and tells its device about
 // every event the game has handled.
 //
 // The game sees only this object as its RoomService; the real client (hub or network) sits
 // behind it. Requests go straight through; notices come back through here to the game's
 // listener unchanged, and after each OnEvent the watch hears the event's code and sender. The
-// tap also says when the game raises an event and when it connects (again), so the simulator
-// knows which of a device's own events are still on their way back to it.
+// tap also says when the game raises an event and when it connects (again), so the device
+// knows which of its own events are still on their way back to it.
 // Nothing of the game's is altered, so a tapped device plays exactly as an untapped one, unless
 // a test or a hostile device sets one of the hooks that withhold or alter events.
 #pragma once
@@ -15,7 +15,7 @@
 
 #include "services/rooms/RoomService.h"
 
-namespace zc::sim {
+namespace zc::devices {
 
 class EventTap : public rooms::RoomService, private rooms::RoomListener {
 public:
@@ -93,4 +93,4 @@ private:
     rooms::RoomListener* listener_ = nullptr;
 };
 
-}  // namespace zc::sim
+}  // namespace zc::devices
