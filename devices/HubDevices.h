@@ -13,11 +13,10 @@
 
 #include "devices/Device.h"
 #include "devices/VirtualClock.h"
+#include "engine/World.h"
+#include "services/prefs/MemoryPreferenceStore.h"
+#include "services/rooms/HubRoomClient.h"
 #include "services/rooms/RoomHub.h"
-
-namespace zc {
-class MemoryPreferenceStore;
-}
 
 namespace zc::devices {
 

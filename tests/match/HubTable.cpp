@@ -3,33 +3,19 @@
 #include "engine/GameObject.h"
 #include "engine/ui/UiRect.h"
 #include "match/PhotonManager.h"
-#include "progression/LevelManager.h"
-#include "progression/PrefKeys.h"
-#include "scenes/GameScenes.h"
 
 namespace zc::testing {
 
-HubTable::HubTable(int devices, std::uint64_t seed) : harness_(devices, {}, seed) {
+HubTable::HubTable(int devices, std::uint64_t seed) : harness_({}, seed) {
     for (int i = 0; i < devices; ++i) {
-        World& w = harness_.world(i);
-        harness_.prefs(i).setString(PrefKey::NAME, "Player" + std::to_string(i));
-        scenes::registerGameScenes(w);
-        scenes::createPersistentObjects(w);
+        devices::DeviceSetup setup = harness_.nextSetup(true);
+        setup.nickname = "Player" + std::to_string(i);
+        harness_.addDevice(setup);
     }
 }
 
-// The harness lets go of each device's room client before its World: the scene's controller,
-// which lets go of the room service as it goes, must not find the client gone.
-HubTable::~HubTable() {
-    for (int i = 0; i < size(); ++i) world(i).provide<rooms::RoomService>(nullptr);
-}
-
 void HubTable::open(int i, GameMode mode, const std::string& roomCode, std::int32_t bet) {
-    auto* settings = LevelManager::getInstance(world(i));
-    settings->gameMode = mode;
-    settings->roomName = roomCode;
-    settings->gameBet = bet;
-    world(i).loadScene("multiplayer");
+    harness_.device(i).open(mode, roomCode, bet);
 }
 
 PhotonManager* HubTable::photon(int i) {
@@ -42,11 +28,7 @@ bool HubTable::inRoom(int i) {
 }
 
 AutoPlayer& HubTable::autoPlay(int i, AutoPlayerOptions options) {
-    GameObject* object = world(i).createObject("AutoPlayer");
-    world(i).dontDestroyOnLoad(object);
-    auto* player = object->addComponent<AutoPlayer>();
-    player->options = options;
-    return *player;
+    return harness_.device(i).playAutomatically(options);
 }
 
 bool HubTable::runUntil(const std::function<bool()>& done, float maxSeconds) {
@@ -98,7 +80,7 @@ void HubTable::leave(int i) {
 
 void HubTable::drop(int i) {
     markDeparted(i);
-    harness_.hub().dropConnection(harness_.client(i));
+    harness_.device(i).dropConnection();
 }
 
 }  // namespace zc::testing

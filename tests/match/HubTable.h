@@ -1,6 +1,6 @@
 // Several devices on the in-process room hub, each opening the real scene "multiplayer" when the
-// test says so, on one virtual clock. Built on HubHarness; adds the game's scenes, the play
-// settings a menu would set, pointer clicks and the auto-player.
+// test says so, on one virtual clock. Built on HubDevices, whose devices carry the game's
+// scenes; adds pointer clicks and the count of events that tells when the room is quiet.
 #pragma once
 
 #include <cstdint>
@@ -8,9 +8,9 @@
 #include <set>
 #include <string>
 
+#include "devices/HubDevices.h"
 #include "match/AutoPlayer.h"
 #include "progression/GameSettings.h"
-#include "tests/support/HubHarness.h"
 
 namespace zc {
 class GameObject;
@@ -22,11 +22,10 @@ namespace zc::testing {
 class HubTable {
 public:
     explicit HubTable(int devices, std::uint64_t seed = 1);
-    ~HubTable();
     HubTable(const HubTable&) = delete;
     HubTable& operator=(const HubTable&) = delete;
 
-    HubHarness& harness() { return harness_; }
+    devices::HubDevices& harness() { return harness_; }
     int size() const { return harness_.deviceCount(); }
     World& world(int i) { return harness_.world(i); }
 
@@ -60,7 +59,7 @@ public:
 private:
     void markDeparted(int i);
 
-    HubHarness harness_;
+    devices::HubDevices harness_;
     std::set<int> departed_;
     long long departedRaised_ = 0;
 };

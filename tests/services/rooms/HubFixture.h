@@ -7,18 +7,18 @@
 #include <string>
 #include <vector>
 
+#include "devices/HubDevices.h"
 #include "tests/services/rooms/RecordingListener.h"
-#include "tests/support/HubHarness.h"
 
 namespace zc::rooms::test {
 
 class HubFixture : public ::testing::Test {
 protected:
-    explicit HubFixture(RoomLimits limits = {}) : harness(0, limits) {}
+    explicit HubFixture(RoomLimits limits = {}) : harness(limits) {}
 
     // A new device; answers its index.
     int addDevice(std::string userId = {}) {
-        harness.addDevice(std::move(userId));
+        harness.addDevice(harness.nextSetup(false, std::move(userId)));
         listeners.push_back(std::make_unique<RecordingListener>());
         const int i = harness.deviceCount() - 1;
         client(i).setListener(listeners.back().get());
@@ -61,7 +61,7 @@ protected:
         return actors;
     }
 
-    zc::testing::HubHarness harness;
+    zc::devices::HubDevices harness;
     std::vector<std::unique_ptr<RecordingListener>> listeners;
 };
 
