@@ -2,10 +2,11 @@
 
 #include <sstream>
 
+#include "devices/Device.h"
+#include "devices/Quiet.h"
 #include "match/EventTable.h"
 #include "match/PhotonManager.h"
 #include "rules/TableDifference.h"
-#include "devices/Device.h"
 
 namespace zc::sim {
 
@@ -36,11 +37,9 @@ const ZentoTable& tableOf(const WatchedDevice& d) {
 }  // namespace
 
 bool DivergenceWatch::quiet(const WatchedDevices& devices) {
-    for (const WatchedDevice& d : devices) {
-        if (!d.device->game() || !d.device->dealHeard() || d.device->ownEventsOnTheWay() != 0) return false;
-        if (d.device->heard().sinceDeal != devices[0].device->heard().sinceDeal) return false;
-    }
-    return true;
+    std::vector<const devices::Device*> in;
+    for (const WatchedDevice& d : devices) in.push_back(d.device);
+    return devices::roomQuiet(in);
 }
 
 bool DivergenceWatch::tablesEqual(const WatchedDevices& devices) {

@@ -1,15 +1,9 @@
 // Compares the tables of the devices still in a match whenever the room is quiet among them.
 //
-// The room is quiet when every one of those devices has heard back every event it raised
-// itself and all of them have handled the same number of events since the deal; the tables
-// are then due to be equal. (The room delivers every event to everyone in it in one order, so
-// a device that has its own events back has everything raised before them; and everyone still
-// in the match was in the room at the deal, since nobody joins after it.) A device that left
-// is no longer asked: its undelivered events never arrive, and what it raised still reaches
-// the others or nobody. A few of the game's steps are not events but the same step run on every device a
-// moment after an event (the first card turned up half a second after its event, the turn
-// order started when that card's flight lands), and devices that heard the event a frame
-// apart take such a step a frame apart. So a difference counts only when it outlives the
+// The tables are then due to be equal (see devices/Quiet.h). A few of the game's steps are not
+// events but the same step run on every device a moment after an event (the first card turned
+// up half a second after its event, the turn order started when that card's flight lands), and
+// devices that heard the event a frame apart take such a step a frame apart. So a difference counts only when it outlives the
 // settle time at every quiet moment that follows; one that is gone at a later quiet moment
 // was such a step in flight.
 //

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "devices/Device.h"
+#include "devices/EventTap.h"
 #include "match/PhotonManager.h"
 #include "services/rooms/Protocol.h"
 #include "services/rooms/Utf8.h"
-#include "devices/EventTap.h"
-#include "devices/Device.h"
 
 namespace zc::sim {
 

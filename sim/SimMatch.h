@@ -43,10 +43,10 @@
 #include <string>
 #include <vector>
 
+#include "devices/Device.h"
 #include "sim/DivergenceWatch.h"
 #include "sim/IntruderKind.h"
 #include "sim/LeavePlan.h"
-#include "devices/Device.h"
 
 namespace zc::sim {
 

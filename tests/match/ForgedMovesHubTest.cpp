@@ -100,7 +100,7 @@ TEST_P(ForgedMoves, EveryDeviceTreatsThemAlikeAndTheMatchGoesOn) {
     if (!payload) GTEST_SKIP() << "this deal offers no such move";
     const long long refused0 = t.photon(0)->eventsRefused();
     const long long refused1 = t.photon(1)->eventsRefused();
-    t.harness().client(1).raiseEvent(GetParam().code, *payload, true);
+    t.harness().device(1).rooms().raiseEvent(GetParam().code, *payload, true);
     ASSERT_TRUE(t.runUntil([&] { return t.quiet(); }, 2));
     t.run(0.2f);
 

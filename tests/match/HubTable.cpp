@@ -1,5 +1,6 @@
 #include "tests/match/HubTable.h"
 
+#include "devices/Quiet.h"
 #include "engine/GameObject.h"
 #include "engine/ui/UiRect.h"
 #include "match/PhotonManager.h"
@@ -51,35 +52,20 @@ bool HubTable::click(int i, GameObject* uiObject) {
     return true;
 }
 
-long long HubTable::eventsRaised() {
-    long long raised = departedRaised_;
-    for (int i = 0; i < size(); ++i)
-        if (auto* p = photon(i); p && !departed(i)) raised += p->eventsRaised();
-    return raised;
-}
-
 bool HubTable::quiet() {
-    const long long raised = eventsRaised();
-    for (int i = 0; i < size(); ++i) {
-        auto* p = photon(i);
-        if (p && !departed(i) && p->eventsHandled() != raised) return false;
-    }
-    return true;
-}
-
-void HubTable::markDeparted(int i) {
-    if (departed(i)) return;
-    if (auto* p = photon(i)) departedRaised_ += p->eventsRaised();
-    departed_.insert(i);
+    std::vector<const devices::Device*> in;
+    for (int i = 0; i < size(); ++i)
+        if (!departed(i) && photon(i)) in.push_back(&harness_.device(i));
+    return devices::roomQuiet(in);
 }
 
 void HubTable::leave(int i) {
-    markDeparted(i);
+    departed_.insert(i);
     if (auto* p = photon(i)) p->QuitOkClicked();
 }
 
 void HubTable::drop(int i) {
-    markDeparted(i);
+    departed_.insert(i);
     harness_.device(i).dropConnection();
 }
 

@@ -44,24 +44,19 @@ public:
     // A press and release in the middle of a UI object's rectangle on device i.
     bool click(int i, GameObject* uiObject);
 
-    // Every event raised in the room has reached every device.
+    // The room is quiet among the devices in it that have their scene open (devices/Quiet.h).
     bool quiet();
-    long long eventsRaised();
 
     // Device i leaves the match by the quit panel's button, as a person giving up does.
     void leave(int i);
     // Device i's connection is cut (RoomHub::dropConnection).
     void drop(int i);
-    // Devices that left or lost their connection take no part in quiet() any more; what they
-    // raised before still counts, as it reaches the others.
+    // Devices that left or lost their connection take no part in quiet() any more.
     bool departed(int i) const { return departed_.count(i) > 0; }
 
 private:
-    void markDeparted(int i);
-
     devices::HubDevices harness_;
     std::set<int> departed_;
-    long long departedRaised_ = 0;
 };
 
 }  // namespace zc::testing
