@@ -1,12 +1,11 @@
 #include "sim/SimMatch.h"
 
 #include <algorithm>
-#include <deque>
 #include <sstream>
 #include <vector>
 
+#include "devices/LogTail.h"
 #include "engine/GameObject.h"
-#include "engine/Log.h"
 #include "engine/World.h"
 #include "match/PhotonManager.h"
 #include "rules/EventCode.h"
@@ -34,27 +33,6 @@ constexpr std::uint64_t kIntruderSeedSlot = 100;
 
 std::string yesNo(bool b) {
     return b ? "yes" : "no";
-}
-
-bool isRefusal(const LogLine& line) {
-    return line.text.starts_with("Refused ") || line.text.starts_with("Dropped event") ||
-           line.text.starts_with("Ignored event code");
-}
-
-// The last lines of a device's log. An intruder's refused events would fill them, so each run
-// of refusals shows as its last line and a count of the others.
-void appendLogTail(std::ostringstream& out, const std::deque<LogLine>& lines) {
-    std::vector<std::string> shown;
-    std::size_t i = lines.size();
-    while (i > 0 && shown.size() < kReportedLogLines) {
-        const LogLine& line = lines[--i];
-        std::size_t more = 0;
-        while (isRefusal(line) && i > 0 && isRefusal(lines[i - 1])) --i, ++more;
-        std::string text = std::string(logLevelName(line.level)) + ": " + line.text;
-        if (more > 0) text += " (and " + std::to_string(more) + " refusals before it)";
-        shown.push_back(std::move(text));
-    }
-    for (auto it = shown.rbegin(); it != shown.rend(); ++it) out << "    " << *it << "\n";
 }
 
 }  // namespace
@@ -471,7 +449,7 @@ std::string SimMatch::report() const {
         }
         if (d.autoPlayer()) out << ", auto-player actions " << d.autoPlayer()->actions();
         out << "\n";
-        appendLogTail(out, d.world().log().lines());
+        out << devices::logTail(d.world(), kReportedLogLines);
     }
     if (intruder_) {
         const devices::Device& d = *intruderDevice_;

@@ -5,9 +5,10 @@
 #include <optional>
 #include <sstream>
 
+#include "devices/LogTail.h"
+#include "devices/Parting.h"
 #include "engine/ui/Text.h"
 #include "match/PhotonManager.h"
-#include "rules/TableDifference.h"
 
 namespace zc::testing {
 
@@ -68,10 +69,7 @@ bool everyoneDealt(HubTable& t) {
 std::int32_t idOf(HubTable& t, int i) { return t.photon(i)->thisPlayerId(); }
 
 std::string lastLogLines(HubTable& t, int device) {
-    const auto& lines = t.world(device).log().lines();
-    std::ostringstream out;
-    for (std::size_t k = lines.size() > 25 ? lines.size() - 25 : 0; k < lines.size(); ++k) out << lines[k].text << "\n";
-    return out.str();
+    return devices::logTail(t.world(device), 25);
 }
 
 bool logHas(HubTable& t, int device, const std::string& part) {
@@ -93,11 +91,16 @@ PlayedOn playToGameOver(HubTable& t, float noticeLag) {
                 ++out.comparisons;
                 std::ostringstream why;
                 if (masters(t) != 1) why << masters(t) << " masters";
-                for (int i : devices)
-                    if (t.photon(i)->table() != t.photon(devices[0])->table())
-                        why << "device " << i << " differs from device " << devices[0] << ": "
-                            << describeDifference(t.photon(i)->table(), t.photon(devices[0])->table()) << "\n--- " << i << " ---\n"
-                            << lastLogLines(t, i) << "--- " << devices[0] << " ---\n" << lastLogLines(t, devices[0]);
+                std::vector<const devices::Device*> in;
+                for (int i : devices) in.push_back(&t.harness().device(i));
+                if (const auto k = devices::firstParted(in)) {
+                    const int i = devices[*k];
+                    const devices::Device& reference = t.harness().device(devices[0]);
+                    why << devices::describeParting(devices[0], reference, i, t.harness().device(i),
+                                                    t.world(0).time())
+                        << "\n--- " << i << " ---\n" << lastLogLines(t, i) << "--- " << devices[0] << " ---\n"
+                        << lastLogLines(t, devices[0]);
+                }
                 if (!why.str().empty()) out.fault = "at " + std::to_string(t.world(0).time()) + " s: " + why.str();
             }
             const auto mover = t.photon(devices[0])->table().currentPlayer();

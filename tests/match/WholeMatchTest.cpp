@@ -6,6 +6,8 @@
 #include <ostream>
 #include <sstream>
 
+#include "devices/LogTail.h"
+#include "devices/Parting.h"
 #include "match/PhotonManager.h"
 #include "tests/match/HubTable.h"
 
@@ -31,15 +33,6 @@ void PrintTo(const MatchCase& c, std::ostream* os) {
 }
 
 class WholeMatch : public ::testing::TestWithParam<MatchCase> {};
-
-// What a device was doing when its table parted from the others, for the failure message.
-std::string lastLogLines(HubTable& t, int device) {
-    const auto& lines = t.world(device).log().lines();
-    std::ostringstream out;
-    for (std::size_t k = lines.size() > 25 ? lines.size() - 25 : 0; k < lines.size(); ++k)
-        if (lines[k].level <= LogLevel::Info) out << lines[k].text << "\n";
-    return out.str();
-}
 
 TEST_P(WholeMatch, EveryDeviceFinishesWithTheSameTable) {
     const MatchCase& c = GetParam();
@@ -81,12 +74,16 @@ TEST_P(WholeMatch, EveryDeviceFinishesWithTheSameTable) {
         [&] {
             if (divergence.empty() && allDealt() && t.quiet()) {
                 ++comparisons;
-                for (int i = 1; i < c.people; ++i) {
-                    if (t.photon(i)->table().digest() == t.photon(0)->table().digest()) continue;
+                std::vector<const devices::Device*> in;
+                for (int i = 0; i < c.people; ++i) in.push_back(&t.harness().device(i));
+                if (const auto k = devices::firstParted(in)) {
+                    const int i = static_cast<int>(*k);
                     std::ostringstream out;
-                    out << "device " << i << " differs from device 0 at " << t.world(0).time() << " s after "
-                        << t.photon(0)->eventsHandled() << " events";
-                    for (int d : {0, i}) out << "\n--- device " << d << "'s last log lines ---\n" << lastLogLines(t, d);
+                    out << devices::describeParting(0, t.harness().device(0), i, t.harness().device(i),
+                                                    t.world(0).time());
+                    // What each device was doing when its table parted from the other's.
+                    for (int d : {0, i})
+                        out << "\n--- device " << d << "'s last log lines ---\n" << devices::logTail(t.world(d), 25);
                     divergence = out.str();
                 }
             }
