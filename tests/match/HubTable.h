@@ -1,6 +1,6 @@
 // Several devices on the in-process room hub, each opening the real scene "multiplayer" when the
 // test says so, on one virtual clock. Built on HubDevices, whose devices carry the game's
-// scenes; adds pointer clicks and the count of events that tells when the room is quiet.
+// scenes; adds pointer clicks, and keeps the devices that departed out of the quiet room.
 #pragma once
 
 #include <cstdint>
