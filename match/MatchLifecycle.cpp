@@ -84,7 +84,7 @@ void PhotonManager::start() {
     // The banner belongs to the menu screens; a game started straight at the table hides it too.
     if (auto* ads = AdManager::getInstance(world())) ads->hideAd();
     if (auto* settings = LevelManager::getInstance(world())) _gameVersion = settings->gameVersion;
-    turnManager = gameObject().addComponent<rooms::TurnTimer>();
+    turnManager = gameObject().addComponent<TurnTimer>();
     turnManager->setListener(this);
     turnManager->setTurnLength(TURN_DELAY);
     Connect();

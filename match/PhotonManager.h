@@ -41,6 +41,7 @@
 #include "match/MatchEvent.h"
 #include "match/OwedMasterSends.h"
 #include "match/SeatRecords.h"
+#include "match/TurnTimer.h"
 #include "monetisation/AdScreens.h"
 #include "rules/Announcements.h"
 #include "rules/BotPlayer.h"
@@ -49,7 +50,6 @@
 #include "rules/EngineRandomSource.h"
 #include "rules/ZentoTable.h"
 #include "services/rooms/RoomService.h"
-#include "services/rooms/TurnTimer.h"
 #include "table/CardMotion.h"
 #include "table/HandLayout.h"
 
@@ -161,7 +161,7 @@ struct PhotonSceneRefs {
 
 class PhotonManager : public Component,
                       public rooms::RoomListener,
-                      public rooms::TurnTimerListener,
+                      public TurnTimerListener,
                       public MatchAdScreen {
 public:
     // ---- tuning (the scene may set them) ----
@@ -509,7 +509,7 @@ private:
     ZentoTable table_;
     std::unique_ptr<EngineRandomSource> random_;
     std::unique_ptr<CardMotion> motion_;
-    rooms::TurnTimer* turnManager = nullptr;
+    TurnTimer* turnManager = nullptr;
     std::vector<GamePlayerView> views_;  // the four views in use
 
     std::int32_t roomId = ROOM_ID_DOESNT_EXISTS;

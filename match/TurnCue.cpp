@@ -5,7 +5,7 @@
 #include "engine/GameObject.h"
 #include "engine/ui/Text.h"
 #include "match/PhotonManager.h"
-#include "services/rooms/TurnTimer.h"
+#include "match/TurnTimer.h"
 
 namespace zc {
 
@@ -42,7 +42,7 @@ LocalAsk TurnCue::ask() const {
 
 void TurnCue::lateUpdate() {
     const LocalAsk now = ask();
-    const auto* timer = photon ? photon->gameObject().getComponent<rooms::TurnTimer>() : nullptr;
+    const auto* timer = photon ? photon->gameObject().getComponent<TurnTimer>() : nullptr;
     // Without a running turn there is no time to show, and nothing for the banner to hurry.
     const bool show = now != LocalAsk::None && timer && timer->isRunning();
     if (banner && banner->activeSelf() != show) banner->setActive(show);

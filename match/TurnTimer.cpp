@@ -1,10 +1,10 @@
-#include "services/rooms/TurnTimer.h"
+#include "match/TurnTimer.h"
 
 #include <algorithm>
 
 #include "engine/World.h"
 
-namespace zc::rooms {
+namespace zc {
 
 void TurnTimer::beginTurn() {
     turnStart_ = world().time();
@@ -24,4 +24,4 @@ void TurnTimer::update() {
     if (listener_) listener_->OnTurnTimeEnds();
 }
 
-}  // namespace zc::rooms
+}  // namespace zc

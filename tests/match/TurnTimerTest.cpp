@@ -4,9 +4,9 @@
 
 #include "engine/GameObject.h"
 #include "engine/World.h"
-#include "services/rooms/TurnTimer.h"
+#include "match/TurnTimer.h"
 
-namespace zc::rooms {
+namespace zc {
 namespace {
 
 struct CountingListener : TurnTimerListener {
@@ -92,4 +92,4 @@ TEST_F(TurnTimerTest, AStoppedTurnNeverEnds) {
 }
 
 }  // namespace
-}  // namespace zc::rooms
+}  // namespace zc

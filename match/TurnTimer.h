@@ -10,7 +10,7 @@
 
 #include "engine/Component.h"
 
-namespace zc::rooms {
+namespace zc {
 
 class TurnTimerListener {
 public:
@@ -43,4 +43,4 @@ private:
     double turnStart_ = 0;
 };
 
-}  // namespace zc::rooms
+}  // namespace zc
