@@ -1,12 +1,23 @@
 # The ENet transport of the room service: the server, the network client and the embedded
 # default the game uses. Included by services/rooms/CMakeLists.txt; include <enet/enet.h>,
 # never put /usr/include/enet on the include path (it has its own time.h and list.h).
-add_library(zc_rooms_enet STATIC
+
+# What both ends share: the library's start-up, the packets, host:port parsing.
+add_library(zc_rooms_enet_base STATIC
   ${CMAKE_CURRENT_LIST_DIR}/EnetLibrary.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EnetPackets.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/HostPort.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/HostPort.cpp)
+target_link_libraries(zc_rooms_enet_base PUBLIC zc_rooms_wire PkgConfig::ENET)
+
+# The server: connection admission and the room rules behind an ENet host.
+add_library(zc_rooms_enet_server STATIC
   ${CMAKE_CURRENT_LIST_DIR}/ConnectionAdmission.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/EnetServer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/EnetServer.cpp)
+target_link_libraries(zc_rooms_enet_server PUBLIC zc_rooms_enet_base zc_rooms_server)
+
+# The game's side: the network client, and the connector that picks a server or serves one
+# in-process (so it links the server on purpose).
+add_library(zc_rooms_enet_client STATIC
   ${CMAKE_CURRENT_LIST_DIR}/EnetRoomClient.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RoomConnector.cpp)
-target_link_libraries(zc_rooms_enet PUBLIC zc_rooms zc_engine PkgConfig::ENET)
+target_link_libraries(zc_rooms_enet_client PUBLIC zc_rooms_enet_base zc_rooms_client zc_rooms_enet_server zc_engine)
