@@ -9,12 +9,16 @@
 #include <utility>
 
 #include "engine/World.h"
+#include "services/http/JsonFields.h"
 #include "services/leaderboard/BoardWire.h"
 #include "services/leaderboard/RequestSignature.h"
 
 namespace zc::board {
 
 using nlohmann::json;
+using http::asInt64;
+using http::dumpBody;
+using http::int64At;
 
 namespace {
 
@@ -44,16 +48,6 @@ std::string forLog(std::string_view text) {
 }
 
 // ---------------------------------------------------------------- decoding
-
-std::optional<std::int64_t> asInt64(const json& value) {
-    if (value.is_number_unsigned()) {
-        const auto u = value.get<std::uint64_t>();
-        if (u > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return std::nullopt;
-        return static_cast<std::int64_t>(u);
-    }
-    if (value.is_number_integer()) return value.get<std::int64_t>();
-    return std::nullopt;
-}
 
 // The answer's {"success", "errorcode", "errormessage"}, all three present and of their types, and
 // consistent (a success has no error code). Sets why and answers nothing otherwise.
@@ -389,7 +383,6 @@ namespace {
 
 // Text that is not UTF-8 (a name typed on some odd keyboard) cannot go into JSON as it is: it is
 // sent with U+FFFD in its place rather than throwing, and the service judges the result.
-std::string dumpBody(const json& body) { return body.dump(-1, ' ', false, json::error_handler_t::replace); }
 
 // The answer of one exchange: the parsed body and its envelope, or a failure saying why not.
 struct Decoded {
@@ -446,8 +439,7 @@ void HttpLeaderboardClient::list(const LeaderboardQuery& query, std::function<vo
                 std::string why;
                 const json& answerBody = decoded.body;
                 const auto scores = answerBody.find("scores");
-                const auto total = answerBody.find("total");
-                std::optional<std::int64_t> count = total == answerBody.end() ? std::nullopt : asInt64(*total);
+                std::optional<std::int64_t> count = int64At(answerBody, "total");
                 if (scores == answerBody.end() || !scores->is_array())
                     why = "\"scores\" is missing or not a list";
                 else if (!count || *count < 0)

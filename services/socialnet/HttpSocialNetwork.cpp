@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "engine/World.h"
+#include "services/http/JsonFields.h"
 #include "services/leaderboard/HttpLeaderboardClient.h"
 #include "services/socialnet/FriendPicker.h"
 #include "services/socialnet/SignInSheet.h"
@@ -22,6 +23,10 @@
 namespace zc::social {
 
 using nlohmann::json;
+using http::asInt64;
+using http::dumpBody;
+using http::int64At;
+using http::textAt;
 
 namespace {
 
@@ -68,29 +73,6 @@ bool isToken(std::string_view text) {
     for (char c : text)
         if (c < 0x21 || c > 0x7e) return false;
     return true;
-}
-
-std::optional<std::int64_t> asInt64(const json& value) {
-    if (value.is_number_unsigned()) {
-        const auto u = value.get<std::uint64_t>();
-        if (u > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return std::nullopt;
-        return static_cast<std::int64_t>(u);
-    }
-    if (value.is_number_integer()) return value.get<std::int64_t>();
-    return std::nullopt;
-}
-
-// The text at key, when there is text there of at most maxBytes.
-std::optional<std::string> textAt(const json& object, const char* key, std::size_t maxBytes) {
-    const auto it = object.find(key);
-    if (it == object.end() || !it->is_string()) return std::nullopt;
-    const auto& text = it->get_ref<const std::string&>();
-    if (text.size() > maxBytes) return std::nullopt;
-    return text;
-}
-
-std::string dumpBody(const json& body) {
-    return body.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
 std::string base64(const std::vector<std::uint8_t>& bytes) {
@@ -449,9 +431,7 @@ void HttpSocialNetwork::restoreSession() {
         const json parsed = json::parse(text, nullptr, false);
         const auto token = parsed.is_object() ? textAt(parsed, "access_token", kMaxTokenBytes) : std::nullopt;
         const auto user = parsed.is_object() ? textAt(parsed, "user_id", 16) : std::nullopt;
-        const auto expires = parsed.is_object() && parsed.contains("expires_at")
-                                 ? asInt64(parsed["expires_at"])
-                                 : std::nullopt;
+        const auto expires = int64At(parsed, "expires_at");
         if (!token || !isToken(*token) || !user || !isUserId(*user) || !expires)
             why = "not a session";
         else if (*expires <= now())
@@ -505,9 +485,7 @@ void HttpSocialNetwork::pollIdentity() {
                     Outcome outcome = readExchange(exchange);
                     if (outcome.ok) {
                         const auto token = textAt(outcome.body, "token", kMaxTokenBytes);
-                        const auto expires = outcome.body.contains("expires_at")
-                                                 ? asInt64(outcome.body["expires_at"])
-                                                 : std::nullopt;
+                        const auto expires = int64At(outcome.body, "expires_at");
                         if (!token || !isToken(*token) || !expires || *expires <= at) {
                             why = "malformed answer";
                         } else {
@@ -571,9 +549,7 @@ void HttpSocialNetwork::signIn(const zc::Credentials& credentials,
                 if (outcome.ok) {
                     const auto token = textAt(outcome.body, "access_token", kMaxTokenBytes);
                     const auto user = textAt(outcome.body, "user_id", 16);
-                    const auto expires = outcome.body.contains("expires_at")
-                                             ? asInt64(outcome.body["expires_at"])
-                                             : std::nullopt;
+                    const auto expires = int64At(outcome.body, "expires_at");
                     if (token && isToken(*token) && user && isUserId(*user) && expires && *expires > now()) {
                         startSession(Session{*token, *user, *expires});
                         world_.log().info("social: signed in as " + *user);
