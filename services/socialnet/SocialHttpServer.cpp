@@ -2,16 +2,7 @@
 
 #include <httplib.h>
 
-#include "services/HttpWorkerPool.h"
-
-#include <cerrno>
-#include <chrono>
-#include <condition_variable>
-#include <cstring>
-#include <deque>
 #include <exception>
-#include <mutex>
-#include <vector>
 
 #include "services/socialnet/SocialAnswerEncode.h"
 
@@ -19,25 +10,11 @@ namespace zc::social {
 
 namespace {
 
-// Password hashing takes a tenth of a second and 64 MiB per sign-in: more workers would only
-// spend more memory on a burst of them.
-constexpr std::size_t kWorkers = 8;
-// Connections accepted but not yet served. Beyond this the accept loop waits, and further clients
-// queue in the kernel's backlog instead of in our memory.
-constexpr std::size_t kMaxWaitingConnections = 64;
-// A client that stalls mid-request or mid-answer is dropped after this long.
-constexpr time_t kReadTimeoutSeconds = 5;
-constexpr time_t kWriteTimeoutSeconds = 5;
-// An idle kept-alive connection is closed after this long; it also bounds how long stop() waits.
-constexpr time_t kKeepAliveSeconds = 2;
-constexpr std::size_t kKeepAliveRequests = 100;
-
-std::string peerOf(const httplib::Request& request) {
-    return request.remote_addr + ":" + std::to_string(request.remote_port);
-}
-
-std::string tooLarge() {
-    return encodeRefusal(SocialError::BodyTooLarge, "the body is longer than the service takes");
+http::Refusals refusals() {
+    return {encodeRefusal(SocialError::BodyTooLarge, "the body is longer than the service takes"),
+            encodeRefusal(SocialError::NotFound, "no such route"),
+            encodeRefusal(SocialError::StorageFailure, "the service failed; try again later"),
+            encodeRefusal(SocialError::MalformedBody, "the request could not be read")};
 }
 
 }  // namespace
@@ -51,121 +28,32 @@ std::string publicBaseFor(const std::string& bindAddress, std::uint16_t port) {
 }
 
 SocialHttpServer::SocialHttpServer(const SocialService& service, Log::Sink log)
-    : service_(service), log_(std::move(log)), server_(std::make_unique<httplib::Server>()) {
-    httplib::Server& s = *server_;
-    s.new_task_queue = [] { return new BoundedHttpPool(kWorkers, kMaxWaitingConnections); };
-    s.set_tcp_nodelay(true);
-    s.set_read_timeout(kReadTimeoutSeconds, 0);
-    s.set_write_timeout(kWriteTimeoutSeconds, 0);
-    s.set_keep_alive_timeout(kKeepAliveSeconds);
-    s.set_keep_alive_max_count(kKeepAliveRequests);
-    // httplib's default is SO_REUSEPORT, which would let a second service bind the same port and
-    // take a share of the connections. SO_REUSEADDR alone keeps the port ours while still allowing
-    // a restart over connections in TIME_WAIT.
-    s.set_socket_options([](socket_t sock) {
-        int yes = 1;
-        ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    });
-    // httplib refuses a longer body with 413 while reading it, without keeping it.
-    s.set_payload_max_length(kMaxBodyBytes);
-    s.set_expect_100_continue_handler([](const httplib::Request& request, httplib::Response& response) {
-        if (request.get_header_value<std::uint64_t>("Content-Length") > kMaxBodyBytes) {
-            response.status = 413;
-            response.set_content(tooLarge(), "application/json");
-            return 413;
-        }
-        return 100;
-    });
+    : service_(service),
+      log_(std::move(log)),
+      server_(kMaxBodyBytes, refusals(),
+              [this](const httplib::Request& request, httplib::Response& response) {
+                  route(request, response);
+              }) {}
 
-    const auto route = [this](const httplib::Request& request, httplib::Response& response) {
-        SocialRequest in;
-        in.method = request.method;
-        in.path = request.path;
-        for (const auto& [key, value] : request.params) in.query.emplace_back(key, value);
-        in.authorization = request.get_header_value("Authorization");
-        in.body = request.body;
-        in.address = request.remote_addr;
-        in.peer = peerOf(request);
-        SocialAnswer out;
-        try {
-            out = service_.handle(in);
-        } catch (const std::exception& e) {
-            if (log_) log_(LogLevel::Error, "social: a request from " + in.peer + " failed: " + e.what());
-            out = {503, encodeRefusal(SocialError::StorageFailure, "the service failed; try again later")};
-        }
-        if (log_) log_(LogLevel::Debug, in.method + " from " + in.peer + " -> " + std::to_string(out.status));
-        response.status = out.status;
-        response.set_content(out.body, out.contentType);
-    };
-    // Every method and path reaches the service, so unknown routes get its JSON 404, never httplib's.
-    const std::string anything = ".*";
-    s.Get(anything, route);
-    s.Post(anything, route);
-    s.Put(anything, route);
-    s.Patch(anything, route);
-    s.Delete(anything, route);
-    s.Options(anything, route);
-
-    // The refusals httplib makes itself (too long, unreadable request) answer JSON too.
-    s.set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request&,
-                                                                httplib::Response& response) {
-        if (!response.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
-        if (response.status == 413)
-            response.set_content(tooLarge(), "application/json");
-        else if (response.status == 404)
-            response.set_content(encodeRefusal(SocialError::NotFound, "no such route"), "application/json");
-        else if (response.status >= 500)
-            response.set_content(
-                encodeRefusal(SocialError::StorageFailure, "the service failed; try again later"),
-                "application/json");
-        else
-            response.set_content(encodeRefusal(SocialError::MalformedBody, "the request could not be read"),
-                                 "application/json");
-        return httplib::Server::HandlerResponse::Handled;
-    }));
-}
-
-SocialHttpServer::~SocialHttpServer() {
-    stop();
-}
-
-bool SocialHttpServer::bind(const std::string& address, std::uint16_t port, std::string* error) {
-    errno = 0;
-    int bound = -1;
-    if (port == 0)
-        bound = server_->bind_to_any_port(address);
-    else if (server_->bind_to_port(address, port))
-        bound = port;
-    if (bound <= 0) {
-        if (error) {
-            *error = "cannot listen on " + address + ":" + std::to_string(port);
-            if (errno != 0) *error += ": " + std::string(std::strerror(errno));
-        }
-        return false;
+void SocialHttpServer::route(const httplib::Request& request, httplib::Response& response) const {
+    SocialRequest in;
+    in.method = request.method;
+    in.path = request.path;
+    for (const auto& [key, value] : request.params) in.query.emplace_back(key, value);
+    in.authorization = request.get_header_value("Authorization");
+    in.body = request.body;
+    in.address = request.remote_addr;
+    in.peer = http::peerOf(request);
+    SocialAnswer out;
+    try {
+        out = service_.handle(in);
+    } catch (const std::exception& e) {
+        if (log_) log_(LogLevel::Error, "social: a request from " + in.peer + " failed: " + e.what());
+        out = {503, encodeRefusal(SocialError::StorageFailure, "the service failed; try again later")};
     }
-    port_ = std::uint16_t(bound);
-    return true;
-}
-
-void SocialHttpServer::start() {
-    if (thread_.joinable() || port_ == 0 || stopped_) return;
-    thread_ = std::thread([this] { server_->listen_after_bind(); });
-    // httplib's stop() does nothing until its loop runs; waiting here means a stop() right after
-    // start() cannot miss it and leave the thread listening forever.
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!server_->is_running() && std::chrono::steady_clock::now() < giveUp)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-}
-
-void SocialHttpServer::stop() {
-    if (stopped_) return;
-    // A bound socket is only closed by httplib's loop, so a server bound and never started runs
-    // its loop for the moment it takes to close it.
-    if (!thread_.joinable() && port_ != 0) start();
-    stopped_ = true;
-    if (!thread_.joinable()) return;
-    server_->stop();
-    thread_.join();
+    if (log_) log_(LogLevel::Debug, in.method + " from " + in.peer + " -> " + std::to_string(out.status));
+    response.status = out.status;
+    response.set_content(out.body, out.contentType);
 }
 
 }  // namespace zc::social
