@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "apps/common/BrokenPipe.h"
+#include "apps/common/ServiceLog.h"
 #include "apps/zento-boardd/BoarddOptions.h"
 #include "apps/zento-boardd/GameKeyFile.h"
 #include "services/leaderboard/BoardHttpServer.h"
@@ -24,37 +25,9 @@
 
 namespace {
 
-std::string utcNow() {
-    const std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    gmtime_r(&now, &tm);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &tm);
-    return text;
-}
-
-// The HTTP workers log too, so every line goes through one lock.
-zc::Log::Sink stderrSink(zc::LogLevel maxLevel) {
-    auto lock = std::make_shared<std::mutex>();
-    return [lock, maxLevel](zc::LogLevel level, std::string_view text) {
-        if (level > maxLevel) return;
-        std::lock_guard guard(*lock);
-        std::cerr << utcNow() << ' ' << zc::logLevelName(level) << ": " << text << '\n';
-    };
-}
-
 std::int64_t wallClockMs() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
-}
-
-// Blocked in every thread from the start, so only sigwait() below ever sees them.
-sigset_t stopSignals() {
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, SIGINT);
-    sigaddset(&set, SIGTERM);
-    return set;
 }
 
 }  // namespace
@@ -64,9 +37,10 @@ int main(int argc, char** argv) {
     zc::boardd::BoarddOptions options;
     if (auto exitCode = zc::boardd::parseBoarddOptions(argc, argv, options)) return *exitCode;
 
-    const sigset_t signals = stopSignals();
+    // Blocked in every thread from the start, so only sigwait() below ever sees them.
+    const sigset_t signals = zc::app::stopSignals();
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
-    const zc::Log::Sink log = stderrSink(options.logLevel);
+    const zc::Log::Sink log = zc::app::stderrSink(options.logLevel);
 
     zc::board::BoardServiceConfig config;
     config.clock = wallClockMs;

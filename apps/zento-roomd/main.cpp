@@ -4,9 +4,9 @@
 #include <signal.h>
 
 #include <chrono>
-#include <ctime>
 #include <iostream>
 
+#include "apps/common/ServiceLog.h"
 #include "apps/zento-roomd/RoomdOptions.h"
 #include "engine/Log.h"
 #include "services/rooms/enet/EnetServer.h"
@@ -29,15 +29,6 @@ void installStopHandlers() {
     sigaction(SIGTERM, &action, nullptr);
 }
 
-std::string utcNow() {
-    const std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    gmtime_r(&now, &tm);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &tm);
-    return text;
-}
-
 // Long enough that an idle server costs nothing, short enough for the rooms' time to live.
 constexpr int kPollWaitMs = 100;
 constexpr auto kStatusEvery = std::chrono::minutes(1);
@@ -51,9 +42,7 @@ int main(int argc, char** argv) {
 
     zc::Log log;
     log.setMaxLevel(options.logLevel);
-    log.setSink([](zc::LogLevel level, std::string_view text) {
-        std::cerr << utcNow() << ' ' << zc::logLevelName(level) << ": " << text << '\n';
-    });
+    log.setSink(zc::app::stderrSink(options.logLevel));
 
     installStopHandlers();
     std::string error;

@@ -10,49 +10,19 @@
 #include <string>
 
 #include "apps/common/BrokenPipe.h"
+#include "apps/common/ServiceLog.h"
 #include "apps/zento-sociald/SociadOptions.h"
 #include "services/socialnet/EmbeddedSocial.h"
-
-namespace {
-
-std::string utcNow() {
-    const std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    gmtime_r(&now, &tm);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &tm);
-    return text;
-}
-
-// The HTTP workers log too, so every line goes through one lock.
-zc::Log::Sink stderrSink(zc::LogLevel maxLevel) {
-    auto lock = std::make_shared<std::mutex>();
-    return [lock, maxLevel](zc::LogLevel level, std::string_view text) {
-        if (level > maxLevel) return;
-        std::lock_guard guard(*lock);
-        std::cerr << utcNow() << ' ' << zc::logLevelName(level) << ": " << text << '\n';
-    };
-}
-
-// Blocked in every thread from the start, so only sigwait() below ever sees them.
-sigset_t stopSignals() {
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, SIGINT);
-    sigaddset(&set, SIGTERM);
-    return set;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     zc::app::ignoreBrokenPipes();
     zc::sociald::SociadOptions options;
     if (auto exitCode = zc::sociald::parseSociadOptions(argc, argv, options)) return *exitCode;
 
-    const sigset_t signals = stopSignals();
+    // Blocked in every thread from the start, so only sigwait() below ever sees them.
+    const sigset_t signals = zc::app::stopSignals();
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
-    const zc::Log::Sink log = stderrSink(options.logLevel);
+    const zc::Log::Sink log = zc::app::stderrSink(options.logLevel);
 
     zc::social::EmbeddedSocial::Options serve;
     serve.dataDir = options.dataDir;
