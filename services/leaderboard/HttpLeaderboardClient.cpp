@@ -10,6 +10,7 @@
 
 #include "engine/World.h"
 #include "services/http/JsonFields.h"
+#include "services/http/RequestWorker.h"
 #include "services/leaderboard/BoardWire.h"
 #include "services/leaderboard/RequestSignature.h"
 
@@ -187,44 +188,24 @@ std::optional<std::string> boardConfigProblem(const BoardClientConfig& config) {
 
 // ---------------------------------------------------------------- the client
 
-struct HttpLeaderboardClient::Exchange {
-    bool answered = false;  // an HTTP answer arrived; else problem says why not
-    int status = 0;
-    std::string body;
-    std::string problem;
+struct HttpLeaderboardClient::Exchange : http::Reply {
     bool logged = false;  // refused before sending, and logged then
-};
-
-struct HttpLeaderboardClient::Job {
-    HostAndPort target;
-    std::string address;
-    std::string publicKey;
-    std::string privateKey;
-    std::string path;
-    std::string body;
-    std::function<void(const Exchange&)> finish;
 };
 
 HttpLeaderboardClient::HttpLeaderboardClient(World& world, BoardClientConfig config)
     : HttpLeaderboardClient(world, std::move(config), Limits{}) {}
 
 HttpLeaderboardClient::HttpLeaderboardClient(World& world, BoardClientConfig config, Limits limits)
-    : world_(world), limits_(limits), alive_(std::make_shared<std::atomic<bool>>(true)) {
+    : world_(world),
+      limits_(limits),
+      alive_(std::make_shared<std::atomic<bool>>(true)),
+      worker_(limits_) {
     configure(std::move(config));
-    worker_ = std::thread([this] { run(); });
 }
 
 HttpLeaderboardClient::~HttpLeaderboardClient() {
     alive_->store(false);
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-        queue_.clear();
-        // Cuts a request in flight short instead of waiting out its read time-out.
-        if (http_) http_->stop();
-    }
-    wake_.notify_all();
-    worker_.join();
+    worker_.stop();
 }
 
 void HttpLeaderboardClient::configure(BoardClientConfig config) {
@@ -259,124 +240,38 @@ void HttpLeaderboardClient::enqueue(std::string path, std::string body,
         refused.problem = "the leaderboard client is not configured";
         refused.logged = true;
     } else {
-        auto job = std::make_unique<Job>();
-        job->target = *parseBoardAddress(config_.address);
-        job->address = config_.address;
-        job->publicKey = config_.publicKey;
-        job->privateKey = config_.privateKey;
-        job->path = std::move(path);
-        job->body = std::move(body);
-        job->finish = finish;
-        {
-            std::lock_guard lock(mutex_);
-            if (queue_.size() < limits_.maxQueued) {
-                queue_.push_back(std::move(job));
-                job = nullptr;
-            }
-        }
-        if (!job) {
-            wake_.notify_one();
-            return;
-        }
+        const HostAndPort target = *parseBoardAddress(config_.address);
+        // Signed on the worker, just before it goes, so the time stamp is the sending time.
+        auto prepare = [publicKey = config_.publicKey, privateKey = config_.privateKey, path,
+                        body = std::move(body)](httplib::Request& request) -> std::optional<std::string> {
+            const std::string timestamp = std::to_string(
+                std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+                    .count());
+            const std::string nonce = randomNonce();
+            const auto signature = signRequest(privateKey, "POST", path, timestamp, nonce, body);
+            if (!signature) return "the request cannot be signed";
+            request.method = "POST";
+            request.path = path;
+            request.body = body;
+            request.set_header("Content-Type", "application/json");
+            request.set_header(std::string(kGameHeader), publicKey);
+            request.set_header(std::string(kTimestampHeader), timestamp);
+            request.set_header(std::string(kNonceHeader), nonce);
+            request.set_header(std::string(kSignatureHeader), *signature);
+            return std::nullopt;
+        };
+        auto answered = [finish](http::Reply reply) {
+            Exchange exchange;
+            static_cast<http::Reply&>(exchange) = std::move(reply);
+            finish(exchange);
+        };
+        if (worker_.submit(target.host, target.port, std::move(prepare), std::move(answered))) return;
         refused.problem = "too many leaderboard requests waiting";
         refused.logged = true;
         world_.log().warn("leaderboard: " + refused.problem + ", " + path + " not sent");
     }
     // Decoded here but delivered through the World like any answer: never inside the call.
     finish(refused);
-}
-
-void HttpLeaderboardClient::run() {
-    for (;;) {
-        std::unique_ptr<Job> job;
-        {
-            std::unique_lock lock(mutex_);
-            wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-            if (stopping_) return;
-            job = std::move(queue_.front());
-            queue_.pop_front();
-        }
-        Exchange exchange;
-        try {
-            exchange = send(*job);
-        } catch (...) {
-            exchange = Exchange{};
-            exchange.problem = "the HTTP client failed";
-        }
-        {
-            std::lock_guard lock(mutex_);
-            if (stopping_) return;
-        }
-        job->finish(exchange);
-    }
-}
-
-HttpLeaderboardClient::Exchange HttpLeaderboardClient::send(const Job& job) {
-    Exchange out;
-    {
-        std::lock_guard lock(mutex_);
-        if (stopping_) return out;
-        if (!http_ || httpAddress_ != job.address) {
-            auto client = std::make_unique<httplib::Client>(job.target.host, job.target.port);
-            const auto seconds = [](std::chrono::milliseconds ms) { return ms.count() / 1000; };
-            const auto micros = [](std::chrono::milliseconds ms) { return (ms.count() % 1000) * 1000; };
-            client->set_connection_timeout(seconds(limits_.connectTimeout), micros(limits_.connectTimeout));
-            client->set_read_timeout(seconds(limits_.readTimeout), micros(limits_.readTimeout));
-            client->set_write_timeout(seconds(limits_.writeTimeout), micros(limits_.writeTimeout));
-            client->set_keep_alive(true);
-            client->set_tcp_nodelay(true);
-            http_ = std::move(client);
-            httpAddress_ = job.address;
-        }
-    }
-
-    const std::string timestamp = std::to_string(
-        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-            .count());
-    const std::string nonce = randomNonce();
-    const auto signature = signRequest(job.privateKey, "POST", job.path, timestamp, nonce, job.body);
-    if (!signature) {
-        out.problem = "the request cannot be signed";
-        return out;
-    }
-
-    httplib::Request request;
-    request.method = "POST";
-    request.path = job.path;
-    request.body = job.body;
-    request.set_header("Content-Type", "application/json");
-    request.set_header(std::string(kGameHeader), job.publicKey);
-    request.set_header(std::string(kTimestampHeader), timestamp);
-    request.set_header(std::string(kNonceHeader), nonce);
-    request.set_header(std::string(kSignatureHeader), *signature);
-    // Read the answer in pieces so a huge one is cut off instead of filling the memory.
-    std::string body;
-    bool tooLarge = false;
-    request.content_receiver = [&](const char* data, std::size_t length, std::uint64_t, std::uint64_t) {
-        if (body.size() + length > limits_.maxAnswerBytes) {
-            tooLarge = true;
-            return false;
-        }
-        body.append(data, length);
-        return true;
-    };
-
-    httplib::Response response;
-    httplib::Error error = httplib::Error::Success;
-    // Only this thread sends; stop() from the destructor is the one call made from elsewhere.
-    const bool sent = http_->send(request, response, error);
-    if (tooLarge) {
-        out.problem = "the answer is larger than " + std::to_string(limits_.maxAnswerBytes) + " bytes";
-        return out;
-    }
-    if (!sent) {
-        out.problem = "no answer (" + httplib::to_string(error) + ")";
-        return out;
-    }
-    out.answered = true;
-    out.status = response.status;
-    out.body = std::move(body);
-    return out;
 }
 
 namespace {

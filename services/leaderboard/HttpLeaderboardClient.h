@@ -27,23 +27,16 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 
+#include "services/http/RequestWorker.h"
 #include "services/leaderboard/LeaderboardClient.h"
-
-namespace httplib {
-class Client;
-}
 
 namespace zc {
 class World;
@@ -72,12 +65,9 @@ std::optional<std::string> boardConfigProblem(const BoardClientConfig& config);
 
 class HttpLeaderboardClient final : public LeaderboardClient {
 public:
-    struct Limits {
-        std::chrono::milliseconds connectTimeout{3000};
-        std::chrono::milliseconds readTimeout{5000};
-        std::chrono::milliseconds writeTimeout{5000};
-        std::size_t maxQueued = 32;               // requests waiting behind the one in flight
-        std::size_t maxAnswerBytes = 4u << 20;    // a longer answer is a failed one
+    // The worker's time-outs and bounds; a page of records may be longer than most answers.
+    struct Limits : http::WorkerLimits {
+        Limits() { maxAnswerBytes = 4u << 20; }
     };
 
     HttpLeaderboardClient(World& world, BoardClientConfig config);
@@ -100,14 +90,11 @@ public:
 
 private:
     struct Exchange;
-    struct Job;
 
     // Queues a POST of body to path; finish decodes the exchange on the worker and posts the
     // answer, or is handed a failed exchange at once when the request cannot be sent.
     void enqueue(std::string path, std::string body,
                  std::function<void(const Exchange&)> finish);
-    void run();
-    Exchange send(const Job& job);
     // Runs fn on the World's thread during tick, unless this client is gone by then.
     void deliver(std::function<void()> fn);
     void configure(BoardClientConfig config);
@@ -122,13 +109,7 @@ private:
     // the World are dropped.
     std::shared_ptr<std::atomic<bool>> alive_;
 
-    std::mutex mutex_;  // guards queue_, stopping_ and http_ (the pointer, for stop())
-    std::condition_variable wake_;
-    std::deque<std::unique_ptr<Job>> queue_;
-    bool stopping_ = false;
-    std::unique_ptr<httplib::Client> http_;  // the worker's; replaced when the address changes
-    std::string httpAddress_;                // the address http_ talks to
-    std::thread worker_;
+    http::RequestWorker worker_;
 };
 
 }  // namespace zc::board

@@ -15,6 +15,7 @@
 
 #include "engine/World.h"
 #include "services/http/JsonFields.h"
+#include "services/http/RequestWorker.h"
 #include "services/leaderboard/HttpLeaderboardClient.h"
 #include "services/socialnet/FriendPicker.h"
 #include "services/socialnet/SignInSheet.h"
@@ -147,20 +148,8 @@ bool replaceFileAtomically(const std::filesystem::path& file, std::string_view t
 
 // ---------------------------------------------------------------- exchanges
 
-struct HttpSocialNetwork::Exchange {
-    bool answered = false;  // an HTTP answer arrived; else problem says why not
-    int status = 0;
-    std::string body;
-    std::string problem;
+struct HttpSocialNetwork::Exchange : http::Reply {
     std::string sentToken;  // the access token the request carried, if any
-};
-
-struct HttpSocialNetwork::Job {
-    std::string method;
-    std::string path;
-    std::string body;
-    std::string bearer;
-    std::function<void(const Exchange&)> onAnswer;
 };
 
 namespace {
@@ -237,28 +226,20 @@ HttpSocialNetwork::HttpSocialNetwork(World& world, std::string address, std::fil
       sessionFile_(std::move(dataDir) / kSessionFile),
       launchAppLink_(std::move(appLink)),
       limits_(std::move(limits)),
-      alive_(std::make_shared<std::atomic<bool>>(true)) {
+      alive_(std::make_shared<std::atomic<bool>>(true)),
+      worker_(limits_) {
     if (!limits_.clock) limits_.clock = systemSeconds;
     std::ostringstream name;
     name << "social-identity-" << static_cast<const void*>(this);
     pollerName_ = name.str();
     restoreSession();
     world_.addFramePoller(pollerName_, [this] { pollIdentity(); });
-    worker_ = std::thread([this] { run(); });
 }
 
 HttpSocialNetwork::~HttpSocialNetwork() {
     alive_->store(false);
     world_.removeFramePoller(pollerName_);
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-        queue_.clear();
-        // Cuts a request in flight short instead of waiting out its read time-out.
-        if (http_) http_->stop();
-    }
-    wake_.notify_all();
-    worker_.join();
+    worker_.stop();
 }
 
 void HttpSocialNetwork::deliver(std::function<void()> fn) {
@@ -280,113 +261,36 @@ void HttpSocialNetwork::enqueue(std::string method, std::string path, std::strin
         }
         refused.problem = "no usable service address";
     } else {
-        auto job = std::make_unique<Job>();
-        job->method = std::move(method);
-        job->path = std::move(path);
-        job->body = std::move(body);
-        if (authorized) job->bearer = session_->accessToken;
-        job->onAnswer = onAnswer;
-        {
-            std::lock_guard lock(mutex_);
-            if (queue_.size() < limits_.maxQueued) {
-                queue_.push_back(std::move(job));
-                job = nullptr;
+        const auto target = board::parseBoardAddress(address_);
+        const std::string bearer = authorized ? session_->accessToken : std::string();
+        auto prepare = [method = std::move(method), path = std::move(path), body = std::move(body),
+                        bearer](httplib::Request& request) -> std::optional<std::string> {
+            request.method = method;
+            request.path = path;
+            if (!body.empty() || method == "POST") {
+                request.body = body;
+                request.set_header("Content-Type", "application/json");
             }
-        }
-        if (!job) {
-            wake_.notify_one();
-            return;
-        }
+            if (!bearer.empty()) request.set_header("Authorization", "Bearer " + bearer);
+            return std::nullopt;
+        };
+        auto answered = [this, onAnswer, bearer](http::Reply reply) {
+            Exchange exchange;
+            static_cast<http::Reply&>(exchange) = std::move(reply);
+            exchange.sentToken = bearer;
+            deliver([this, onAnswer, exchange = std::move(exchange)] {
+                // The service refused the token this request carried: whoever holds it is signed out.
+                if (exchange.answered && exchange.status == 401 && !exchange.sentToken.empty() && session_ &&
+                    session_->accessToken == exchange.sentToken)
+                    forgetSession("the service refused the session");
+                onAnswer(exchange);
+            });
+        };
+        if (worker_.submit(target->host, target->port, std::move(prepare), std::move(answered))) return;
         refused.problem = "too many social network requests waiting";
         world_.log().warn("social: " + refused.problem);
     }
     deliver([onAnswer = std::move(onAnswer), refused] { onAnswer(refused); });
-}
-
-void HttpSocialNetwork::run() {
-    for (;;) {
-        std::unique_ptr<Job> job;
-        {
-            std::unique_lock lock(mutex_);
-            wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-            if (stopping_) return;
-            job = std::move(queue_.front());
-            queue_.pop_front();
-        }
-        Exchange exchange;
-        try {
-            exchange = send(*job);
-        } catch (...) {
-            exchange = Exchange{};
-            exchange.problem = "the HTTP client failed";
-        }
-        exchange.sentToken = job->bearer;
-        {
-            std::lock_guard lock(mutex_);
-            if (stopping_) return;
-        }
-        deliver([this, onAnswer = std::move(job->onAnswer), exchange = std::move(exchange)] {
-            // The service refused the token this request carried: whoever holds it is signed out.
-            if (exchange.answered && exchange.status == 401 && !exchange.sentToken.empty() && session_ &&
-                session_->accessToken == exchange.sentToken)
-                forgetSession("the service refused the session");
-            onAnswer(exchange);
-        });
-    }
-}
-
-HttpSocialNetwork::Exchange HttpSocialNetwork::send(const Job& job) {
-    Exchange out;
-    {
-        std::lock_guard lock(mutex_);
-        if (stopping_) return out;
-        if (!http_) {
-            const auto target = board::parseBoardAddress(address_);
-            auto client = std::make_unique<httplib::Client>(target->host, target->port);
-            const auto seconds = [](std::chrono::milliseconds ms) { return ms.count() / 1000; };
-            const auto micros = [](std::chrono::milliseconds ms) { return (ms.count() % 1000) * 1000; };
-            client->set_connection_timeout(seconds(limits_.connectTimeout), micros(limits_.connectTimeout));
-            client->set_read_timeout(seconds(limits_.readTimeout), micros(limits_.readTimeout));
-            client->set_write_timeout(seconds(limits_.writeTimeout), micros(limits_.writeTimeout));
-            client->set_keep_alive(true);
-            client->set_tcp_nodelay(true);
-            http_ = std::move(client);
-        }
-    }
-    httplib::Request request;
-    request.method = job.method;
-    request.path = job.path;
-    if (!job.body.empty() || job.method == "POST") {
-        request.body = job.body;
-        request.set_header("Content-Type", "application/json");
-    }
-    if (!job.bearer.empty()) request.set_header("Authorization", "Bearer " + job.bearer);
-    // Read the answer in pieces so a huge one is cut off instead of filling the memory.
-    std::string body;
-    bool tooLarge = false;
-    request.content_receiver = [&](const char* data, std::size_t length, std::uint64_t, std::uint64_t) {
-        if (body.size() + length > limits_.maxAnswerBytes) {
-            tooLarge = true;
-            return false;
-        }
-        body.append(data, length);
-        return true;
-    };
-    httplib::Response response;
-    httplib::Error error = httplib::Error::Success;
-    const bool sent = http_->send(request, response, error);
-    if (tooLarge) {
-        out.problem = "the answer is larger than " + std::to_string(limits_.maxAnswerBytes) + " bytes";
-        return out;
-    }
-    if (!sent) {
-        out.problem = "no answer (" + httplib::to_string(error) + ")";
-        return out;
-    }
-    out.answered = true;
-    out.status = response.status;
-    out.body = std::move(body);
-    return out;
 }
 
 // ---------------------------------------------------------------- the session

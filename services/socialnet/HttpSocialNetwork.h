@@ -25,26 +25,19 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 
+#include "services/http/RequestWorker.h"
 #include "services/socialnet/SocialNetwork.h"
 #include "services/socialnet/SocialSharing.h"
 #include "services/socialnet/SocialSignIn.h"
-
-namespace httplib {
-class Client;
-}
 
 namespace zc::social {
 
@@ -62,12 +55,8 @@ class HttpSocialNetwork final : public SocialNetwork,
                                 public SocialAccountSession,
                                 public SocialSharing {
 public:
-    struct Limits {
-        std::chrono::milliseconds connectTimeout{3000};
-        std::chrono::milliseconds readTimeout{5000};
-        std::chrono::milliseconds writeTimeout{5000};
-        std::size_t maxQueued = 32;             // requests waiting behind the one in flight
-        std::size_t maxAnswerBytes = 1u << 20;  // a longer answer is a failed one
+    // The worker's time-outs and bounds, and the identity token's timing.
+    struct Limits : http::WorkerLimits {
         // A new identity token is asked for this long before the held one expires (at most half
         // its lifetime), and this long after a failed attempt.
         std::int64_t identityRefreshMarginSeconds = 60;
@@ -119,7 +108,6 @@ public:
     struct Exchange;
 
 private:
-    struct Job;
     struct Session {
         std::string accessToken;
         std::string userId;
@@ -136,8 +124,6 @@ private:
     // session's token, and a 401 to one that still holds the current token ends the session.
     void enqueue(std::string method, std::string path, std::string body, bool authorized,
                  std::function<void(const Exchange&)> onAnswer);
-    void run();
-    Exchange send(const Job& job);
     void deliver(std::function<void()> fn);
 
     void startSession(Session session);
@@ -166,12 +152,7 @@ private:
 
     std::shared_ptr<std::atomic<bool>> alive_;
 
-    std::mutex mutex_;  // guards queue_, stopping_ and http_ (the pointer, for stop())
-    std::condition_variable wake_;
-    std::deque<std::unique_ptr<Job>> queue_;
-    bool stopping_ = false;
-    std::unique_ptr<httplib::Client> http_;
-    std::thread worker_;
+    http::RequestWorker worker_;
 };
 
 }  // namespace zc::social
