@@ -19,7 +19,7 @@
 #include "services/socialnet/SocialWire.h"
 #include "tests/apps/GamePictures.h"
 #include "tests/services/socialnet/SocialTestSupport.h"
-#include "tests/support/BoarddProcess.h"
+#include "tests/support/ServiceProcess.h"
 #include "tests/support/IgnoreBrokenPipe.h"
 #include "tests/support/RoomdProcess.h"
 #include "tests/support/Subprocess.h"
@@ -33,7 +33,7 @@ using zc::social::testing::TempDir;
 using zc::testing::kHeadlessEnv;
 using zc::testing::runProcess;
 // The helper runs whichever of our programs it is given.
-using ServiceProcess = zc::testing::BoarddProcess;
+using zc::testing::ServiceProcess;
 
 // 40000 frames of 1/60 s: eleven minutes of game time, far more than a match of two takes.
 constexpr const char* kFrames = "40000";

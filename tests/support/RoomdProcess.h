@@ -3,37 +3,20 @@
 // on a full pipe; the process is killed and reaped when the object goes.
 #pragma once
 
-#include <sys/types.h>
-
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
-#include <mutex>
 #include <string>
-#include <thread>
+
+#include "tests/support/ServiceProcess.h"
 
 namespace zc::testing {
 
-class RoomdProcess {
+class RoomdProcess : public ServiceProcess {
 public:
     explicit RoomdProcess(const std::string& binary);
-    ~RoomdProcess();
-    RoomdProcess(const RoomdProcess&) = delete;
-    RoomdProcess& operator=(const RoomdProcess&) = delete;
 
     // The port of its "listening on" line; 0 when the line did not come within the wait.
     std::uint16_t waitForPort(std::chrono::seconds wait = std::chrono::seconds(10));
-    std::string output();
-
-private:
-    void readOutput(int fd);
-
-    pid_t pid_ = -1;
-    std::thread reader_;
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::string output_;
-    bool closed_ = false;
 };
 
 }  // namespace zc::testing

@@ -25,7 +25,7 @@
 #include "services/leaderboard/DefaultGameKeys.h"
 #include "services/leaderboard/RequestSignature.h"
 #include "tests/services/leaderboard/BoardTestSupport.h"
-#include "tests/support/BoarddProcess.h"
+#include "tests/support/ServiceProcess.h"
 #include "tests/support/Subprocess.h"
 #include "tests/support/UsageError.h"
 #include "tests/support/IgnoreBrokenPipe.h"
@@ -36,7 +36,7 @@ namespace {
 using nlohmann::json;
 using testing::TempDir;
 using zc::testing::BadInvocation;
-using zc::testing::BoarddProcess;
+using BoarddProcess = zc::testing::ServiceProcess;
 using zc::testing::isUsageError;
 using zc::testing::runProcess;
 using zc::testing::shownArgs;

@@ -12,7 +12,7 @@
 
 #include "services/socialnet/SocialWire.h"
 #include "tests/services/socialnet/SocialTestSupport.h"
-#include "tests/support/BoarddProcess.h"
+#include "tests/support/ServiceProcess.h"
 #include "tests/support/Subprocess.h"
 #include "tests/support/UsageError.h"
 #include "tests/support/IgnoreBrokenPipe.h"
@@ -28,7 +28,7 @@ using zc::testing::isUsageError;
 using zc::testing::runProcess;
 using zc::testing::shownArgs;
 // The helper runs whichever of our programs it is given.
-using ServiceProcess = zc::testing::BoarddProcess;
+using zc::testing::ServiceProcess;
 
 std::vector<std::string> startFlags(const std::filesystem::path& dataDir) {
     return {"--port", "0", "--data-dir", dataDir.string()};

@@ -1,16 +1,15 @@
-#include "tests/support/BoarddProcess.h"
+#include "tests/support/ServiceProcess.h"
 
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
-#include <regex>
 
 namespace zc::testing {
 
-BoarddProcess::BoarddProcess(const std::string& binary, const std::vector<std::string>& flags,
-                             const std::map<std::string, std::string>& env) {
+ServiceProcess::ServiceProcess(const std::string& binary, const std::vector<std::string>& flags,
+                               const std::map<std::string, std::string>& env) {
     std::vector<std::string> args = {binary};
     args.insert(args.end(), flags.begin(), flags.end());
     std::vector<char*> argv;
@@ -40,7 +39,7 @@ BoarddProcess::BoarddProcess(const std::string& binary, const std::vector<std::s
     reader_ = std::thread([this, fd = fds[0]] { readOutput(fd); });
 }
 
-BoarddProcess::~BoarddProcess() {
+ServiceProcess::~ServiceProcess() {
     if (pid_ > 0 && !reaped_) {
         kill(pid_, SIGKILL);
         waitpid(pid_, nullptr, 0);
@@ -48,7 +47,7 @@ BoarddProcess::~BoarddProcess() {
     if (reader_.joinable()) reader_.join();
 }
 
-void BoarddProcess::readOutput(int fd) {
+void ServiceProcess::readOutput(int fd) {
     char buffer[4096];
     ssize_t n;
     while ((n = read(fd, buffer, sizeof buffer)) > 0) {
@@ -62,8 +61,12 @@ void BoarddProcess::readOutput(int fd) {
     changed_.notify_all();
 }
 
-std::uint16_t BoarddProcess::waitForPort(std::chrono::seconds wait) {
+std::uint16_t ServiceProcess::waitForPort(std::chrono::seconds wait) {
     static const std::regex listening(R"(listening on [^ ]*:(\d+))");
+    return waitForPortIn(listening, wait);
+}
+
+std::uint16_t ServiceProcess::waitForPortIn(const std::regex& listening, std::chrono::seconds wait) {
     std::uint16_t port = 0;
     std::unique_lock lock(mutex_);
     changed_.wait_for(lock, wait, [&] {
@@ -74,14 +77,14 @@ std::uint16_t BoarddProcess::waitForPort(std::chrono::seconds wait) {
     return port;
 }
 
-bool BoarddProcess::waitForOutput(const std::string& text, std::chrono::seconds wait) {
+bool ServiceProcess::waitForOutput(const std::string& text, std::chrono::seconds wait) {
     std::unique_lock lock(mutex_);
     return changed_.wait_for(lock, wait, [&] {
         return output_.find(text) != std::string::npos || closed_;
     }) && output_.find(text) != std::string::npos;
 }
 
-std::optional<int> BoarddProcess::stop(int signal, std::chrono::seconds wait) {
+std::optional<int> ServiceProcess::stop(int signal, std::chrono::seconds wait) {
     if (pid_ <= 0 || reaped_) return std::nullopt;
     kill(pid_, signal);
     // The program's stderr closes as it exits, so the end of its output is the moment to reap it.
@@ -103,7 +106,7 @@ std::optional<int> BoarddProcess::stop(int signal, std::chrono::seconds wait) {
     return WEXITSTATUS(status);
 }
 
-std::string BoarddProcess::output() {
+std::string ServiceProcess::output() {
     std::lock_guard lock(mutex_);
     return output_;
 }
