@@ -1,32 +1,16 @@
 #include "apps/zento-roomd/RoomdOptions.h"
 
-#include <arpa/inet.h>
-
 #include <CLI/CLI.hpp>
 
-#include <map>
-
 #include "apps/common/CommandLine.h"
+#include "apps/common/ServiceFlags.h"
 
 namespace zc::roomd {
-
-namespace {
-
-bool isIpv4(const std::string& text) {
-    in_addr parsed{};
-    return inet_pton(AF_INET, text.c_str(), &parsed) == 1;
-}
-
-}  // namespace
 
 std::optional<int> parseRoomdOptions(int argc, char** argv, RoomdOptions& o) {
     CLI::App cli{"zento-roomd: the realtime room server of Zento Corvels", "zento-roomd"};
     cli.set_version_flag("--version", std::string("zento-roomd ") + ZC_VERSION);
 
-    const std::map<std::string, LogLevel> levels = {{"error", LogLevel::Error},
-                                                    {"warn", LogLevel::Warn},
-                                                    {"info", LogLevel::Info},
-                                                    {"debug", LogLevel::Debug}};
     int port = o.server.port;
     std::string level = "info";
     cli.add_option("--bind", o.server.bindAddress,
@@ -50,16 +34,14 @@ std::optional<int> parseRoomdOptions(int argc, char** argv, RoomdOptions& o) {
                    "a connection that has not finished its handshake by then is dropped")
         ->capture_default_str()
         ->transform(flags::wholeNumberIn(100, 60000));
-    cli.add_option("--log-level", level, "error|warn|info|debug")
-        ->capture_default_str()
-        ->transform(flags::oneOf({"error", "warn", "info", "debug"}));
+    flags::addLogLevelOption(cli, level);
 
     if (auto exitCode = flags::parseCommandLine(cli, argc, argv)) return exitCode;
-    if (!isIpv4(o.server.bindAddress))
+    if (!flags::isIpv4Address(o.server.bindAddress))
         return flags::usageError("--bind", "expected an IPv4 address such as 127.0.0.1 or 0.0.0.0, got " +
                                                flags::shown(o.server.bindAddress));
     o.server.port = std::uint16_t(port);
-    o.logLevel = levels.at(level);
+    o.logLevel = flags::logLevelNamed(level);
     return std::nullopt;
 }
 
