@@ -1,11 +1,13 @@
 #include "services/leaderboard/BoardRequestDecode.h"
 
 #include "engine/Utf8.h"
+#include "services/http/JsonBody.h"
 
 #include <cstdint>
 #include <initializer_list>
 #include <limits>
 #include <optional>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -14,26 +16,10 @@ namespace {
 
 using nlohmann::json;
 
-// Thrown inside this file only, and caught by each decode function.
-struct Refusal {
-    BoardError error;
-    std::string message;
-};
-
-[[noreturn]] void malformed(std::string message) {
-    throw Refusal{BoardError::MalformedBody, std::move(message)};
-}
-[[noreturn]] void invalid(std::string message) {
-    throw Refusal{BoardError::InvalidValue, std::move(message)};
-}
-
-json parseObject(std::string_view body) {
-    // No exceptions from the parser: a failed parse is a discarded value.
-    json parsed = json::parse(body.begin(), body.end(), nullptr, false);
-    if (parsed.is_discarded()) malformed("the body is not JSON");
-    if (!parsed.is_object()) malformed("the body is not a JSON object");
-    return parsed;
-}
+using http::invalid;
+using http::malformed;
+using http::member;
+using http::parseObject;
 
 void refuseUnknownKeys(const json& object, std::initializer_list<std::string_view> known,
                        std::string_view what) {
@@ -48,11 +34,6 @@ void refuseUnknownKeys(const json& object, std::initializer_list<std::string_vie
 // the store does not rest on one library's choices.
 void checkText(std::string_view text, std::string_view name) {
     if (!isStrictUtf8(text)) malformed(std::string(name) + " is not valid UTF-8");
-}
-
-const json* member(const json& object, std::string_view key) {
-    const auto found = object.find(key);
-    return found == object.end() ? nullptr : &*found;
 }
 
 std::optional<std::string> optionalText(const json& object, std::string_view key, std::size_t minBytes,
@@ -140,15 +121,8 @@ std::map<std::string, std::string> decodeFields(const json* value) {
 
 template <class Body>
 DecodeResult guarded(Body&& body) {
-    try {
-        body();
-        return {};
-    } catch (const Refusal& refusal) {
-        return {refusal.error, refusal.message};
-    } catch (const json::exception&) {
-        // Every access above is checked first; this is the net under a check that was missed.
-        return {BoardError::MalformedBody, "the body has the wrong shape"};
-    }
+    return http::guarded<DecodeResult>(BoardError::MalformedBody, BoardError::InvalidValue,
+                                       std::forward<Body>(body));
 }
 
 }  // namespace

@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <initializer_list>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
+#include "services/http/JsonBody.h"
 #include "services/socialnet/SocialStore.h"
 
 namespace zc::social {
@@ -15,36 +17,16 @@ namespace {
 
 using nlohmann::json;
 
-// Thrown inside this file only, and caught by each decode function.
-struct Refusal {
-    SocialError error;
-    std::string message;
-};
-
-[[noreturn]] void malformed(std::string message) {
-    throw Refusal{SocialError::MalformedBody, std::move(message)};
-}
-[[noreturn]] void invalid(std::string message) {
-    throw Refusal{SocialError::InvalidValue, std::move(message)};
-}
-
-json parseObject(std::string_view body) {
-    json parsed = json::parse(body.begin(), body.end(), nullptr, false);
-    if (parsed.is_discarded()) malformed("the body is not JSON");
-    if (!parsed.is_object()) malformed("the body is not a JSON object");
-    return parsed;
-}
+using http::invalid;
+using http::malformed;
+using http::member;
+using http::parseObject;
 
 void refuseUnknownKeys(const json& object, std::initializer_list<std::string_view> known) {
     for (const auto& item : object.items()) {
         if (std::find(known.begin(), known.end(), item.key()) == known.end())
             malformed("the body has an unknown key");
     }
-}
-
-const json* member(const json& object, std::string_view key) {
-    const auto found = object.find(key);
-    return found == object.end() ? nullptr : &*found;
 }
 
 std::optional<std::string> optionalText(const json& object, std::string_view key, std::size_t maxBytes) {
@@ -106,15 +88,8 @@ std::string pictureBytes(const std::string& base64) {
 
 template <class Body>
 DecodeResult guarded(Body&& body) {
-    try {
-        body();
-        return {};
-    } catch (const Refusal& refusal) {
-        return {refusal.error, refusal.message};
-    } catch (const json::exception&) {
-        // Every access above is checked first; this is the net under a check that was missed.
-        return {SocialError::MalformedBody, "the body has the wrong shape"};
-    }
+    return http::guarded<DecodeResult>(SocialError::MalformedBody, SocialError::InvalidValue,
+                                       std::forward<Body>(body));
 }
 
 }  // namespace
