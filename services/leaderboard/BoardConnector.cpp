@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "engine/World.h"
+#include "services/http/LocalService.h"
 #include "services/leaderboard/DefaultGameKeys.h"
 #include "services/leaderboard/EmbeddedBoard.h"
 #include "services/leaderboard/HttpLeaderboardClient.h"
@@ -24,23 +25,8 @@ constexpr const char* kPrivateKeyVariable = "ZC_BOARD_PRIVATE_KEY";
 // A health answer is {"status":"ok"}; anything much longer is no leaderboard's.
 constexpr std::size_t kMaxHealthBytes = 1024;
 
-std::string addressOf(const std::string& host, std::uint16_t port) {
-    return host + ":" + std::to_string(port);
-}
-
-// The embedded board's lines come from its server threads; the World's log belongs to the World's
-// thread, so they are handed over and written during tick.
-Log::Sink sinkInto(World& world) {
-    return [&world](LogLevel level, std::string_view text) {
-        world.post([&world, level, line = std::string(text)] { world.log().write(level, line); });
-    };
-}
-
 // Where the client goes, and the board served in-process for it, if any.
-struct Choice {
-    std::string address;
-    std::unique_ptr<EmbeddedBoard> embedded;
-};
+using Choice = http::LocalChoice<EmbeddedBoard>;
 
 std::unique_ptr<EmbeddedBoard> serveOn(World& world, const std::filesystem::path& dataDir,
                                        const BoardConnectOptions& options, std::uint16_t port,
@@ -51,38 +37,17 @@ std::unique_ptr<EmbeddedBoard> serveOn(World& world, const std::filesystem::path
     serve.port = port;
     serve.identityPublicKey =
         options.identityPublicKey.empty() ? dataDir / kIdentityPublicKeyFile : options.identityPublicKey;
-    serve.log = sinkInto(world);
+    serve.log = http::worldLogSink(world);
     return EmbeddedBoard::start(serve, why);
 }
 
 // No --board: a service answering at the default address, else one served in-process there, else
 // one served in-process on a free port.
 Choice findOrServe(World& world, const std::filesystem::path& dataDir, const BoardConnectOptions& options) {
-    const std::string preferred = addressOf(kLoopback, options.defaultPort);
-    if (boardAnswersHealth(kLoopback, options.defaultPort, options.healthTimeout)) {
-        world.log().info("leaderboard: a service answers at " + preferred + ", using it");
-        return {preferred, nullptr};
-    }
-    std::string why;
-    if (auto embedded = serveOn(world, dataDir, options, options.defaultPort, &why)) {
-        world.log().info("leaderboard: nobody serves " + preferred + ", serving in-process");
-        return {preferred, std::move(embedded)};
-    }
-    // Another copy of the game may have bound it since the first question.
-    if (boardAnswersHealth(kLoopback, options.defaultPort, options.healthTimeout)) {
-        world.log().info("leaderboard: a service answers at " + preferred + ", using it");
-        return {preferred, nullptr};
-    }
-    const std::string firstWhy = why;
-    if (auto embedded = serveOn(world, dataDir, options, 0, &why)) {
-        const std::string address = addressOf(kLoopback, embedded->port());
-        world.log().info("leaderboard: " + preferred + " is held by something that is no leaderboard (" +
-                         firstWhy + "), serving in-process on " + address);
-        return {address, std::move(embedded)};
-    }
-    // Every request fails and says so; the rest of the game goes on.
-    world.log().error("leaderboard: cannot serve in-process (" + why + "), no leaderboards this time");
-    return {preferred, nullptr};
+    return http::findOrServe<EmbeddedBoard>(
+        world.log(), options.defaultPort, {"leaderboard", "no leaderboard", "no leaderboards this time"},
+        [&](std::uint16_t port) { return boardAnswersHealth(kLoopback, port, options.healthTimeout); },
+        [&](std::uint16_t port, std::string* why) { return serveOn(world, dataDir, options, port, why); });
 }
 
 }  // namespace
@@ -153,7 +118,7 @@ LeaderboardClient& connectLeaderboard(World& world, const std::optional<std::str
     }
 
     BoardClientConfig config{keys.publicKey, keys.privateKey, choice.address};
-    if (choice.embedded && config.publicKey != kDefaultGamePublicKey) {
+    if (choice.served && config.publicKey != kDefaultGamePublicKey) {
         world.log().warn(std::string("leaderboard: the in-process service knows the default keys only; ") +
                          kPublicKeyVariable + "/" + kPrivateKeyVariable + " are not used with it");
         config.publicKey = std::string(kDefaultGamePublicKey);
@@ -164,7 +129,7 @@ LeaderboardClient& connectLeaderboard(World& world, const std::optional<std::str
     // to nobody, since the client goes at the same time.
     auto& client =
         world.ownService<LeaderboardClient>(std::make_unique<HttpLeaderboardClient>(world, config));
-    if (choice.embedded) world.ownService<EmbeddedBoard>(std::move(choice.embedded));
+    if (choice.served) world.ownService<EmbeddedBoard>(std::move(choice.served));
     return client;
 }
 

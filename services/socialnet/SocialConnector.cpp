@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/World.h"
+#include "services/http/LocalService.h"
 #include "services/identity/IdentityToken.h"
 #include "services/leaderboard/BoardConnector.h"
 #include "services/leaderboard/HttpLeaderboardClient.h"
@@ -19,27 +20,12 @@ constexpr const char* kLoopback = "127.0.0.1";
 // A P-256 public key in PEM is under 200 bytes; anything much longer is no key.
 constexpr std::size_t kMaxKeyBytes = 4096;
 
-std::string addressOf(const std::string& host, std::uint16_t port) {
-    return host + ":" + std::to_string(port);
-}
-
-// The in-process service's lines come from its threads; the World's log belongs to the World's
-// thread, so they are handed over and written during tick.
-Log::Sink sinkInto(World& world) {
-    return [&world](LogLevel level, std::string_view text) {
-        world.post([&world, level, line = std::string(text)] { world.log().write(level, line); });
-    };
-}
-
 // A social service answers its health route like a leaderboard does: 200 and {"status":"ok"}.
 bool answersHealth(std::uint16_t port, std::chrono::milliseconds timeout) {
     return board::boardAnswersHealth(kLoopback, port, timeout);
 }
 
-struct Choice {
-    std::string address;
-    std::unique_ptr<InProcessSocial> served;
-};
+using Choice = http::LocalChoice<InProcessSocial>;
 
 std::unique_ptr<InProcessSocial> serveOn(World& world, const std::filesystem::path& dataDir,
                                          const SocialConnectOptions& options, std::uint16_t port,
@@ -52,7 +38,7 @@ std::unique_ptr<InProcessSocial> serveOn(World& world, const std::filesystem::pa
     serve.dataDir = dataDir;
     serve.bind = kLoopback;  // never beyond this machine: zento-sociald is for that
     serve.port = port;
-    serve.log = sinkInto(world);
+    serve.log = http::worldLogSink(world);
     try {
         return options.serve(serve, why);
     } catch (const std::exception& e) {
@@ -62,35 +48,11 @@ std::unique_ptr<InProcessSocial> serveOn(World& world, const std::filesystem::pa
 }
 
 Choice findOrServe(World& world, const std::filesystem::path& dataDir, const SocialConnectOptions& options) {
-    const std::string preferred = addressOf(kLoopback, options.defaultPort);
-    if (answersHealth(options.defaultPort, options.healthTimeout)) {
-        world.log().info("social: a service answers at " + preferred + ", using it");
-        return {preferred, nullptr};
-    }
-    std::string why;
-    if (auto served = serveOn(world, dataDir, options, options.defaultPort, &why)) {
-        world.log().info("social: nobody serves " + preferred + ", serving in-process");
-        return {preferred, std::move(served)};
-    }
-    if (!options.serve) {
-        world.log().warn("social: nobody serves " + preferred + " and " + why +
-                         ", no social network this time");
-        return {preferred, nullptr};
-    }
-    // Another copy of the game may have bound it since the first question.
-    if (answersHealth(options.defaultPort, options.healthTimeout)) {
-        world.log().info("social: a service answers at " + preferred + ", using it");
-        return {preferred, nullptr};
-    }
-    const std::string firstWhy = why;
-    if (auto served = serveOn(world, dataDir, options, 0, &why)) {
-        const std::string address = addressOf(kLoopback, served->port());
-        world.log().info("social: " + preferred + " is held by something that is no social service (" +
-                         firstWhy + "), serving in-process on " + address);
-        return {address, std::move(served)};
-    }
-    world.log().error("social: cannot serve in-process (" + why + "), no social network this time");
-    return {preferred, nullptr};
+    return http::findOrServe<InProcessSocial>(
+        world.log(), options.defaultPort, {"social", "no social service", "no social network this time"},
+        [&](std::uint16_t port) { return answersHealth(port, options.healthTimeout); },
+        [&](std::uint16_t port, std::string* why) { return serveOn(world, dataDir, options, port, why); },
+        static_cast<bool>(options.serve));
 }
 
 // Puts the chosen service's identity key where the embedded leaderboard reads it.
