@@ -19,7 +19,7 @@
 #include <variant>
 
 #include "match/EventTable.h"
-#include "match/MatchEvent.h"
+#include "rules/MatchEvent.h"
 #include "services/rooms/RoomService.h"
 
 namespace zc {

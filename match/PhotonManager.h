@@ -38,7 +38,7 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "match/EventCodec.h"
-#include "match/MatchEvent.h"
+#include "rules/MatchEvent.h"
 #include "match/OwedMasterSends.h"
 #include "match/SeatRecords.h"
 #include "match/TurnTimer.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/Random.h"
-#include "match/MatchEvent.h"
+#include "rules/MatchEvent.h"
 #include "rules/CardTable.h"
 #include "rules/Legality.h"
 #include "rules/ZentoTable.h"

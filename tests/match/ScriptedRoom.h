@@ -23,7 +23,7 @@
 
 #include "engine/Math.h"
 #include "engine/World.h"
-#include "match/MatchEvent.h"
+#include "rules/MatchEvent.h"
 #include "progression/GameSettings.h"
 #include "rules/CardTable.h"
 #include "rules/EventCode.h"
