@@ -6,8 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <tuple>
+#include <type_traits>
+#include <utility>
 
-#include "engine/Overloaded.h"
 #include "rules/CardTable.h"
 #include "services/rooms/Utf8.h"
 
@@ -142,76 +144,158 @@ std::optional<SendZentoMessage> splitCallText(const std::string& text) {
     return call;
 }
 
-ZentoColor color(std::int32_t v) {
-    return static_cast<ZentoColor>(v);
-}
-Words tail(std::span<const std::int32_t> words, std::size_t from) {
-    return {words.begin() + from, words.end()};
+// ---- the codec generated from each event's words() ----
+//
+// A field is written as words and read back the same way: an int, a colour or a bool is one word,
+// an array its items, a vector the tail of what is left.
+template <class F>
+struct FieldWords;
+
+template <>
+struct FieldWords<std::int32_t> {
+    static void put(Words& out, std::int32_t v) { out.push_back(v); }
+    static std::int32_t get(std::span<const std::int32_t> w, std::size_t& at) { return w[at++]; }
+};
+
+template <>
+struct FieldWords<ZentoColor> {
+    static void put(Words& out, ZentoColor c) { out.push_back(static_cast<std::int32_t>(c)); }
+    static ZentoColor get(std::span<const std::int32_t> w, std::size_t& at) {
+        return static_cast<ZentoColor>(w[at++]);
+    }
+};
+
+template <>
+struct FieldWords<bool> {
+    static void put(Words& out, bool flag) { out.push_back(flag ? 1 : 0); }
+    static bool get(std::span<const std::int32_t> w, std::size_t& at) { return w[at++] == 1; }
+};
+
+template <>
+struct FieldWords<std::uint8_t> {
+    static void put(Words& out, std::uint8_t v) { out.push_back(v); }
+    static std::uint8_t get(std::span<const std::int32_t> w, std::size_t& at) {
+        return static_cast<std::uint8_t>(w[at++]);
+    }
+};
+
+template <class T, std::size_t N>
+struct FieldWords<std::array<T, N>> {
+    static void put(Words& out, const std::array<T, N>& items) {
+        for (const T& item : items) FieldWords<T>::put(out, item);
+    }
+    static std::array<T, N> get(std::span<const std::int32_t> w, std::size_t& at) {
+        std::array<T, N> items{};
+        for (T& item : items) item = FieldWords<T>::get(w, at);
+        return items;
+    }
+};
+
+template <>
+struct FieldWords<std::vector<std::int32_t>> {
+    static void put(Words& out, const std::vector<std::int32_t>& tail) {
+        out.insert(out.end(), tail.begin(), tail.end());
+    }
+    static std::vector<std::int32_t> get(std::span<const std::int32_t> w, std::size_t& at) {
+        std::vector<std::int32_t> tail(w.begin() + static_cast<std::ptrdiff_t>(at), w.end());
+        at = w.size();
+        return tail;
+    }
+};
+
+template <class T>
+constexpr bool kIsText = [] {
+    if constexpr (std::tuple_size_v<decltype(T::words())> == 0)
+        return false;
+    else
+        return std::is_same_v<std::decay_t<decltype(std::declval<T>().*std::get<0>(T::words()))>,
+                              std::string>;
+}();
+
+template <class T>
+Words wordsOf(const T& e) {
+    Words out;
+    std::apply(
+        [&](auto... field) { (FieldWords<std::decay_t<decltype(e.*field)>>::put(out, e.*field), ...); },
+        T::words());
+    return out;
 }
 
-// Builds the typed event of a payload that passed its row's checks.
-MatchEvent typedIntsEvent(EventCode code, std::span<const std::int32_t> w) {
-    switch (code) {
-        case EventCode::SEND_PLAYER_1_ZENTO_CARDS:
-        case EventCode::SEND_PLAYER_2_ZENTO_CARDS:
-        case EventCode::SEND_PLAYER_3_ZENTO_CARDS:
-        case EventCode::SEND_PLAYER_4_ZENTO_CARDS: {
-            SendPlayerZentoCards deal;
-            deal.seat = static_cast<int>(code) - static_cast<int>(EventCode::SEND_PLAYER_1_ZENTO_CARDS) + 1;
-            deal.playerId = w[0];
-            std::copy(w.begin() + 1, w.end(), deal.cardIds.begin());
-            return deal;
-        }
-        case EventCode::DRAWN_BEGIN_CARD:
-            return DrawnBeginCard{w[0], w[1]};
-        case EventCode::SEND_DRAW_PILE:
-            return SendDrawPile{tail(w, 0)};
-        case EventCode::SEND_ZENTO_PLAYERS_LIST:
-            return SendZentoPlayersList{tail(w, 0)};
-        case EventCode::DRAW_TWO_CARD:
-            return DrawTwoCard{w[0], {w[1], w[2]}, {w[3] == 1, w[4] == 1}};
-        case EventCode::PLAYER_TURN:
-            return PlayerTurn{w[0]};
-        case EventCode::HIGHLIGHT_CARD:
-            return HighlightCard{w[0], color(w[1]), w[2], w[3]};
-        case EventCode::CHOOSE_COLOR:
-            return ChooseColor{w[0]};
-        case EventCode::PUSHED_ZENTO_CARD:
-            return PushedZentoCard{w[0], w[1]};
-        case EventCode::COLOR_CHOOSEN:
-            return ColorChoosen{w[0], color(w[1])};
-        case EventCode::FROM_DECK_TO_PLAYER:
-            return FromDeckToPlayer{w[0], w[1]};
-        case EventCode::FROM_DECK_TO_DISCARD_PILE:
-            return FromDeckToDiscardPile{w[0], w[1]};
-        case EventCode::PUSHED_WILD_FOUR_CARD:
-            return PushedWildFourCard{w[0], w[1], color(w[2]), w[3] == 1};
-        case EventCode::DRAW_FOUR_CARDS:
-            return DrawFourCards{w[0], tail(w, 1)};
-        case EventCode::DRAW_SIX_CARDS:
-            return DrawSixCards{w[0], tail(w, 1)};
-        case EventCode::NO_CHALLENGE:
-            return NoChallenge{w[0], tail(w, 1)};
-        case EventCode::SAY_ZENTO:
-            return SayZento{w[0]};
-        case EventCode::PUSHED_WILD_CARD:
-            return PushedWildCard{w[0], w[1], color(w[2])};
-        case EventCode::OFFLINE_PLAYER_JOINED:
-            return OfflinePlayerJoined{w[0], w[1], w[2]};
-        case EventCode::CHALLENGE_ZENTO_PLAYER:
-            return ChallengeZentoPlayer{w[0]};
-        case EventCode::FINE_PLAYER:
-            return FinePlayer{w[0], tail(w, 1)};
-        case EventCode::PLAYER_SKIPPED:
-            return PlayerSkipped{w[0]};
-        case EventCode::PLAYER_TURN_ENDS:
-            return PlayerTurnEnds{w[0]};
-        default:
-            break;
+// The typed event of words that passed their row's checks.
+template <class T>
+T eventOf(std::uint8_t code, std::span<const std::int32_t> words) {
+    T e{};
+    std::size_t at = 0;
+    std::apply(
+        [&](auto... field) {
+            ((e.*field = FieldWords<std::decay_t<decltype(e.*field)>>::get(words, at)), ...);
+        },
+        T::words());
+    if constexpr (requires { T::kCodeCount; }) e.seat = code - static_cast<int>(T::kCode) + 1;
+    return e;
+}
+
+// A text event is its text, followed by ':' and the int field when it has one (a call's caller).
+template <class T>
+std::string textOf(const T& e) {
+    const auto fields = T::words();
+    std::string text = e.*std::get<0>(fields);
+    if constexpr (std::tuple_size_v<decltype(fields)> == 2)
+        text += ":" + std::to_string(e.*std::get<1>(fields));
+    return text;
+}
+
+template <class T>
+constexpr int codeCount() {
+    if constexpr (requires { T::kCodeCount; })
+        return T::kCodeCount;
+    else
+        return 1;
+}
+
+// The code an event goes out under; none for a deal to a seat outside 1..4.
+template <class T>
+std::optional<EventCode> codeOf(const T& e) {
+    if constexpr (requires { T::kCodeCount; }) {
+        if (e.seat < 1 || e.seat > T::kCodeCount) return std::nullopt;
+        return static_cast<EventCode>(static_cast<int>(T::kCode) + e.seat - 1);
+    } else {
+        return T::kCode;
     }
-    // Every int or int-array row is listed above; reaching here means the table grew alone.
-    std::fprintf(stderr, "EventCodec: no typed event for code %d\n", static_cast<int>(code));
-    std::abort();
+}
+
+using Builder = MatchEvent (*)(std::uint8_t code, std::span<const std::int32_t> words);
+using Builders = std::array<Builder, 256>;
+
+template <class T>
+constexpr void addBuilder(Builders& builders) {
+    if constexpr (!kIsText<T>) {
+        for (int c = static_cast<int>(T::kCode); c < static_cast<int>(T::kCode) + codeCount<T>(); ++c)
+            builders[static_cast<std::size_t>(c)] = [](std::uint8_t code,
+                                                       std::span<const std::int32_t> words) {
+                return MatchEvent(eventOf<T>(code, words));
+            };
+    }
+}
+
+template <std::size_t... I>
+constexpr Builders makeBuilders(std::index_sequence<I...>) {
+    Builders builders{};
+    (addBuilder<std::variant_alternative_t<I, MatchEvent>>(builders), ...);
+    return builders;
+}
+
+// Every event that is not text, by code.
+constexpr Builders kBuilders = makeBuilders(std::make_index_sequence<std::variant_size_v<MatchEvent>>{});
+
+MatchEvent typedEvent(std::uint8_t code, std::span<const std::int32_t> words) {
+    const Builder build = kBuilders[code];
+    if (!build) {
+        // Every row that is not text has its struct; reaching here means the table grew alone.
+        std::fprintf(stderr, "EventCodec: no typed event for code %d\n", static_cast<int>(code));
+        std::abort();
+    }
+    return build(code, words);
 }
 
 DecodeResult decodeInts(const EventShape& row, std::span<const std::int32_t> words, std::int32_t senderId,
@@ -227,7 +311,7 @@ DecodeResult decodeInts(const EventShape& row, std::span<const std::int32_t> wor
     if (auto bad = checkWords(row, words, senderId, context)) return *bad;
     const std::int32_t named = words.empty() ? 0 : words[0];
     if (auto bad = checkSender(row, senderId, named, context)) return *bad;
-    return typedIntsEvent(row.code, words);
+    return typedEvent(static_cast<std::uint8_t>(row.code), words);
 }
 
 DecodeResult decodeText(const EventShape& row, const std::string& text, std::int32_t senderId,
@@ -244,19 +328,6 @@ DecodeResult decodeText(const EventShape& row, const std::string& text, std::int
     return *std::move(call);
 }
 
-Payload ints(std::initializer_list<std::int32_t> head, const Words& rest = {}) {
-    Words words(head);
-    words.insert(words.end(), rest.begin(), rest.end());
-    return words;
-}
-
-std::int32_t word(ZentoColor c) {
-    return static_cast<std::int32_t>(c);
-}
-std::int32_t word(bool flag) {
-    return flag ? 1 : 0;
-}
-
 }  // namespace
 
 bool DecodeContext::isPlayer(std::int32_t id) const {
@@ -264,99 +335,48 @@ bool DecodeContext::isPlayer(std::int32_t id) const {
 }
 
 EncodedEvent encode(const MatchEvent& event) {
-    using C = EventCode;
     return std::visit(
-        Overloaded{
-            [](const SendPlayerZentoCards& e) -> EncodedEvent {
-                if (e.seat < 1 || e.seat > 4) {
-                    std::fprintf(stderr, "EventCodec: deal for seat %d\n", e.seat);
-                    std::abort();
+        [](const auto& e) -> EncodedEvent {
+            using T = std::decay_t<decltype(e)>;
+            const std::optional<EventCode> code = codeOf(e);
+            const EventShape* row = code ? findEventShape(static_cast<std::uint8_t>(*code)) : nullptr;
+            if (!row) {
+                std::fprintf(stderr, "EventCodec: no code for a %s event\n",
+                             codeCount<T>() > 1 ? "deal" : "typed");
+                std::abort();
+            }
+            if constexpr (kIsText<T>) {
+                return {*code, textOf(e)};
+            } else {
+                Words words = wordsOf(e);
+                switch (row->kind) {
+                    case PayloadKind::None:
+                        return {*code, NoPayload{}};
+                    case PayloadKind::Int:
+                        return {*code, words.at(0)};
+                    case PayloadKind::Byte:
+                        return {*code, static_cast<std::uint8_t>(words.at(0))};
+                    default:
+                        return {*code, std::move(words)};
                 }
-                const auto code = static_cast<C>(static_cast<int>(C::SEND_PLAYER_1_ZENTO_CARDS) + e.seat - 1);
-                return {code, ints({e.playerId}, Words(e.cardIds.begin(), e.cardIds.end()))};
-            },
-            [](const DrawnBeginCard& e) -> EncodedEvent {
-                return {C::DRAWN_BEGIN_CARD, ints({e.playerId, e.cardId})};
-            },
-            [](const SendDrawPile& e) -> EncodedEvent {
-                return {C::SEND_DRAW_PILE, e.cardIds};
-            },
-            [](const SendZentoPlayersList& e) -> EncodedEvent {
-                return {C::SEND_ZENTO_PLAYERS_LIST, e.playerIds};
-            },
-            [](const DrawTwoCard& e) -> EncodedEvent {
-                return {C::DRAW_TWO_CARD, ints({e.playerId, e.cardIds[0], e.cardIds[1],
-                                                word(e.takenOffTop[0]), word(e.takenOffTop[1])})};
-            },
-            [](const PlayerTurn& e) -> EncodedEvent {
-                return {C::PLAYER_TURN, e.playerId};
-            },
-            [](const HighlightCard& e) -> EncodedEvent {
-                return {C::HIGHLIGHT_CARD, ints({e.playerId, word(e.color), e.considerColor, e.value})};
-            },
-            [](const ChooseColor& e) -> EncodedEvent {
-                return {C::CHOOSE_COLOR, e.playerId};
-            },
-            [](const PushedZentoCard& e) -> EncodedEvent {
-                return {C::PUSHED_ZENTO_CARD, ints({e.playerId, e.cardId})};
-            },
-            [](const BeginGame&) -> EncodedEvent {
-                return {C::BEGIN_GAME, NoPayload{}};
-            },
-            [](const ColorChoosen& e) -> EncodedEvent {
-                return {C::COLOR_CHOOSEN, ints({e.playerId, word(e.color)})};
-            },
-            [](const FromDeckToPlayer& e) -> EncodedEvent {
-                return {C::FROM_DECK_TO_PLAYER, ints({e.playerId, e.cardId})};
-            },
-            [](const FromDeckToDiscardPile& e) -> EncodedEvent {
-                return {C::FROM_DECK_TO_DISCARD_PILE, ints({e.playerId, e.cardId})};
-            },
-            [](const PushedWildFourCard& e) -> EncodedEvent {
-                return {C::PUSHED_WILD_FOUR_CARD,
-                        ints({e.playerId, e.cardId, word(e.color), word(e.heldColorInPlay)})};
-            },
-            [](const DrawFourCards& e) -> EncodedEvent {
-                return {C::DRAW_FOUR_CARDS, ints({e.playerId}, e.cardIds)};
-            },
-            [](const DrawSixCards& e) -> EncodedEvent {
-                return {C::DRAW_SIX_CARDS, ints({e.playerId}, e.cardIds)};
-            },
-            [](const NoChallenge& e) -> EncodedEvent {
-                return {C::NO_CHALLENGE, ints({e.playerId}, e.cardIds)};
-            },
-            [](const SayZento& e) -> EncodedEvent {
-                return {C::SAY_ZENTO, e.playerId};
-            },
-            [](const PushedWildCard& e) -> EncodedEvent {
-                return {C::PUSHED_WILD_CARD, ints({e.playerId, e.cardId, word(e.color)})};
-            },
-            [](const OfflinePlayerJoined& e) -> EncodedEvent {
-                return {C::OFFLINE_PLAYER_JOINED, ints({e.senderId, e.botId, e.identityIndex})};
-            },
-            [](const ChallengeZentoPlayer& e) -> EncodedEvent {
-                return {C::CHALLENGE_ZENTO_PLAYER, e.playerId};
-            },
-            [](const FinePlayer& e) -> EncodedEvent {
-                return {C::FINE_PLAYER, ints({e.playerId}, e.cardIds)};
-            },
-            [](const PlayerSkipped& e) -> EncodedEvent {
-                return {C::PLAYER_SKIPPED, e.playerId};
-            },
-            [](const PlayerTurnEnds& e) -> EncodedEvent {
-                return {C::PLAYER_TURN_ENDS, e.playerId};
-            },
-            [](const SendZentoMessage& e) -> EncodedEvent {
-                return {C::SEND_ZENTO_MESSAGE, e.message + ":" + std::to_string(e.callerId)};
-            },
-            [](const SynchMaxPlayers& e) -> EncodedEvent {
-                return {C::SYNCH_MAX_PLAYERS, e.maxPlayers};
-            },
-            [](const SendMessage& e) -> EncodedEvent {
-                return {C::SEND_MESSAGE, e.text};
-            },
+            }
         },
         event);
+}
+
+EncodeResult encodeChecked(const MatchEvent& event, std::int32_t senderId, const DecodeContext& context) {
+    const bool hasCode = std::visit([](const auto& e) { return codeOf(e).has_value(); }, event);
+    if (!hasCode) return DecodeDrop{"a deal to a seat outside 1..4"};
+    EncodedEvent encoded = encode(event);
+    DecodeResult back = decode(static_cast<std::uint8_t>(encoded.code), encoded.payload, senderId, context);
+    if (auto* drop = std::get_if<DecodeDrop>(&back)) return std::move(*drop);
+    const auto* same = std::get_if<MatchEvent>(&back);
+    if (!same)
+        return DecodeDrop{"code " + std::to_string(static_cast<int>(encoded.code)) + " is not the game's"};
+    if (!(*same == event))
+        return DecodeDrop{std::string(findEventShape(static_cast<std::uint8_t>(encoded.code))->name) +
+                          ": does not read back as the event sent"};
+    return encoded;
 }
 
 DecodeResult decode(std::uint8_t code, const Payload& payload, std::int32_t senderId,
@@ -370,7 +390,7 @@ DecodeResult decode(std::uint8_t code, const Payload& payload, std::int32_t send
     switch (kind) {
         case PayloadKind::None:  // BEGIN_GAME is the one event without a payload
             if (auto bad = checkSender(*row, senderId, 0, context)) return *bad;
-            return BeginGame{};
+            return typedEvent(code, {});
         case PayloadKind::Int: {
             const std::int32_t value = std::get<std::int32_t>(payload);
             return decodeInts(*row, std::span<const std::int32_t>(&value, 1), senderId, context);
@@ -379,9 +399,11 @@ DecodeResult decode(std::uint8_t code, const Payload& payload, std::int32_t send
             return decodeInts(*row, std::get<Words>(payload), senderId, context);
         case PayloadKind::String:
             return decodeText(*row, std::get<std::string>(payload), senderId, context);
-        case PayloadKind::Byte:  // and SYNCH_MAX_PLAYERS the one with a byte
+        case PayloadKind::Byte: {  // and SYNCH_MAX_PLAYERS the one with a byte
             if (auto bad = checkSender(*row, senderId, 0, context)) return *bad;
-            return SynchMaxPlayers{std::get<std::uint8_t>(payload)};
+            const std::int32_t value = std::get<std::uint8_t>(payload);
+            return typedEvent(code, std::span<const std::int32_t>(&value, 1));
+        }
     }
     return DecodeIgnore{};
 }

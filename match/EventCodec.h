@@ -1,6 +1,8 @@
 // Turning typed match events into the room service's (code, Payload) and back.
 //
-// Encoding cannot fail: a typed event always has a code and a payload. Decoding is the
+// Both directions follow from one declaration per event: its struct's code and words()
+// (rules/MatchEvent.h) and its row of the event table. Encoding for the wire (encodeChecked) applies
+// the receiving checks before anything leaves the device. Decoding is the
 // boundary where outside input enters: it checks an event against its row of the event table
 // (EventTable.h) and answers with exactly one of
 //
@@ -50,8 +52,13 @@ struct DecodeDrop {
 struct DecodeIgnore {};
 
 using DecodeResult = std::variant<MatchEvent, DecodeDrop, DecodeIgnore>;
+using EncodeResult = std::variant<EncodedEvent, DecodeDrop>;
 
+// The wire form of an event, no questions asked (tests, and forgeries that are meant to be refused).
 EncodedEvent encode(const MatchEvent& event);
+// The wire form of an event this device is about to send, checked by the very rules its receivers
+// apply: an event that would be dropped on arrival is refused here with the same reason, never sent.
+EncodeResult encodeChecked(const MatchEvent& event, std::int32_t senderId, const DecodeContext& context);
 DecodeResult decode(std::uint8_t code, const rooms::Payload& payload, std::int32_t senderId,
                     const DecodeContext& context);
 

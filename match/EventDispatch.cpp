@@ -30,19 +30,22 @@ bool isFirstCardEffect(EventCode code) {
     }
 }
 
-rooms::Payload toRoomPayload(const Announcement& a) {
+// A rule step's words in the payload kind of their code, to be read by the decoder like any arrival.
+rooms::Payload roomPayloadOf(const Announcement& a) {
     const EventShape* shape = findEventShape(static_cast<std::uint8_t>(a.code));
-    const rooms::PayloadKind kind = shape ? shape->kind : rooms::PayloadKind::IntArray;
-    switch (kind) {
+    switch (shape ? shape->kind : rooms::PayloadKind::IntArray) {
         case rooms::PayloadKind::None:
             return rooms::NoPayload{};
         case rooms::PayloadKind::Int:
-            return a.payload.empty() ? std::int32_t{0} : a.payload[0];
+            if (a.payload.size() == 1) return a.payload[0];
+            break;
         case rooms::PayloadKind::Byte:
-            return static_cast<std::uint8_t>(a.payload.empty() ? 0 : a.payload[0]);
+            if (a.payload.size() == 1) return static_cast<std::uint8_t>(a.payload[0]);
+            break;
         default:
-            return std::vector<std::int32_t>(a.payload.begin(), a.payload.end());
+            break;
     }
+    return std::vector<std::int32_t>(a.payload.begin(), a.payload.end());
 }
 
 }  // namespace
@@ -191,9 +194,15 @@ void PhotonManager::handleZentoEvent(const MatchEvent& event, std::int32_t /*sen
 void PhotonManager::raise(const MatchEvent& event) {
     auto* service = rooms();
     if (!service || !service->isInRoom()) return;
-    const EncodedEvent encoded = encode(event);
+    // Checked as strictly as on arrival: what the receivers would drop is never sent.
+    const EncodeResult checked = encodeChecked(event, thisPlayerId_, decodeContext());
+    const auto* encoded = std::get_if<EncodedEvent>(&checked);
+    if (!encoded) {
+        warnLine("Refused to send: " + std::get<DecodeDrop>(checked).reason);
+        return;
+    }
     ++eventsRaised_;
-    service->raiseEvent(static_cast<std::uint8_t>(encoded.code), encoded.payload, true);
+    service->raiseEvent(static_cast<std::uint8_t>(encoded->code), encoded->payload, true);
 }
 
 void PhotonManager::sendResult(const StepResult& result) {
@@ -211,8 +220,15 @@ void PhotonManager::sendResult(const StepResult& result) {
             // either sent by the master before the hand-over or is overtaken by this step.
             owedMasterSends_.takeAll();
         }
-        ++eventsRaised_;
-        service->raiseEvent(static_cast<std::uint8_t>(a.code), toRoomPayload(a), true);
+        const DecodeResult typed =
+            decode(static_cast<std::uint8_t>(a.code), roomPayloadOf(a), thisPlayerId_, decodeContext());
+        if (const auto* event = std::get_if<MatchEvent>(&typed)) {
+            raise(*event);
+        } else {
+            const auto* drop = std::get_if<DecodeDrop>(&typed);
+            warnLine("Refused to send: " + (drop ? drop->reason : "code " + std::to_string(int(a.code))));
+            continue;
+        }
         // Every call, a person's, a bot's or an automatic one, shows its text at the caller's seat.
         if (a.code == EventCode::SAY_ZENTO && !a.payload.empty()) raise(SendZentoMessage{"ZENTO", a.payload[0]});
     }

@@ -223,6 +223,40 @@ TEST(EventCodecTest, MalformedEventsAreDroppedWithAReason) {
     }
 }
 
+// The sending side applies the receivers' checks: every event they would drop stays on the device.
+TEST(EventCodecTest, WhatTheReceiversWouldDropIsNeverEncodedForSending) {
+    struct Unsendable {
+        const char* name;
+        MatchEvent event;
+        std::int32_t sender;
+        const char* reason;
+    };
+    const std::vector<Unsendable> cases = {
+        {"card id past the deck", PushedZentoCard{kPerson, 108}, kPerson, "card id out of range"},
+        {"player not in the match", PlayerTurn{77}, kMaster, "player id not in the match"},
+        {"turn from a non-master", PlayerTurn{kPerson}, kPerson, "not the master"},
+        {"chosen colour black", ColorChoosen{kPerson, Color::BLACK}, kPerson, "chosen colour out of range"},
+        {"same card twice", DrawFourCards{kMaster, {3, 3}}, kPerson, "card id repeated"},
+        {"penalty too long", FinePlayer{kPerson, {1, 2, 3}}, kMaster, "length 4, expected 1..3"},
+        {"deal to seat 5", SendPlayerZentoCards{5, kPerson, {}}, kMaster, "seat outside 1..4"},
+        {"call for another", SendZentoMessage{"ZENTO", kPerson}, kMaster, "not player 2"},
+        {"chat too long", SendMessage{std::string(201, 'x')}, kPerson, "text too long"},
+    };
+    for (const Unsendable& c : cases) {
+        SCOPED_TRACE(c.name);
+        const EncodeResult result = encodeChecked(c.event, c.sender, kContext);
+        const auto* refused = std::get_if<DecodeDrop>(&result);
+        ASSERT_NE(refused, nullptr);
+        EXPECT_NE(refused->reason.find(c.reason), std::string::npos) << refused->reason;
+    }
+    for (const RoundTrip& t : roundTrips()) {
+        SCOPED_TRACE(t.name);
+        const EncodeResult result = encodeChecked(t.event, t.sender, kContext);
+        ASSERT_TRUE(std::holds_alternative<EncodedEvent>(result)) << std::get<DecodeDrop>(result).reason;
+        EXPECT_EQ(std::get<EncodedEvent>(result), encode(t.event));
+    }
+}
+
 TEST(EventCodecTest, CodesOutsideTheTableAreIgnored) {
     for (int c : {0, 20, 28, 51, 100, 110, 112, 255}) {
         for (const Payload& p : {Payload{NoPayload{}}, Payload{std::int32_t{2}}, Payload{Words{1, 2}}}) {
