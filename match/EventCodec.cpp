@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "rules/CardTable.h"
+#include "rules/EventWords.h"
 #include "services/rooms/Utf8.h"
 
 namespace zc {
@@ -144,97 +145,6 @@ std::optional<SendZentoMessage> splitCallText(const std::string& text) {
     return call;
 }
 
-// ---- the codec generated from each event's words() ----
-//
-// A field is written as words and read back the same way: an int, a colour or a bool is one word,
-// an array its items, a vector the tail of what is left.
-template <class F>
-struct FieldWords;
-
-template <>
-struct FieldWords<std::int32_t> {
-    static void put(Words& out, std::int32_t v) { out.push_back(v); }
-    static std::int32_t get(std::span<const std::int32_t> w, std::size_t& at) { return w[at++]; }
-};
-
-template <>
-struct FieldWords<ZentoColor> {
-    static void put(Words& out, ZentoColor c) { out.push_back(static_cast<std::int32_t>(c)); }
-    static ZentoColor get(std::span<const std::int32_t> w, std::size_t& at) {
-        return static_cast<ZentoColor>(w[at++]);
-    }
-};
-
-template <>
-struct FieldWords<bool> {
-    static void put(Words& out, bool flag) { out.push_back(flag ? 1 : 0); }
-    static bool get(std::span<const std::int32_t> w, std::size_t& at) { return w[at++] == 1; }
-};
-
-template <>
-struct FieldWords<std::uint8_t> {
-    static void put(Words& out, std::uint8_t v) { out.push_back(v); }
-    static std::uint8_t get(std::span<const std::int32_t> w, std::size_t& at) {
-        return static_cast<std::uint8_t>(w[at++]);
-    }
-};
-
-template <class T, std::size_t N>
-struct FieldWords<std::array<T, N>> {
-    static void put(Words& out, const std::array<T, N>& items) {
-        for (const T& item : items) FieldWords<T>::put(out, item);
-    }
-    static std::array<T, N> get(std::span<const std::int32_t> w, std::size_t& at) {
-        std::array<T, N> items{};
-        for (T& item : items) item = FieldWords<T>::get(w, at);
-        return items;
-    }
-};
-
-template <>
-struct FieldWords<std::vector<std::int32_t>> {
-    static void put(Words& out, const std::vector<std::int32_t>& tail) {
-        out.insert(out.end(), tail.begin(), tail.end());
-    }
-    static std::vector<std::int32_t> get(std::span<const std::int32_t> w, std::size_t& at) {
-        std::vector<std::int32_t> tail(w.begin() + static_cast<std::ptrdiff_t>(at), w.end());
-        at = w.size();
-        return tail;
-    }
-};
-
-template <class T>
-constexpr bool kIsText = [] {
-    if constexpr (std::tuple_size_v<decltype(T::words())> == 0)
-        return false;
-    else
-        return std::is_same_v<std::decay_t<decltype(std::declval<T>().*std::get<0>(T::words()))>,
-                              std::string>;
-}();
-
-template <class T>
-Words wordsOf(const T& e) {
-    Words out;
-    std::apply(
-        [&](auto... field) { (FieldWords<std::decay_t<decltype(e.*field)>>::put(out, e.*field), ...); },
-        T::words());
-    return out;
-}
-
-// The typed event of words that passed their row's checks.
-template <class T>
-T eventOf(std::uint8_t code, std::span<const std::int32_t> words) {
-    T e{};
-    std::size_t at = 0;
-    std::apply(
-        [&](auto... field) {
-            ((e.*field = FieldWords<std::decay_t<decltype(e.*field)>>::get(words, at)), ...);
-        },
-        T::words());
-    if constexpr (requires { T::kCodeCount; }) e.seat = code - static_cast<int>(T::kCode) + 1;
-    return e;
-}
-
 // A text event is its text, followed by ':' and the int field when it has one (a call's caller).
 template <class T>
 std::string textOf(const T& e) {
@@ -243,59 +153,6 @@ std::string textOf(const T& e) {
     if constexpr (std::tuple_size_v<decltype(fields)> == 2)
         text += ":" + std::to_string(e.*std::get<1>(fields));
     return text;
-}
-
-template <class T>
-constexpr int codeCount() {
-    if constexpr (requires { T::kCodeCount; })
-        return T::kCodeCount;
-    else
-        return 1;
-}
-
-// The code an event goes out under; none for a deal to a seat outside 1..4.
-template <class T>
-std::optional<EventCode> codeOf(const T& e) {
-    if constexpr (requires { T::kCodeCount; }) {
-        if (e.seat < 1 || e.seat > T::kCodeCount) return std::nullopt;
-        return static_cast<EventCode>(static_cast<int>(T::kCode) + e.seat - 1);
-    } else {
-        return T::kCode;
-    }
-}
-
-using Builder = MatchEvent (*)(std::uint8_t code, std::span<const std::int32_t> words);
-using Builders = std::array<Builder, 256>;
-
-template <class T>
-constexpr void addBuilder(Builders& builders) {
-    if constexpr (!kIsText<T>) {
-        for (int c = static_cast<int>(T::kCode); c < static_cast<int>(T::kCode) + codeCount<T>(); ++c)
-            builders[static_cast<std::size_t>(c)] = [](std::uint8_t code,
-                                                       std::span<const std::int32_t> words) {
-                return MatchEvent(eventOf<T>(code, words));
-            };
-    }
-}
-
-template <std::size_t... I>
-constexpr Builders makeBuilders(std::index_sequence<I...>) {
-    Builders builders{};
-    (addBuilder<std::variant_alternative_t<I, MatchEvent>>(builders), ...);
-    return builders;
-}
-
-// Every event that is not text, by code.
-constexpr Builders kBuilders = makeBuilders(std::make_index_sequence<std::variant_size_v<MatchEvent>>{});
-
-MatchEvent typedEvent(std::uint8_t code, std::span<const std::int32_t> words) {
-    const Builder build = kBuilders[code];
-    if (!build) {
-        // Every row that is not text has its struct; reaching here means the table grew alone.
-        std::fprintf(stderr, "EventCodec: no typed event for code %d\n", static_cast<int>(code));
-        std::abort();
-    }
-    return build(code, words);
 }
 
 DecodeResult decodeInts(const EventShape& row, std::span<const std::int32_t> words, std::int32_t senderId,
@@ -311,7 +168,7 @@ DecodeResult decodeInts(const EventShape& row, std::span<const std::int32_t> wor
     if (auto bad = checkWords(row, words, senderId, context)) return *bad;
     const std::int32_t named = words.empty() ? 0 : words[0];
     if (auto bad = checkSender(row, senderId, named, context)) return *bad;
-    return typedEvent(static_cast<std::uint8_t>(row.code), words);
+    return *eventFromWords(row.code, words);
 }
 
 DecodeResult decodeText(const EventShape& row, const std::string& text, std::int32_t senderId,
@@ -342,10 +199,10 @@ EncodedEvent encode(const MatchEvent& event) {
             const EventShape* row = code ? findEventShape(static_cast<std::uint8_t>(*code)) : nullptr;
             if (!row) {
                 std::fprintf(stderr, "EventCodec: no code for a %s event\n",
-                             codeCount<T>() > 1 ? "deal" : "typed");
+                             event_words::codeCount<T>() > 1 ? "deal" : "typed");
                 std::abort();
             }
-            if constexpr (kIsText<T>) {
+            if constexpr (event_words::isText<T>()) {
                 return {*code, textOf(e)};
             } else {
                 Words words = wordsOf(e);
@@ -390,7 +247,7 @@ DecodeResult decode(std::uint8_t code, const Payload& payload, std::int32_t send
     switch (kind) {
         case PayloadKind::None:  // BEGIN_GAME is the one event without a payload
             if (auto bad = checkSender(*row, senderId, 0, context)) return *bad;
-            return typedEvent(code, {});
+            return *eventFromWords(row->code, {});
         case PayloadKind::Int: {
             const std::int32_t value = std::get<std::int32_t>(payload);
             return decodeInts(*row, std::span<const std::int32_t>(&value, 1), senderId, context);
@@ -402,7 +259,7 @@ DecodeResult decode(std::uint8_t code, const Payload& payload, std::int32_t send
         case PayloadKind::Byte: {  // and SYNCH_MAX_PLAYERS the one with a byte
             if (auto bad = checkSender(*row, senderId, 0, context)) return *bad;
             const std::int32_t value = std::get<std::uint8_t>(payload);
-            return typedEvent(code, std::span<const std::int32_t>(&value, 1));
+            return *eventFromWords(row->code, std::span<const std::int32_t>(&value, 1));
         }
     }
     return DecodeIgnore{};
