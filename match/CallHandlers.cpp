@@ -15,7 +15,10 @@ namespace {
 // The card ids of the penalty event among a step's sends: the words after the player.
 std::vector<std::int32_t> penaltyIds(const StepResult& result, EventCode code) {
     for (const auto& a : result.sends)
-        if (a.code == code && !a.payload.empty()) return {a.payload.begin() + 1, a.payload.end()};
+        if (a.code() == code) {
+            const std::vector<std::int32_t> words = a.words();
+            if (!words.empty()) return {words.begin() + 1, words.end()};
+        }
     return {};
 }
 

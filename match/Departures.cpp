@@ -294,7 +294,7 @@ void PhotonManager::announceUnannouncedTurn() {
     if (!toMove || turnPlayerId == *toMove) return;
     // The old master stepped the turn on but its announcement never went out.
     StepResult announce;
-    announce.sends.push_back({EventCode::PLAYER_TURN, {*toMove}, Sender::MASTER});
+    announce.sends.push_back({PlayerTurn{*toMove}, Sender::MASTER});
     std::array<std::int32_t, 4> words{};
     if (table_.highlights && (*table_.highlights)[0] == *toMove) {
         words = *table_.highlights;
@@ -304,7 +304,8 @@ void PhotonManager::announceUnannouncedTurn() {
     } else {
         return;
     }
-    announce.sends.push_back({EventCode::HIGHLIGHT_CARD, {words.begin(), words.end()}, Sender::MASTER});
+    announce.sends.push_back(
+        {HighlightCard{words[0], static_cast<ZentoColor>(words[1]), words[2], words[3]}, Sender::MASTER});
     logLine("Announcing the turn of " + std::to_string(*toMove));
     sendResult(announce);
 }

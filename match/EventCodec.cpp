@@ -155,6 +155,18 @@ std::string textOf(const T& e) {
     return text;
 }
 
+// The typed event of words that passed their row's checks, the length among them.
+MatchEvent eventOfCheckedWords(EventCode code, std::span<const std::int32_t> words) {
+    const event_words::Maker& maker = event_words::kMakers[static_cast<std::uint8_t>(code)];
+    if (!maker.fits(words.size())) {
+        // The row and the struct disagree on the words of this code: the table grew alone.
+        std::fprintf(stderr, "EventCodec: no typed event for code %d of %zu words\n", static_cast<int>(code),
+                     words.size());
+        std::abort();
+    }
+    return maker.build(code, words);
+}
+
 DecodeResult decodeInts(const EventShape& row, std::span<const std::int32_t> words, std::int32_t senderId,
                         const DecodeContext& context) {
     if (row.kind == PayloadKind::IntArray &&
@@ -168,7 +180,7 @@ DecodeResult decodeInts(const EventShape& row, std::span<const std::int32_t> wor
     if (auto bad = checkWords(row, words, senderId, context)) return *bad;
     const std::int32_t named = words.empty() ? 0 : words[0];
     if (auto bad = checkSender(row, senderId, named, context)) return *bad;
-    return *eventFromWords(row.code, words);
+    return eventOfCheckedWords(row.code, words);
 }
 
 DecodeResult decodeText(const EventShape& row, const std::string& text, std::int32_t senderId,
@@ -247,7 +259,7 @@ DecodeResult decode(std::uint8_t code, const Payload& payload, std::int32_t send
     switch (kind) {
         case PayloadKind::None:  // BEGIN_GAME is the one event without a payload
             if (auto bad = checkSender(*row, senderId, 0, context)) return *bad;
-            return *eventFromWords(row->code, {});
+            return eventOfCheckedWords(row->code, {});
         case PayloadKind::Int: {
             const std::int32_t value = std::get<std::int32_t>(payload);
             return decodeInts(*row, std::span<const std::int32_t>(&value, 1), senderId, context);
@@ -259,7 +271,7 @@ DecodeResult decode(std::uint8_t code, const Payload& payload, std::int32_t send
         case PayloadKind::Byte: {  // and SYNCH_MAX_PLAYERS the one with a byte
             if (auto bad = checkSender(*row, senderId, 0, context)) return *bad;
             const std::int32_t value = std::get<std::uint8_t>(payload);
-            return *eventFromWords(row->code, std::span<const std::int32_t>(&value, 1));
+            return eventOfCheckedWords(row->code, std::span<const std::int32_t>(&value, 1));
         }
     }
     return DecodeIgnore{};

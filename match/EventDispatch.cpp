@@ -30,24 +30,6 @@ bool isFirstCardEffect(EventCode code) {
     }
 }
 
-// A rule step's words in the payload kind of their code, to be read by the decoder like any arrival.
-rooms::Payload roomPayloadOf(const Announcement& a) {
-    const EventShape* shape = findEventShape(static_cast<std::uint8_t>(a.code));
-    switch (shape ? shape->kind : rooms::PayloadKind::IntArray) {
-        case rooms::PayloadKind::None:
-            return rooms::NoPayload{};
-        case rooms::PayloadKind::Int:
-            if (a.payload.size() == 1) return a.payload[0];
-            break;
-        case rooms::PayloadKind::Byte:
-            if (a.payload.size() == 1) return static_cast<std::uint8_t>(a.payload[0]);
-            break;
-        default:
-            break;
-    }
-    return std::vector<std::int32_t>(a.payload.begin(), a.payload.end());
-}
-
 }  // namespace
 
 DecodeContext PhotonManager::decodeContext() {
@@ -191,18 +173,19 @@ void PhotonManager::handleZentoEvent(const MatchEvent& event, std::int32_t /*sen
     handlingEvent_ = wasHandling;
 }
 
-void PhotonManager::raise(const MatchEvent& event) {
+bool PhotonManager::raise(const MatchEvent& event) {
     auto* service = rooms();
-    if (!service || !service->isInRoom()) return;
+    if (!service || !service->isInRoom()) return false;
     // Checked as strictly as on arrival: what the receivers would drop is never sent.
     const EncodeResult checked = encodeChecked(event, thisPlayerId_, decodeContext());
     const auto* encoded = std::get_if<EncodedEvent>(&checked);
     if (!encoded) {
         warnLine("Refused to send: " + std::get<DecodeDrop>(checked).reason);
-        return;
+        return false;
     }
     ++eventsRaised_;
     service->raiseEvent(static_cast<std::uint8_t>(encoded->code), encoded->payload, true);
+    return true;
 }
 
 void PhotonManager::sendResult(const StepResult& result) {
@@ -211,7 +194,7 @@ void PhotonManager::sendResult(const StepResult& result) {
     const bool master = service->isMasterClient();
     for (const auto& a : result.sends) {
         if (a.by == Sender::MASTER) {
-            if (owedMasterSends_.covered(a.code)) continue;  // the master sent it before this device ran the step
+            if (owedMasterSends_.covered(a.code())) continue;  // the master sent it before this device ran the step
             if (!master) {
                 owedMasterSends_.owe(a);
                 continue;
@@ -220,17 +203,9 @@ void PhotonManager::sendResult(const StepResult& result) {
             // either sent by the master before the hand-over or is overtaken by this step.
             owedMasterSends_.takeAll();
         }
-        const DecodeResult typed =
-            decode(static_cast<std::uint8_t>(a.code), roomPayloadOf(a), thisPlayerId_, decodeContext());
-        if (const auto* event = std::get_if<MatchEvent>(&typed)) {
-            raise(*event);
-        } else {
-            const auto* drop = std::get_if<DecodeDrop>(&typed);
-            warnLine("Refused to send: " + (drop ? drop->reason : "code " + std::to_string(int(a.code))));
-            continue;
-        }
+        if (!raise(a.event)) continue;
         // Every call, a person's, a bot's or an automatic one, shows its text at the caller's seat.
-        if (a.code == EventCode::SAY_ZENTO && !a.payload.empty()) raise(SendZentoMessage{"ZENTO", a.payload[0]});
+        if (const auto* call = std::get_if<SayZento>(&a.event)) raise(SendZentoMessage{"ZENTO", call->playerId});
     }
 }
 

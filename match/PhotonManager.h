@@ -393,7 +393,8 @@ private:
 
     // ---- events (EventDispatch.cpp) ----
     DecodeContext decodeContext();
-    void raise(const MatchEvent& event);
+    // Sends an event once it passes the receivers' checks; false when refused (and logged).
+    bool raise(const MatchEvent& event);
     void sendResult(const StepResult& result);
     void showMessages(const StepResult& result);
     // Logs and counts a step that refused its input; a correction is counted as a refusal too.

@@ -2,20 +2,23 @@
 //
 // Rule steps send nothing themselves. They return a StepResult: the events to send, in order, each
 // tagged with who sends it (the master only, or this device whatever its role, e.g. a player's own draw),
-// and what happened so the controller can show and play it. An event with a single-int payload
-// (PLAYER_TURN, PLAYER_SKIPPED, CHOOSE_COLOR, PLAYER_TURN_ENDS, ...) carries exactly one item in
-// `payload`; the codec turns it into the payload kind of its code.
+// and what happened so the controller can show and play it. The events are the typed match events
+// (MatchEvent.h), the same values the codec puts on the wire and every device applies.
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "rules/EventCode.h"
-#include "rules/Payload.h"
+#include "rules/EventWords.h"
+#include "rules/MatchEvent.h"
 #include "rules/SmallVector.h"
 
 namespace zc {
@@ -26,9 +29,30 @@ enum class Sender : std::uint8_t {
 };
 
 struct Announcement {
-    EventCode code;
-    Payload payload;
+    MatchEvent event;
     Sender by = Sender::MASTER;
+
+    // The code it goes out under, and its words in wire order (empty for a text).
+    EventCode code() const { return codeOf(event).value_or(EventCode{}); }
+    std::vector<std::int32_t> words() const { return wordsOf(event); }
+    // The words after the first: a penalty's or a deal's cards, after the player it names.
+    std::vector<std::int32_t> tailWords() const {
+        std::vector<std::int32_t> all = words();
+        return all.empty() ? all : std::vector<std::int32_t>(all.begin() + 1, all.end());
+    }
+
+    // The announcement of a code made of these words: for steps that pick the code at run time
+    // (a penalty's) and for tables of raw words. The words must fit the code's layout.
+    static Announcement ofWords(EventCode code, const std::vector<std::int32_t>& words,
+                                Sender by = Sender::MASTER) {
+        auto event = eventFromWords(code, words);
+        if (!event) {
+            std::fprintf(stderr, "Announcement: %zu words do not make event %d\n", words.size(),
+                         static_cast<int>(code));
+            std::abort();
+        }
+        return {*std::move(event), by};
+    }
 
     bool operator==(const Announcement&) const = default;
 };

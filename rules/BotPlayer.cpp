@@ -134,7 +134,7 @@ BotMove setBotCard(ZentoTable& table, const CardTable& cards, RandomSource& rand
     move.cardId = *chosen;
     if (!isWild(card)) {
         move.kind = BotMove::Kind::PLAY;
-        move.result.sends.push_back({EventCode::PUSHED_ZENTO_CARD, {*player, *chosen}, Sender::MASTER});
+        move.result.sends.push_back({PushedZentoCard{*player, *chosen}, Sender::MASTER});
         return move;
     }
     move.kind = BotMove::Kind::PLAY_WILD;
@@ -146,9 +146,11 @@ BotMove setBotCard(ZentoTable& table, const CardTable& cards, RandomSource& rand
     if (drawFour) {
         const std::int32_t held = holdsColorOfTopCard(table, cards, *player) ? 1 : 0;
         move.result.sends.push_back(
-            {EventCode::PUSHED_WILD_FOUR_CARD, {*player, *chosen, color, held}, Sender::MASTER});
+            {PushedWildFourCard{*player, *chosen, static_cast<ZentoColor>(color), held == 1},
+             Sender::MASTER});
     } else {
-        move.result.sends.push_back({EventCode::PUSHED_WILD_CARD, {*player, *chosen, color}, Sender::MASTER});
+        move.result.sends.push_back(
+            {PushedWildCard{*player, *chosen, static_cast<ZentoColor>(color)}, Sender::MASTER});
     }
     return move;
 }
@@ -192,7 +194,7 @@ StepResult makeBotChooseColor(const ZentoTable& table, const CardTable& cards, s
         return result;
     }
     const std::int32_t color = toInt(botColorChoice(cards, table.handOf(playerId)));
-    result.sends.push_back({EventCode::COLOR_CHOOSEN, {*chooser, color}, Sender::MASTER});
+    result.sends.push_back({ColorChoosen{*chooser, static_cast<ZentoColor>(color)}, Sender::MASTER});
     return result;
 }
 

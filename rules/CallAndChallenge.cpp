@@ -19,13 +19,18 @@ constexpr int kCaughtDrawFourCards = 4;
 constexpr int kLostChallengeCards = 6;
 constexpr int kAcceptedDrawFourCards = 4;
 
-// The penalty payload: the player, then the ids drawn.
-std::vector<std::int32_t> penaltyPayload(std::int32_t playerId, const std::vector<std::int32_t>& ids) {
-    std::vector<std::int32_t> payload;
-    payload.reserve(ids.size() + 1);
-    payload.push_back(playerId);
-    payload.insert(payload.end(), ids.begin(), ids.end());
-    return payload;
+// The penalty event of a code: the player, then the ids drawn.
+MatchEvent penaltyEvent(EventCode code, std::int32_t playerId, const std::vector<std::int32_t>& ids) {
+    switch (code) {
+        case EventCode::DRAW_FOUR_CARDS:
+            return DrawFourCards{playerId, ids};
+        case EventCode::DRAW_SIX_CARDS:
+            return DrawSixCards{playerId, ids};
+        case EventCode::NO_CHALLENGE:
+            return NoChallenge{playerId, ids};
+        default:
+            return FinePlayer{playerId, ids};
+    }
 }
 
 // Draws `count` penalty ids on this device and appends the event carrying them to the step; a rebuild's
@@ -34,7 +39,7 @@ StepResult sendPenalty(ZentoTable& table, EventCode code, std::int32_t playerId,
                        RandomSource& random) {
     PenaltyDraw draw = drawPenaltyCards(table, count, random);
     StepResult result = std::move(draw.result);
-    result.sends.push_back({code, penaltyPayload(playerId, draw.ids), by});
+    result.sends.push_back({penaltyEvent(code, playerId, draw.ids), by});
     result.cardsTakenBy = playerId;
     result.cardsTaken = std::move(draw.ids);
     return result;
@@ -63,7 +68,7 @@ StepResult sayZento(const ZentoTable& table) {
         result.reason = "sayZento: no player to move";
         return result;
     }
-    result.sends.push_back({EventCode::SAY_ZENTO, {*player}, Sender::THIS_DEVICE});
+    result.sends.push_back({SayZento{*player}, Sender::THIS_DEVICE});
     return result;
 }
 
@@ -123,7 +128,7 @@ CallCheck canChallengeZentoPlayer(ZentoTable& table, std::int32_t playerId,
     const auto next = table.currentPlayer();
     if (next && IsPlayerBot(*next)) {
         check.botChallenges = true;
-        check.result.sends.push_back({EventCode::CHALLENGE_ZENTO_PLAYER, {playerId}, Sender::MASTER});
+        check.result.sends.push_back({ChallengeZentoPlayer{playerId}, Sender::MASTER});
     }
     return check;
 }
@@ -132,8 +137,7 @@ StepResult challengeZentoPlayer(const ZentoTable& table) {
     if (!table.isSeated(table.challengeZentoPlayerId))
         return StepResult::ignoredBecause("challengeZentoPlayer: nobody to catch");
     StepResult result;
-    result.sends.push_back(
-        {EventCode::CHALLENGE_ZENTO_PLAYER, {table.challengeZentoPlayerId}, Sender::THIS_DEVICE});
+    result.sends.push_back({ChallengeZentoPlayer{table.challengeZentoPlayerId}, Sender::THIS_DEVICE});
     return result;
 }
 

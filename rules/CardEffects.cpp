@@ -98,7 +98,7 @@ void skipNextPlayerInto(ZentoTable& table, const Card& card, bool showMessage, S
     updateGamePlayerIndex(table);
     const std::int32_t skipped = *table.currentPlayer();
     r.skippedPlayerId = skipped;
-    r.sends.push_back({EventCode::PLAYER_SKIPPED, {skipped}, Sender::MASTER});
+    r.sends.push_back({PlayerSkipped{skipped}, Sender::MASTER});
     updateGamePlayerIndex(table);
     handTurnOn(table, {toInt(card.cardColor), toInt(Value::SKIP)}, r);
 }
@@ -120,8 +120,7 @@ void whoShouldMoveNextInto(ZentoTable& table, const Card& card, RandomSource& ra
             const DrawTwoTake t = takeDrawTwoCards(table, random, r);
             if (t.taken)
                 r.sends.push_back(
-                    {EventCode::DRAW_TWO_CARD,
-                     {victim, t.first, t.second, t.firstRemoved ? 1 : 0, t.secondRemoved ? 1 : 0},
+                    {DrawTwoCard{victim, {t.first, t.second}, {t.firstRemoved, t.secondRemoved}},
                      Sender::MASTER});
             updateGamePlayerIndex(table);
             handTurnOn(table, {color, toInt(Value::DRAW_TWO)}, r);

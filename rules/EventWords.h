@@ -131,12 +131,20 @@ constexpr int codeCount() {
         return 1;
 }
 
-using Builder = std::optional<MatchEvent> (*)(EventCode code, std::span<const std::int32_t> words);
-using Builders = std::array<Builder, 256>;
+using Builder = MatchEvent (*)(EventCode code, std::span<const std::int32_t> words);
+
+// How to build the event of one code, and how many words it takes.
+struct Maker {
+    Builder build = nullptr;
+    std::size_t fixed = 0;
+    bool tail = false;
+
+    bool fits(std::size_t words) const { return build && (tail ? words >= fixed : words == fixed); }
+};
+using Makers = std::array<Maker, 256>;
 
 template <class T>
-std::optional<MatchEvent> build(EventCode code, std::span<const std::int32_t> words) {
-    if (hasTail<T>() ? words.size() < fixedWords<T>() : words.size() != fixedWords<T>()) return std::nullopt;
+MatchEvent build(EventCode code, std::span<const std::int32_t> words) {
     T e{};
     std::size_t at = 0;
     std::apply(
@@ -144,26 +152,26 @@ std::optional<MatchEvent> build(EventCode code, std::span<const std::int32_t> wo
         T::words());
     if constexpr (requires { T::kCodeCount; })
         e.seat = static_cast<int>(code) - static_cast<int>(T::kCode) + 1;
-    return MatchEvent(std::move(e));
+    return e;
 }
 
 template <class T>
-constexpr void addBuilder(Builders& builders) {
+constexpr void addMaker(Makers& makers) {
     if constexpr (!isText<T>()) {
         for (int c = static_cast<int>(T::kCode); c < static_cast<int>(T::kCode) + codeCount<T>(); ++c)
-            builders[static_cast<std::size_t>(c)] = &build<T>;
+            makers[static_cast<std::size_t>(c)] = {&build<T>, fixedWords<T>(), hasTail<T>()};
     }
 }
 
 template <std::size_t... I>
-constexpr Builders makeBuilders(std::index_sequence<I...>) {
-    Builders builders{};
-    (addBuilder<std::variant_alternative_t<I, MatchEvent>>(builders), ...);
-    return builders;
+constexpr Makers makeMakers(std::index_sequence<I...>) {
+    Makers makers{};
+    (addMaker<std::variant_alternative_t<I, MatchEvent>>(makers), ...);
+    return makers;
 }
 
-inline constexpr Builders kBuilders =
-    makeBuilders(std::make_index_sequence<std::variant_size_v<MatchEvent>>{});
+// Every event that is not text, by code.
+inline constexpr Makers kMakers = makeMakers(std::make_index_sequence<std::variant_size_v<MatchEvent>>{});
 
 }  // namespace event_words
 
@@ -203,8 +211,9 @@ inline std::optional<EventCode> codeOf(const MatchEvent& event) {
 // game's, or words too few or too many for it. Whether the words hold fitting ids is the event
 // table's to check (match/EventTable.h).
 inline std::optional<MatchEvent> eventFromWords(EventCode code, std::span<const std::int32_t> words) {
-    const event_words::Builder build = event_words::kBuilders[static_cast<std::uint8_t>(code)];
-    return build ? build(code, words) : std::nullopt;
+    const event_words::Maker& maker = event_words::kMakers[static_cast<std::uint8_t>(code)];
+    if (!maker.fits(words.size())) return std::nullopt;
+    return maker.build(code, words);
 }
 
 }  // namespace zc

@@ -34,10 +34,10 @@ public:
 // The step every device runs on receipt of the event.
 StepResult receive(ZentoTable& t, const CardTable& cards, const Announcement& e) {
     LowestOfRange random;
-    const auto& p = e.payload;
+    const Ids p = e.words();
     if (p.empty()) return StepResult::ignoredBecause("no payload");
     const Ids tail(p.begin() + 1, p.end());
-    switch (e.code) {
+    switch (e.code()) {
         case EventCode::PUSHED_ZENTO_CARD:
             return onPushedZentoCard(t, cards, p[0], p[1], random);
         case EventCode::PUSHED_WILD_CARD:
@@ -78,7 +78,8 @@ struct Forgery {
 };
 
 Announcement event(EventCode code, Ids words) {
-    return {code, Payload(words.begin(), words.end()), Sender::THIS_DEVICE};
+    // Every forgery has the words of its code: what it forges is what they hold.
+    return {*eventFromWords(code, words), Sender::THIS_DEVICE};
 }
 
 // [player, ids...]
@@ -334,7 +335,11 @@ private:
 };
 
 // "event 33 [40 17=R7]": the code, the words, and the literal of each word that is a card id.
-std::string describe(const Announcement& e, const CardTable& cards) {
+std::string describe(const Announcement& a, const CardTable& cards) {
+    struct {
+        EventCode code;
+        Ids payload;
+    } const e{a.code(), a.words()};
     const bool penaltyIds = e.code == EventCode::DRAW_FOUR_CARDS || e.code == EventCode::DRAW_SIX_CARDS ||
                             e.code == EventCode::NO_CHALLENGE || e.code == EventCode::FINE_PLAYER;
     const bool cardSecond = e.code == EventCode::PUSHED_ZENTO_CARD || e.code == EventCode::PUSHED_WILD_CARD ||

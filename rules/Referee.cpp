@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <deque>
 #include <span>
 #include <utility>
 
@@ -46,14 +47,11 @@ public:
             hostileId_ = kBotIds[static_cast<std::size_t>(options_.hostileSeat)];
         deal(seats);
         while (!game_.finished && !game_.violation) {
-            if (nextEvent_ < events_.size()) {
-                // Moved out before applying: applying may queue more events and move the queue.
-                const Announcement event = std::move(events_[nextEvent_++]);
-                if (nextEvent_ == events_.size()) {
-                    events_.clear();
-                    nextEvent_ = 0;
-                }
-                apply(event);
+            if (!events_.empty()) {
+                // Applied where it lies: the events it queues go to the back of the deque, which leaves
+                // the front in place.
+                apply(events_.front());
+                events_.pop_front();
                 ++game_.steps;
                 if (!game_.violation && options_.checkInvariants) checkInvariants();
                 if (!game_.violation && !game_.finished && game_.steps >= options_.maxSteps)
@@ -87,150 +85,99 @@ private:
                 deck.erase(deck.begin() + at);
             }
         }
-        send({EventCode::SEND_ZENTO_PLAYERS_LIST, players});
+        send({SendZentoPlayersList{players}});
         for (int s = 0; s < seats; ++s) {
-            std::vector<std::int32_t> payload{players[static_cast<std::size_t>(s)]};
-            payload.insert(payload.end(), hands[static_cast<std::size_t>(s)].begin(),
-                           hands[static_cast<std::size_t>(s)].end());
-            send({static_cast<EventCode>(toUnderlying(EventCode::SEND_PLAYER_1_ZENTO_CARDS) + s),
-                  std::move(payload)});
+            SendPlayerZentoCards dealt{s + 1, players[static_cast<std::size_t>(s)], {}};
+            std::copy(hands[static_cast<std::size_t>(s)].begin(), hands[static_cast<std::size_t>(s)].end(),
+                      dealt.cardIds.begin());
+            send({dealt});
         }
         sendAll(shuffleZentoCards(deck, random_));
-        send({EventCode::BEGIN_GAME, {}});
+        send({BeginGame{}});
     }
-
-    static constexpr std::uint8_t toUnderlying(EventCode c) { return static_cast<std::uint8_t>(c); }
 
     // ---- the event handler every device runs ----
-    void apply(const Announcement& e) {
-        const auto& p = e.payload;
-        const auto need = [&](std::size_t n) {
-            if (p.size() >= n) return true;
-            fail("malformed payload for event " + std::to_string(toUnderlying(e.code)));
-            return false;
-        };
-        switch (e.code) {
-            case EventCode::SEND_ZENTO_PLAYERS_LIST:
-                if (const SeatChange seats = seatDealtPlayers(table_, p); seats.ignored)
-                    return fail("seat list refused: " + seats.reason);
-                break;
-            case EventCode::SEND_PLAYER_1_ZENTO_CARDS:
-            case EventCode::SEND_PLAYER_2_ZENTO_CARDS:
-            case EventCode::SEND_PLAYER_3_ZENTO_CARDS:
-            case EventCode::SEND_PLAYER_4_ZENTO_CARDS: {
-                if (!need(1)) return;
-                // Room for the draws of a usual game, so the hand is not reallocated on the way.
-                std::vector<std::int32_t> hand;
-                hand.reserve(2 * kCardsPerSeat);
-                hand.assign(p.begin() + 1, p.end());
-                if (const SeatChange dealt = dealHand(table_, p[0], std::move(hand)); dealt.ignored)
-                    return fail("hand refused: " + dealt.reason);
-                break;
-            }
-            case EventCode::SEND_DRAW_PILE:
-                if (const auto why = drawPileRefusal(table_, p)) return fail("draw pile refused: " + *why);
-                onSendDrawPile(table_, p);
-                // The discard pile grows one card per play; one block for the whole deck spares its
-                // reallocations.
-                table_.zentoDiscardPile.reserve(TOTAL_ZENTO_CARDS);
-                dealt_ = true;
-                break;
-            case EventCode::BEGIN_GAME:
-                step(drawCardFromDrawPile(table_, cards_));
-                break;
-            case EventCode::DRAWN_BEGIN_CARD:
-                if (!need(2)) return;
-                if (step(placeBeginCard(table_, cards_, p[1])))
-                    step(whoShouldBeginTheGame(table_, cards_, random_));
-                break;
-            case EventCode::PLAYER_TURN:
-                if (!need(1)) return;
-                lapseCallAtTurn(table_, p[0]);
-                break;
-            case EventCode::PLAYER_SKIPPED:
-            case EventCode::SYNCH_MAX_PLAYERS:
-                break;
-            case EventCode::HIGHLIGHT_CARD:
-                if (!need(4)) return;
-                onHighlightCard(table_, {p[0], p[1], p[2], p[3]});
-                if (IsPlayerBot(p[0])) schedule({BotAction::Kind::TURN, p[0]});
-                break;
-            case EventCode::CHOOSE_COLOR:
-                if (!need(1)) return;
-                if (IsPlayerBot(p[0])) schedule({BotAction::Kind::CHOOSE_COLOR, p[0]});
-                break;
-            case EventCode::COLOR_CHOOSEN:
-                if (!need(2)) return;
-                step(onColorChoosen(table_, cards_, p[0], p[1]));
-                break;
-            case EventCode::PUSHED_ZENTO_CARD:
-                if (!need(2)) return;
-                ++game_.stats.plays;
-                afterPlay(onPushedZentoCard(table_, cards_, p[0], p[1], random_));
-                break;
-            case EventCode::PUSHED_WILD_CARD:
-                if (!need(3)) return;
-                ++game_.stats.plays;
-                afterPlay(onPushedWildCard(table_, cards_, p[0], p[1], p[2]));
-                break;
-            case EventCode::PUSHED_WILD_FOUR_CARD:
-                if (!need(4)) return;
-                ++game_.stats.plays;
-                afterPlay(onPushedWildFourCard(table_, cards_, p[0], p[1], p[2], p[3]));
-                break;
-            case EventCode::DRAW_TWO_CARD:
-                if (!need(5)) return;
-                step(onDrawTwoCard(table_, p[0], p[1], p[2], p[3], p[4]));
-                break;
-            case EventCode::FROM_DECK_TO_PLAYER:
-                if (!need(2)) return;
-                step(onFromDeckToPlayer(table_, p[0], p[1]));
-                break;
-            case EventCode::FROM_DECK_TO_DISCARD_PILE:
-                if (!need(2)) return;
-                step(onFromDeckToDiscardPile(table_, cards_, p[0], p[1], random_));
-                break;
-            case EventCode::SAY_ZENTO:
-                if (!need(1)) return;
-                step(onSayZento(table_, p[0]));
-                break;
-            case EventCode::CHALLENGE_ZENTO_PLAYER: {
-                if (!need(1)) return;
-                ZentoCatch caught = onZentoCatch(table_, p[0]);
-                if (!step(std::move(caught.result))) return;
-                if (caught.finedPlayerId) {
-                    ++game_.stats.fines;
-                    step(finePlayer(table_, *caught.finedPlayerId, random_));
-                }
-                break;
-            }
-            case EventCode::FINE_PLAYER:
-                if (!need(1)) return;
-                step(onFinePlayer(table_, p[0], tail(p)));
-                break;
-            case EventCode::DRAW_FOUR_CARDS:
-                if (!need(1)) return;
-                step(onDrawFourCards(table_, p[0], tail(p)));
-                break;
-            case EventCode::DRAW_SIX_CARDS:
-                if (!need(1)) return;
-                step(onDrawSixCards(table_, p[0], tail(p)));
-                break;
-            case EventCode::NO_CHALLENGE:
-                if (!need(1)) return;
-                step(onNoChallenge(table_, p[0], tail(p)));
-                break;
-            case EventCode::PLAYER_TURN_ENDS:
-                if (!need(1)) return;
-                step(onPlayerTurnEnds(table_, p[0]));
-                break;
-            default:
-                fail("unexpected event " + std::to_string(toUnderlying(e.code)));
-        }
+    void apply(const Announcement& a) {
+        std::visit([&](const auto& e) { on(e); }, a.event);
     }
 
-    static std::vector<std::int32_t> tail(const std::vector<std::int32_t>& p) {
-        return {p.begin() + 1, p.end()};
+    void on(const SendZentoPlayersList& e) {
+        if (const SeatChange seats = seatDealtPlayers(table_, e.playerIds); seats.ignored)
+            return fail("seat list refused: " + seats.reason);
+    }
+    void on(const SendPlayerZentoCards& e) {
+        // Room for the draws of a usual game, so the hand is not reallocated on the way.
+        std::vector<std::int32_t> hand;
+        hand.reserve(2 * kCardsPerSeat);
+        hand.assign(e.cardIds.begin(), e.cardIds.end());
+        if (const SeatChange dealt = dealHand(table_, e.playerId, std::move(hand)); dealt.ignored)
+            return fail("hand refused: " + dealt.reason);
+    }
+    void on(const SendDrawPile& e) {
+        if (const auto why = drawPileRefusal(table_, e.cardIds)) return fail("draw pile refused: " + *why);
+        onSendDrawPile(table_, e.cardIds);
+        // The discard pile grows one card per play; one block for the whole deck spares its
+        // reallocations.
+        table_.zentoDiscardPile.reserve(TOTAL_ZENTO_CARDS);
+        dealt_ = true;
+    }
+    void on(const BeginGame&) { step(drawCardFromDrawPile(table_, cards_)); }
+    void on(const DrawnBeginCard& e) {
+        if (step(placeBeginCard(table_, cards_, e.cardId)))
+            step(whoShouldBeginTheGame(table_, cards_, random_));
+    }
+    void on(const PlayerTurn& e) { lapseCallAtTurn(table_, e.playerId); }
+    void on(const PlayerSkipped&) {}
+    void on(const SynchMaxPlayers&) {}
+    void on(const HighlightCard& e) {
+        onHighlightCard(table_, {e.playerId, static_cast<std::int32_t>(e.color), e.considerColor, e.value});
+        if (IsPlayerBot(e.playerId)) schedule({BotAction::Kind::TURN, e.playerId});
+    }
+    void on(const ChooseColor& e) {
+        if (IsPlayerBot(e.playerId)) schedule({BotAction::Kind::CHOOSE_COLOR, e.playerId});
+    }
+    void on(const ColorChoosen& e) {
+        step(onColorChoosen(table_, cards_, e.playerId, static_cast<std::int32_t>(e.color)));
+    }
+    void on(const PushedZentoCard& e) {
+        ++game_.stats.plays;
+        afterPlay(onPushedZentoCard(table_, cards_, e.playerId, e.cardId, random_));
+    }
+    void on(const PushedWildCard& e) {
+        ++game_.stats.plays;
+        afterPlay(onPushedWildCard(table_, cards_, e.playerId, e.cardId, static_cast<std::int32_t>(e.color)));
+    }
+    void on(const PushedWildFourCard& e) {
+        ++game_.stats.plays;
+        afterPlay(onPushedWildFourCard(table_, cards_, e.playerId, e.cardId,
+                                       static_cast<std::int32_t>(e.color), e.heldColorInPlay ? 1 : 0));
+    }
+    void on(const DrawTwoCard& e) {
+        step(onDrawTwoCard(table_, e.playerId, e.cardIds[0], e.cardIds[1], e.takenOffTop[0] ? 1 : 0,
+                           e.takenOffTop[1] ? 1 : 0));
+    }
+    void on(const FromDeckToPlayer& e) { step(onFromDeckToPlayer(table_, e.playerId, e.cardId)); }
+    void on(const FromDeckToDiscardPile& e) {
+        step(onFromDeckToDiscardPile(table_, cards_, e.playerId, e.cardId, random_));
+    }
+    void on(const SayZento& e) { step(onSayZento(table_, e.playerId)); }
+    void on(const ChallengeZentoPlayer& e) {
+        ZentoCatch caught = onZentoCatch(table_, e.playerId);
+        if (!step(std::move(caught.result))) return;
+        if (caught.finedPlayerId) {
+            ++game_.stats.fines;
+            step(finePlayer(table_, *caught.finedPlayerId, random_));
+        }
+    }
+    void on(const FinePlayer& e) { step(onFinePlayer(table_, e.playerId, e.cardIds)); }
+    void on(const DrawFourCards& e) { step(onDrawFourCards(table_, e.playerId, e.cardIds)); }
+    void on(const DrawSixCards& e) { step(onDrawSixCards(table_, e.playerId, e.cardIds)); }
+    void on(const NoChallenge& e) { step(onNoChallenge(table_, e.playerId, e.cardIds)); }
+    void on(const PlayerTurnEnds& e) { step(onPlayerTurnEnds(table_, e.playerId)); }
+    // Nothing a bot-only game sends.
+    template <class Other>
+    void on(const Other&) {
+        fail("unexpected event " + std::to_string(static_cast<int>(Other::kCode)));
     }
 
     // A card left a hand: the end of the game, or the call check and the draw four's answer.
@@ -288,7 +235,8 @@ private:
         if (move.kind == BotMove::Kind::DRAW) ++game_.stats.draws;
         if (move.saidZento && forgets()) {
             // A person who forgot: no SAY_ZENTO.
-            erase_if(move.result.sends, [](const Announcement& a) { return a.code == EventCode::SAY_ZENTO; });
+            erase_if(move.result.sends,
+                     [](const Announcement& a) { return std::holds_alternative<SayZento>(a.event); });
         }
         step(std::move(move.result));
     }
@@ -363,12 +311,11 @@ private:
         if (!dealt_) return;
         // The cards of a DRAW_TWO taken off the pile by every device's own handling are on their way to the
         // victim until DRAW_TWO_CARD arrives.
-        for (std::size_t i = nextEvent_; i < events_.size(); ++i) {
-            const Announcement& e = events_[i];
-            if (e.code != EventCode::DRAW_TWO_CARD || e.payload.size() < 5) continue;
-            const auto& p = e.payload;
-            if (p[3] == 1) count(std::span(&p[1], 1));
-            if (p[4] == 1 && p[2] != p[1]) count(std::span(&p[2], 1));
+        for (const Announcement& pending : events_) {
+            const auto* e = std::get_if<DrawTwoCard>(&pending.event);
+            if (!e) continue;
+            if (e->takenOffTop[0]) count(std::span(&e->cardIds[0], 1));
+            if (e->takenOffTop[1] && e->cardIds[1] != e->cardIds[0]) count(std::span(&e->cardIds[1], 1));
         }
         if (outOfRange) return fail("an id outside 0..107");
         for (int id = 0; id < TOTAL_ZENTO_CARDS; ++id) {
@@ -397,9 +344,8 @@ private:
     RandomSource& random_;
     const RefereeOptions& options_;
     ZentoTable table_;
-    // Announcements waiting to be applied, from nextEvent_ on; the bot decisions waiting for their delay.
-    std::vector<Announcement> events_;
-    std::size_t nextEvent_ = 0;
+    // Announcements waiting to be applied, in order; the bot decisions waiting for their delay.
+    std::deque<Announcement> events_;
     std::vector<BotAction> actions_;
     bool dealt_ = false;
     std::optional<std::int32_t> hostileId_;

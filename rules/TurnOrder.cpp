@@ -25,8 +25,10 @@ void handTurnOn(ZentoTable& table, MatchTarget target, StepResult& result) {
     if (!player) return;
     const auto payload = highlightPayload(*player, target.color, target.value);
     table.highlights = payload;
-    result.sends.push_back({EventCode::PLAYER_TURN, {*player}, Sender::MASTER});
-    result.sends.push_back({EventCode::HIGHLIGHT_CARD, {payload.begin(), payload.end()}, Sender::MASTER});
+    result.sends.push_back({PlayerTurn{*player}, Sender::MASTER});
+    result.sends.push_back(
+        {HighlightCard{payload[0], static_cast<ZentoColor>(payload[1]), payload[2], payload[3]},
+         Sender::MASTER});
     result.nextPlayerId = *player;
 }
 
@@ -36,7 +38,7 @@ TimeoutDecision onTurnTimeEnds(const ZentoTable& table, const TurnTimeoutView& v
     if (view.isZentoPlayerTurn) {
         if (const auto player = table.currentPlayer()) {
             d.action = TimeoutAction::END_LOCAL_TURN;
-            d.result.sends.push_back({EventCode::PLAYER_TURN_ENDS, {*player}, Sender::THIS_DEVICE});
+            d.result.sends.push_back({PlayerTurnEnds{*player}, Sender::THIS_DEVICE});
         }
         return d;
     }
@@ -60,7 +62,7 @@ StepResult onPlayerTurnEnds(ZentoTable& table, std::int32_t playerId) {
         return r;
     }
     r.messages.push_back("TIME OUT! SKIPPED");
-    r.sends.push_back({EventCode::PLAYER_SKIPPED, {playerId}, Sender::MASTER});
+    r.sends.push_back({PlayerSkipped{playerId}, Sender::MASTER});
     r.skippedPlayerId = playerId;
     updateGamePlayerIndex(table);
     handTurnOn(table, matchTopCard(*table.currentZentoCard), r);

@@ -7,13 +7,17 @@
 namespace zc {
 namespace {
 
+// An event of the code whose first word is `word`, the rest zero: what is owed is told apart by code.
 Announcement send(EventCode code, std::int32_t word) {
-    return {code, {word}, Sender::MASTER};
+    for (std::vector<std::int32_t> words{word}; words.size() <= 8; words.push_back(0))
+        if (auto event = eventFromWords(code, words)) return {*event, Sender::MASTER};
+    ADD_FAILURE() << "no event of code " << static_cast<int>(code);
+    return {};
 }
 
 std::vector<EventCode> codes(const std::vector<Announcement>& sends) {
     std::vector<EventCode> out;
-    for (const auto& a : sends) out.push_back(a.code);
+    for (const auto& a : sends) out.push_back(a.code());
     return out;
 }
 
@@ -29,7 +33,7 @@ TEST(OwedMasterSends, TheMastersEventsSettleWhatWasOwedInOrder) {
     // The master left here: the turn it handed on is what the room still misses, payload and all.
     const auto rest = owed.takeAll();
     EXPECT_EQ(codes(rest), (std::vector{EventCode::PLAYER_TURN, EventCode::HIGHLIGHT_CARD}));
-    EXPECT_EQ(rest[0].payload, (Payload{3}));
+    EXPECT_EQ(rest[0].words(), (std::vector<std::int32_t>{3}));
     EXPECT_TRUE(owed.empty());
 }
 
@@ -58,7 +62,7 @@ TEST(OwedMasterSends, AMasterThatNeverAnswersCostsABoundedList) {
     OwedMasterSends owed;
     for (int i = 0; i < 1000; ++i) owed.owe(send(EventCode::PLAYER_TURN, i));
     ASSERT_EQ(owed.size(), OwedMasterSends::kMaxOwed);
-    EXPECT_EQ(owed.takeAll().back().payload, (Payload{999}));
+    EXPECT_EQ(owed.takeAll().back().words(), (std::vector<std::int32_t>{999}));
 }
 
 }  // namespace

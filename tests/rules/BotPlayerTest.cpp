@@ -37,7 +37,7 @@ TEST_F(Bot, PlaysARandomCardOfTheMostCommonMatchingColour) {
         EXPECT_EQ(played(m), expected) << "r = " << r;
         ASSERT_EQ(m.result.sends.size(), 1u);
         EXPECT_EQ(m.result.sends[0],
-                  (Announcement{EventCode::PUSHED_ZENTO_CARD, {kBot, m.cardId}, Sender::MASTER}));
+                  (Announcement::ofWords(EventCode::PUSHED_ZENTO_CARD, {kBot, m.cardId}, Sender::MASTER)));
     }
     ScriptedRandom random({1});
     onBotsTurn(table, cards, random);
@@ -53,12 +53,12 @@ TEST_F(Bot, WithNoMatchPlaysAWildNamingItsMostCommonColour) {
         EXPECT_EQ(played(m), expected);
         EXPECT_EQ(m.chosenColor, toInt(Color::YELLOW)) << "two yellows against one blue";
         ASSERT_EQ(m.result.sends.size(), 1u);
-        EXPECT_EQ(m.result.sends[0].code, code);
+        EXPECT_EQ(m.result.sends[0].code(), code);
         EXPECT_EQ(table.zentoPlayerSelectedColor, toInt(Color::YELLOW));
     }
     // The draw four's held-colour flag: no red card in the hand.
     const BotMove drawFour = turn({1});
-    EXPECT_EQ(drawFour.result.sends[0].payload,
+    EXPECT_EQ(drawFour.result.sends[0].words(),
               (std::vector{kBot, drawFour.cardId, toInt(Color::YELLOW), 0}));
 }
 
@@ -79,7 +79,7 @@ TEST_F(Bot, DrawFourPlayedWhileHoldingTheColourCarriesTheFlag) {
     const BotMove m = onBotsTurn(table, cards, random, kBot, {toInt(Color::GREEN), 14});
     ASSERT_EQ(m.kind, BotMove::Kind::PLAY_WILD);
     EXPECT_EQ(m.chosenColor, toInt(Color::GREEN));
-    EXPECT_EQ(m.result.sends.back().payload.back(), 1) << "the hand held a green card";
+    EXPECT_EQ(m.result.sends.back().words().back(), 1) << "the hand held a green card";
     EXPECT_EQ(table.highlights->at(0), kBot) << "the explicit target leaves highlights alone";
 }
 
@@ -88,8 +88,8 @@ TEST_F(Bot, SaysZentoBeforePlayingFromTwoCards) {
     const BotMove m = turn({});
     EXPECT_TRUE(m.saidZento);
     ASSERT_EQ(m.result.sends.size(), 2u);
-    EXPECT_EQ(m.result.sends[0].code, EventCode::SAY_ZENTO);
-    EXPECT_EQ(m.result.sends[1].code, EventCode::PUSHED_ZENTO_CARD);
+    EXPECT_EQ(m.result.sends[0].code(), EventCode::SAY_ZENTO);
+    EXPECT_EQ(m.result.sends[1].code(), EventCode::PUSHED_ZENTO_CARD);
     EXPECT_EQ(table.challengeZentoPlayerId, NO_CHALLENGE_PLAYER_ID) << "the call counts once it arrives";
 }
 
@@ -98,15 +98,15 @@ TEST_F(Bot, DrawsOnlyWithNothingPlayable) {
     const BotMove kept = turn({});
     EXPECT_EQ(kept.kind, BotMove::Kind::DRAW);
     ASSERT_EQ(kept.result.sends.size(), 1u);
-    EXPECT_EQ(kept.result.sends[0].code, EventCode::FROM_DECK_TO_PLAYER);
+    EXPECT_EQ(kept.result.sends[0].code(), EventCode::FROM_DECK_TO_PLAYER);
 
     // A single card that cannot be played, and a drawn card that can: the bot calls as it plays it.
     table.zentoPlayersCard[kBot] = ids("B5");
     drawPile("R1");
     const BotMove played = turn({});
     ASSERT_EQ(played.result.sends.size(), 2u);
-    EXPECT_EQ(played.result.sends[0].code, EventCode::SAY_ZENTO);
-    EXPECT_EQ(played.result.sends[1].code, EventCode::FROM_DECK_TO_DISCARD_PILE);
+    EXPECT_EQ(played.result.sends[0].code(), EventCode::SAY_ZENTO);
+    EXPECT_EQ(played.result.sends[1].code(), EventCode::FROM_DECK_TO_DISCARD_PILE);
 }
 
 TEST_F(Bot, DelaysFollowTheLastPlayableCard) {
@@ -154,7 +154,7 @@ TEST_F(Bot, FirstCardColourIsTheOneThatReachedTheBestCountFirst) {
     const StepResult chosen = makeBotChooseColor(table, cards, kBot);
     ASSERT_EQ(chosen.sends.size(), 1u);
     EXPECT_EQ(chosen.sends[0],
-              (Announcement{EventCode::COLOR_CHOOSEN, {kBot, toInt(Color::BLUE)}, Sender::MASTER}));
+              (Announcement::ofWords(EventCode::COLOR_CHOOSEN, {kBot, toInt(Color::BLUE)}, Sender::MASTER)));
 }
 
 TEST(BotIds, OnlyTheFourBotIdsAreBots) {

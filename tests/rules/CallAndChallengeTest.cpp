@@ -14,7 +14,7 @@ constexpr std::int32_t kAlice = 1, kBob = 2, kBot = BOT_PLAYER_1_ID;
 
 std::vector<EventCode> codes(const StepResult& r) {
     std::vector<EventCode> out;
-    for (const auto& a : r.sends) out.push_back(a.code);
+    for (const auto& a : r.sends) out.push_back(a.code());
     return out;
 }
 
@@ -45,7 +45,7 @@ TEST_P(CallCheck, DecidesWhetherThePlayerCanBeCaught) {
     if (c.botChallenges) {
         ASSERT_EQ(check.result.sends.size(), 1u);
         EXPECT_EQ(check.result.sends[0],
-                  (Announcement{EventCode::CHALLENGE_ZENTO_PLAYER, {kAlice}, Sender::MASTER}));
+                  (Announcement::ofWords(EventCode::CHALLENGE_ZENTO_PLAYER, {kAlice}, Sender::MASTER)));
     } else {
         EXPECT_TRUE(check.result.sends.empty());
     }
@@ -149,7 +149,7 @@ TEST_F(Call, FirstCatchFinesTwoCardsAndLaterCatchesAreIgnoredUntilTheNextPlay) {
     canChallengeZentoPlayer(table, kAlice, table.handOf(kAlice));
     const StepResult pressed = challengeZentoPlayer(table);
     ASSERT_EQ(pressed.sends.size(), 1u);
-    EXPECT_EQ(pressed.sends[0].payload, std::vector{kAlice});
+    EXPECT_EQ(pressed.sends[0].words(), std::vector{kAlice});
 
     ASSERT_EQ(onChallengeZentoPlayer(table, kAlice), kAlice);
     EXPECT_EQ(table.challengeZentoPlayerId, NO_CHALLENGE_PLAYER_ID);
@@ -157,12 +157,12 @@ TEST_F(Call, FirstCatchFinesTwoCardsAndLaterCatchesAreIgnoredUntilTheNextPlay) {
 
     const StepResult fine = finePlayer(table, kAlice, random);
     ASSERT_EQ(fine.sends.size(), 1u);
-    EXPECT_EQ(fine.sends[0].code, EventCode::FINE_PLAYER);
+    EXPECT_EQ(fine.sends[0].code(), EventCode::FINE_PLAYER);
     EXPECT_EQ(fine.sends[0].by, Sender::MASTER);
-    EXPECT_EQ(literals({fine.sends[0].payload.begin() + 1, fine.sends[0].payload.end()}), "B1 B2");
+    EXPECT_EQ(literals(fine.sends[0].tailWords()), "B1 B2");
     EXPECT_EQ(table.zentoCards.size(), 3u) << "the receivers take the cards, not the master's draw";
 
-    const std::vector<std::int32_t> ids(fine.sends[0].payload.begin() + 1, fine.sends[0].payload.end());
+    const std::vector<std::int32_t> ids(fine.sends[0].tailWords());
     EXPECT_EQ(onFinePlayer(table, kAlice, ids).messages, std::vector<std::string>{"DRAW 2 CARDS"});
     EXPECT_EQ(literals(table.handOf(kAlice)), "R5 B1 B2");
     EXPECT_EQ(literals(table.zentoCards), "B3");
@@ -218,9 +218,9 @@ TEST_F(Call, FineOnAShortPileRebuildsItFirst) {
     top("R1 R2 R3");  // discard pile R9 R1 R2 R3
     const StepResult fine = finePlayer(table, kAlice, random);
     ASSERT_EQ(codes(fine), (std::vector{EventCode::SEND_DRAW_PILE, EventCode::FINE_PLAYER}));
-    const auto& pile = fine.sends[0].payload;
+    const auto& pile = fine.sends[0].words();
     ASSERT_EQ(pile.size(), 5u);
-    EXPECT_EQ(fine.sends[1].payload, (std::vector{kAlice, pile[0], pile[1]}));
+    EXPECT_EQ(fine.sends[1].words(), (std::vector{kAlice, pile[0], pile[1]}));
     EXPECT_TRUE(table.zentoDiscardPile.empty());
 }
 
@@ -241,7 +241,7 @@ TEST_F(Call, DrawnCardPlayedAtOnceFromAOneCardHandCallsFirst) {
     ZentoTable received = table;
     ASSERT_FALSE(onSayZento(received, kAlice).ignored);
     EXPECT_EQ(received.challengeZentoPlayerId, kAlice);
-    ASSERT_FALSE(onFromDeckToDiscardPile(received, cards, kAlice, draw.sends[1].payload[1], random).ignored);
+    ASSERT_FALSE(onFromDeckToDiscardPile(received, cards, kAlice, draw.sends[1].words()[1], random).ignored);
     EXPECT_EQ(received.challengeZentoPlayerId, NO_CHALLENGE_PLAYER_ID);
 
     // A kept card needs no call.
@@ -296,15 +296,15 @@ TEST_P(DrawFourAnswers, PenaltyAndNextPlayerFollowTheAnswer) {
         c.challenge ? challengeYesClicked(table, random) : challengeNoClicked(table, random);
     ASSERT_EQ(answer.result.sends.size(), 1u);
     const Announcement sent = answer.result.sends[0];
-    EXPECT_EQ(sent.code, c.code);
+    EXPECT_EQ(sent.code(), c.code);
     EXPECT_EQ(sent.by, Sender::THIS_DEVICE);
-    EXPECT_EQ(sent.payload.front(), c.drawer);
-    EXPECT_EQ(sent.payload.size(), c.drawn + 1);
+    EXPECT_EQ(sent.words().front(), c.drawer);
+    EXPECT_EQ(sent.words().size(), c.drawn + 1);
     EXPECT_EQ(answer.answererPlaysNow.has_value(), c.answererPlaysNow);
     EXPECT_EQ(table, beforeAnswer) << "the answering device's table changes only when the answer arrives";
 
     // Every device applies the answer.
-    const std::vector<std::int32_t> ids(sent.payload.begin() + 1, sent.payload.end());
+    const std::vector<std::int32_t> ids(sent.tailWords());
     StepResult received;
     if (c.code == EventCode::DRAW_FOUR_CARDS) received = onDrawFourCards(table, c.drawer, ids);
     if (c.code == EventCode::DRAW_SIX_CARDS) received = onDrawSixCards(table, c.drawer, ids);
@@ -320,7 +320,7 @@ TEST_P(DrawFourAnswers, PenaltyAndNextPlayerFollowTheAnswer) {
     } else {
         ASSERT_EQ(codes(received), (std::vector{EventCode::PLAYER_TURN, EventCode::HIGHLIGHT_CARD}));
         // Against the chosen colour and the draw four's value.
-        EXPECT_EQ(received.sends[1].payload,
+        EXPECT_EQ(received.sends[1].words(),
                   (std::vector<std::int32_t>{kCarol, toInt(Card::ZentoCardColor::GREEN), Card::CONSIDER_COLOR,
                                              toInt(Card::ZentoCardValue::DRAW_FOUR)}));
     }
@@ -383,9 +383,8 @@ TEST_F(DrawFour, PenaltyTakesWhatThereIsWhenBothPilesRunOut) {
     table.hasSameColorCards = 0;
     const DrawFourAnswer answer = challengeYesClicked(table, random);
     ASSERT_EQ(answer.result.sends.size(), 1u);
-    EXPECT_EQ(answer.result.sends[0].payload.size(), 3u);
-    onDrawSixCards(table, kBob,
-                   {answer.result.sends[0].payload.begin() + 1, answer.result.sends[0].payload.end()});
+    EXPECT_EQ(answer.result.sends[0].words().size(), 3u);
+    onDrawSixCards(table, kBob, answer.result.sends[0].tailWords());
     EXPECT_EQ(literals(table.handOf(kBob)), "Y1 B2 B3");
     EXPECT_TRUE(table.zentoCards.empty());
     EXPECT_EQ(table.currentPlayer(), kCarol);

@@ -11,13 +11,13 @@ namespace {
 using Color = Card::ZentoCardColor;
 
 Announcement turn(int player) {
-    return {EventCode::PLAYER_TURN, {player}, Sender::MASTER};
+    return Announcement::ofWords(EventCode::PLAYER_TURN, {player}, Sender::MASTER);
 }
 Announcement highlight(int player, int color, int value) {
-    return {EventCode::HIGHLIGHT_CARD, {player, color, 1, value}, Sender::MASTER};
+    return Announcement::ofWords(EventCode::HIGHLIGHT_CARD, {player, color, 1, value}, Sender::MASTER);
 }
 Announcement skipped(int player) {
-    return {EventCode::PLAYER_SKIPPED, {player}, Sender::MASTER};
+    return Announcement::ofWords(EventCode::PLAYER_SKIPPED, {player}, Sender::MASTER);
 }
 
 class CardEffectsTest : public RulesFixture {
@@ -123,9 +123,9 @@ TEST_F(CardEffectsTest, DrawTwoTakesTheTopTwoForTheVictimAndSkipsIt) {
     const StepResult r = play(1, "G+2");
     EXPECT_EQ(literals(table.zentoCards), "Y3");
     EXPECT_EQ(r.sends,
-              (std::vector<Announcement>{{EventCode::DRAW_TWO_CARD, {2, y[0], y[1], 1, 1}, Sender::MASTER},
-                                         turn(3),
-                                         highlight(3, 2, 10)}));
+              (std::vector<Announcement>{
+                  Announcement::ofWords(EventCode::DRAW_TWO_CARD, {2, y[0], y[1], 1, 1}, Sender::MASTER),
+                  turn(3), highlight(3, 2, 10)}));
     // Receipt: both already left the pile here, so only the hand changes.
     const StepResult got = onDrawTwoCard(table, 2, y[0], y[1], 1, 1);
     EXPECT_EQ(got.messages, std::vector<std::string>{"DRAW 2 CARDS"});
@@ -154,22 +154,22 @@ TEST_F(CardEffectsTest, DrawTwoOverARebuildLeavesDevicesEqual) {
         onPushedZentoCard(other.table, other.cards, 1, card, r2);
         EXPECT_TRUE(master.table.zentoDiscardPile.empty()) << c.pile;
         ASSERT_EQ(m.sends.size(), 4u);
-        ASSERT_EQ(m.sends[0].code, EventCode::SEND_DRAW_PILE);
+        ASSERT_EQ(m.sends[0].code(), EventCode::SEND_DRAW_PILE);
         const auto& d2 = m.sends[1];
-        ASSERT_EQ(d2.code, EventCode::DRAW_TWO_CARD);
-        EXPECT_EQ(d2.payload[3], c.flag1) << c.pile;
-        EXPECT_EQ(d2.payload[4], c.flag2) << c.pile;
+        ASSERT_EQ(d2.code(), EventCode::DRAW_TWO_CARD);
+        EXPECT_EQ(d2.words()[3], c.flag1) << c.pile;
+        EXPECT_EQ(d2.words()[4], c.flag2) << c.pile;
         // the rebuilt pile holds the whole discard pile and the G+2 played on it
-        EXPECT_EQ(m.sends[0].payload.size(), 5u);
+        EXPECT_EQ(m.sends[0].words().size(), 5u);
         if (c.flag1 == 1) {
-            EXPECT_EQ(cardLiteral(cards, d2.payload[1]), "Y1");
+            EXPECT_EQ(cardLiteral(cards, d2.words()[1]), "Y1");
         }
-        EXPECT_EQ(d2.payload[c.flag1 == 1 ? 2 : 1], m.sends[0].payload[0]);
+        EXPECT_EQ(d2.words()[c.flag1 == 1 ? 2 : 1], m.sends[0].words()[0]);
 
         for (TableScene* device : {&master, &other}) {
-            onSendDrawPile(device->table, m.sends[0].payload);
-            onDrawTwoCard(device->table, d2.payload[0], d2.payload[1], d2.payload[2], d2.payload[3],
-                          d2.payload[4]);
+            onSendDrawPile(device->table, m.sends[0].words());
+            onDrawTwoCard(device->table, d2.words()[0], d2.words()[1], d2.words()[2], d2.words()[3],
+                          d2.words()[4]);
         }
         EXPECT_EQ(master.table, other.table) << c.pile;
         EXPECT_EQ(master.table.handOf(2).size(), 3u);

@@ -24,8 +24,8 @@ TEST_F(DrawingTest, DrawFoursOnTopGoToTheBottomBeforeTheFirstCard) {
     const StepResult r = drawCardFromDrawPile(table, cards);
     EXPECT_EQ(literals(table.zentoCards), "R3 W4 G1 W4 W4 W4");
     EXPECT_TRUE(std::equal(fours.begin(), fours.end(), table.zentoCards.end() - 3));
-    EXPECT_EQ(r.sends, (std::vector<Announcement>{
-                           {EventCode::DRAWN_BEGIN_CARD, {11, table.zentoCards.front()}, Sender::MASTER}}));
+    EXPECT_EQ(r.sends, (std::vector<Announcement>{Announcement::ofWords(
+                           EventCode::DRAWN_BEGIN_CARD, {11, table.zentoCards.front()}, Sender::MASTER)}));
 }
 
 TEST_F(DrawingTest, APileOfOnlyDrawFoursTurnsNothingUp) {
@@ -52,7 +52,9 @@ TEST_F(DrawingTest, ADrawnCardThatMatchesIsPlayedAtOnceElseKept) {
         EXPECT_EQ(s.table, before) << c.drawn;  // only the receipt changes the table
         EXPECT_EQ(r.drawnCardPlayed, c.played) << c.drawn;
         const auto code = c.played ? EventCode::FROM_DECK_TO_DISCARD_PILE : EventCode::FROM_DECK_TO_PLAYER;
-        EXPECT_EQ(r.sends, (std::vector<Announcement>{{code, {2, id}, Sender::THIS_DEVICE}})) << c.drawn;
+        EXPECT_EQ(r.sends,
+                  (std::vector<Announcement>{Announcement::ofWords(code, {2, id}, Sender::THIS_DEVICE)}))
+            << c.drawn;
         EXPECT_FALSE(r.saysZentoAutomatically);
     }
 }
@@ -76,9 +78,9 @@ TEST_F(DrawingTest, KeptCardJoinsTheHandAndTheTurnPassesAgainstTheSameTop) {
     const StepResult r = onFromDeckToPlayer(table, 2, g2);
     EXPECT_EQ(literals(table.handOf(2)), "Y1 G2");
     EXPECT_EQ(literals(table.zentoCards), "B7");
-    EXPECT_EQ(r.sends,
-              (std::vector<Announcement>{{EventCode::PLAYER_TURN, {3}, Sender::MASTER},
-                                         {EventCode::HIGHLIGHT_CARD, {3, 0, 1, 5}, Sender::MASTER}}));
+    EXPECT_EQ(r.sends, (std::vector<Announcement>{
+                           Announcement::ofWords(EventCode::PLAYER_TURN, {3}, Sender::MASTER),
+                           Announcement::ofWords(EventCode::HIGHLIGHT_CARD, {3, 0, 1, 5}, Sender::MASTER)}));
     EXPECT_TRUE(onFromDeckToPlayer(table, 2, g2).ignored);  // no longer that player's turn
 }
 
@@ -233,15 +235,15 @@ TEST_F(DrawingTest, DrawingFromAnEmptyPileRebuildsItFromTheDiscardPileFirst) {
     EXPECT_EQ(seeded.draws, 4);  // two swaps for five ids
     EXPECT_TRUE(table.zentoDiscardPile.empty());
     ASSERT_EQ(r.sends.size(), 2u);
-    EXPECT_EQ(r.sends[0].code, EventCode::SEND_DRAW_PILE);
+    EXPECT_EQ(r.sends[0].code(), EventCode::SEND_DRAW_PILE);
     EXPECT_EQ(r.sends[0].by, Sender::THIS_DEVICE);
-    auto pile = r.sends[0].payload;
+    auto pile = r.sends[0].words();
     EXPECT_EQ(pile, table.zentoCards);
     std::sort(pile.begin(), pile.end());
     auto expected = discard;
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(pile, expected);
-    EXPECT_EQ(r.sends[1].payload[1], table.zentoCards.front());
+    EXPECT_EQ(r.sends[1].words()[1], table.zentoCards.front());
     EXPECT_EQ(r.drawnCardId, table.zentoCards.front());
     EXPECT_EQ(table.currentZentoCard, cards.at(discard.back()));  // play goes on against the same top
 }
@@ -251,7 +253,8 @@ TEST_F(DrawingTest, WithBothPilesEmptyTheTurnPassesOn) {
     hand(1, "Y1");
     table.currentZentoCard = cards.at(id("R5"));
     const StepResult r = drawCardFromDeck(table, cards, random);
-    EXPECT_EQ(r.sends, (std::vector<Announcement>{{EventCode::PLAYER_TURN_ENDS, {1}, Sender::THIS_DEVICE}}));
+    EXPECT_EQ(r.sends, (std::vector<Announcement>{
+                           Announcement::ofWords(EventCode::PLAYER_TURN_ENDS, {1}, Sender::THIS_DEVICE)}));
     EXPECT_FALSE(r.drawnCardId);
 }
 
@@ -285,7 +288,7 @@ TEST_F(DrawingTest, APenaltyLongerThanThePileIsTakenFromTheRebuiltPileOnly) {
     SeededRandom seeded(5);
     const PenaltyDraw d = drawSixCards(table, seeded);
     ASSERT_EQ(d.result.sends.size(), 1u);
-    EXPECT_EQ(d.result.sends[0].code, EventCode::SEND_DRAW_PILE);
+    EXPECT_EQ(d.result.sends[0].code(), EventCode::SEND_DRAW_PILE);
     EXPECT_EQ(d.result.sends[0].by, Sender::THIS_DEVICE);
     EXPECT_EQ(d.ids, std::vector<std::int32_t>(table.zentoCards.begin(), table.zentoCards.begin() + 6));
     EXPECT_EQ(table.zentoCards.size(), 9u);

@@ -33,7 +33,7 @@ TEST_P(BeginTest, FirstCardDecidesWhoBegins) {
     if (c.chooser >= 0) {
         EXPECT_EQ(r.colorChooserId, players[static_cast<std::size_t>(c.chooser)]) << c.card;
         ASSERT_EQ(r.sends.size(), 1u);
-        EXPECT_EQ(r.sends[0].code, EventCode::CHOOSE_COLOR);
+        EXPECT_EQ(r.sends[0].code(), EventCode::CHOOSE_COLOR);
         const StepResult chosen = onColorChoosen(table, cards, *r.colorChooserId, 1);
         EXPECT_EQ(table.currentZentoCard, cards.coloredWild(1, false));
         EXPECT_EQ(table.highlights->at(3), -1);
@@ -58,8 +58,8 @@ TEST(FirstCardTest, DrawTwoFirstGivesTheSecondSeatTwoCards) {
     ScriptedRandom random;
     placeBeginCard(s.table, s.cards, s.table.zentoCards.front());
     const StepResult r = whoShouldBeginTheGame(s.table, s.cards, random);
-    ASSERT_EQ(r.sends[0].code, EventCode::DRAW_TWO_CARD);
-    EXPECT_EQ(r.sends[0].payload[0], 11);
+    ASSERT_EQ(r.sends[0].code(), EventCode::DRAW_TWO_CARD);
+    EXPECT_EQ(r.sends[0].words()[0], 11);
     EXPECT_EQ(s.literals(s.table.zentoCards), "B3");
 }
 

@@ -140,8 +140,8 @@ private:
     }
 
     StepResult receive(Device& d, const Announcement& a) {
-        const auto& p = a.payload;
-        switch (a.code) {
+        const auto p = a.words();
+        switch (a.code()) {
             case EventCode::SEND_DRAW_PILE:
                 onSendDrawPile(d.table, p);
                 return {};
@@ -153,8 +153,8 @@ private:
                 return {};
             case EventCode::CHOOSE_COLOR:
                 if (!d.master) return {};
-                return StepResult{
-                    {{EventCode::COLOR_CHOOSEN, {p[0], decide_.range(0, 4)}, Sender::THIS_DEVICE}}};
+                return StepResult{{Announcement::ofWords(EventCode::COLOR_CHOOSEN,
+                                                         {p[0], decide_.range(0, 4)}, Sender::THIS_DEVICE)}};
             case EventCode::COLOR_CHOOSEN:
                 return onColorChoosen(d.table, cards_, p[0], p[1]);
             case EventCode::DRAW_TWO_CARD:
@@ -189,7 +189,7 @@ private:
             queue(d.result);
             std::vector<std::int32_t> payload = {player};
             payload.insert(payload.end(), d.ids.begin(), d.ids.end());
-            pending_.push_back({EventCode::NO_CHALLENGE, payload, Sender::THIS_DEVICE});
+            pending_.push_back(Announcement::ofWords(EventCode::NO_CHALLENGE, payload, Sender::THIS_DEVICE));
             return;
         }
         const auto& h = *t.highlights;
@@ -203,15 +203,16 @@ private:
             playable[static_cast<std::size_t>(decide_.range(0, static_cast<int>(playable.size())))];
         const Card& c = cards_.at(card);
         if (!isWild(c)) {
-            pending_.push_back({EventCode::PUSHED_ZENTO_CARD, {player, card}, Sender::THIS_DEVICE});
-        } else if (c.cardValue == Card::ZentoCardValue::WILD_CARD) {
             pending_.push_back(
-                {EventCode::PUSHED_WILD_CARD, {player, card, decide_.range(0, 4)}, Sender::THIS_DEVICE});
+                Announcement::ofWords(EventCode::PUSHED_ZENTO_CARD, {player, card}, Sender::THIS_DEVICE));
+        } else if (c.cardValue == Card::ZentoCardValue::WILD_CARD) {
+            pending_.push_back(Announcement::ofWords(
+                EventCode::PUSHED_WILD_CARD, {player, card, decide_.range(0, 4)}, Sender::THIS_DEVICE));
         } else {
             const int held = holdsColorOfTopCard(t, cards_, player) ? 1 : 0;
-            pending_.push_back({EventCode::PUSHED_WILD_FOUR_CARD,
-                                {player, card, decide_.range(0, 4), held},
-                                Sender::THIS_DEVICE});
+            pending_.push_back(Announcement::ofWords(EventCode::PUSHED_WILD_FOUR_CARD,
+                                                     {player, card, decide_.range(0, 4), held},
+                                                     Sender::THIS_DEVICE));
         }
     }
 

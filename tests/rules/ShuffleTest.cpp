@@ -44,7 +44,7 @@ TEST(ShuffleTest, TheMasterSendsThePileEvenWhenThereIsNothingToShuffle) {
         EXPECT_EQ(deck, before);
         EXPECT_TRUE(random.calls.empty());
         ASSERT_EQ(r.sends.size(), 1u);
-        EXPECT_EQ(r.sends[0], (Announcement{EventCode::SEND_DRAW_PILE, before, Sender::MASTER}));
+        EXPECT_EQ(r.sends[0], (Announcement::ofWords(EventCode::SEND_DRAW_PILE, before, Sender::MASTER)));
     }
 }
 

@@ -36,8 +36,8 @@ TEST_F(TimeoutTest, TestsAreTakenInOrderAndAGameOverStopsThemAll) {
     ScriptedRandom random({2});
     auto d = onTurnTimeEnds(table, {true, true, true, false}, random);
     EXPECT_EQ(d.action, TimeoutAction::END_LOCAL_TURN);
-    EXPECT_EQ(d.result.sends,
-              (std::vector<Announcement>{{EventCode::PLAYER_TURN_ENDS, {5}, Sender::THIS_DEVICE}}));
+    EXPECT_EQ(d.result.sends, (std::vector<Announcement>{Announcement::ofWords(EventCode::PLAYER_TURN_ENDS,
+                                                                               {5}, Sender::THIS_DEVICE)}));
     EXPECT_EQ(onTurnTimeEnds(table, {false, true, true, false}, random).action,
               TimeoutAction::ANSWER_CHALLENGE);
     d = onTurnTimeEnds(table, {false, false, true, false}, random);
@@ -69,10 +69,10 @@ TEST_F(TimeoutTest, TurnEndsPassesTheTurnAgainstTheSameTopCard) {
     EXPECT_EQ(r.messages, std::vector<std::string>{"TIME OUT! SKIPPED"});
     EXPECT_EQ(table.zentoGamePlayerIndex, 0);
     EXPECT_EQ(table.zentoDiscardPile, before);
-    EXPECT_EQ(r.sends,
-              (std::vector<Announcement>{{EventCode::PLAYER_SKIPPED, {6}, Sender::MASTER},
-                                         {EventCode::PLAYER_TURN, {4}, Sender::MASTER},
-                                         {EventCode::HIGHLIGHT_CARD, {4, 0, 1, 7}, Sender::MASTER}}));
+    EXPECT_EQ(r.sends, (std::vector<Announcement>{
+                           Announcement::ofWords(EventCode::PLAYER_SKIPPED, {6}, Sender::MASTER),
+                           Announcement::ofWords(EventCode::PLAYER_TURN, {4}, Sender::MASTER),
+                           Announcement::ofWords(EventCode::HIGHLIGHT_CARD, {4, 0, 1, 7}, Sender::MASTER)}));
     // the green seven of the next player matches by value
     EXPECT_EQ(playableCards(cards, table.handOf(4), (*table.highlights)[1], (*table.highlights)[3]).size(),
               1u);
