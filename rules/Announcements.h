@@ -86,6 +86,8 @@ struct StepResult {
     int rebuilds = 0;
     // The player emptied its hand: the game ends.
     std::optional<std::int32_t> finishedPlayerId;
+    // A catch that stands: the master fines this player now (finePlayer).
+    std::optional<std::int32_t> finePlayerId;
     // Run the call check (call/challenge rules) for this player now.
     std::optional<std::int32_t> callCheckPlayerId;
     // A first-card wild: this player chooses the colour (CHOOSE_COLOR announced).

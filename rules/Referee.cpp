@@ -4,8 +4,10 @@
 #include <array>
 #include <deque>
 #include <span>
+#include <type_traits>
 #include <utility>
 
+#include "rules/ApplyEvent.h"
 #include "rules/BotPlayer.h"
 #include "rules/CallAndChallenge.h"
 #include "rules/CardEffects.h"
@@ -96,88 +98,62 @@ private:
         send({BeginGame{}});
     }
 
-    // ---- the event handler every device runs ----
+    // ---- the event handler every device runs (applyTo), and the master's part after it ----
     void apply(const Announcement& a) {
         std::visit([&](const auto& e) { on(e); }, a.event);
     }
 
-    void on(const SendZentoPlayersList& e) {
-        if (const SeatChange seats = seatDealtPlayers(table_, e.playerIds); seats.ignored)
-            return fail("seat list refused: " + seats.reason);
-    }
-    void on(const SendPlayerZentoCards& e) {
-        // Room for the draws of a usual game, so the hand is not reallocated on the way.
-        std::vector<std::int32_t> hand;
-        hand.reserve(2 * kCardsPerSeat);
-        hand.assign(e.cardIds.begin(), e.cardIds.end());
-        if (const SeatChange dealt = dealHand(table_, e.playerId, std::move(hand)); dealt.ignored)
-            return fail("hand refused: " + dealt.reason);
+    template <class E>
+    void on(const E& e) {
+        if constexpr (!requires { applyTo(table_, cards_, e, random_); }) {
+            fail("unexpected event " + std::to_string(static_cast<int>(E::kCode)));
+        } else if constexpr (std::is_void_v<decltype(applyTo(table_, cards_, e, random_))>) {
+            applyTo(table_, cards_, e, random_);
+            settled(e);
+        } else {
+            after(e, applyTo(table_, cards_, e, random_));
+        }
     }
     void on(const SendDrawPile& e) {
         if (const auto why = drawPileRefusal(table_, e.cardIds)) return fail("draw pile refused: " + *why);
-        onSendDrawPile(table_, e.cardIds);
+        applyTo(table_, cards_, e, random_);
         // The discard pile grows one card per play; one block for the whole deck spares its
         // reallocations.
         table_.zentoDiscardPile.reserve(TOTAL_ZENTO_CARDS);
         dealt_ = true;
     }
-    void on(const BeginGame&) { step(drawCardFromDrawPile(table_, cards_)); }
-    void on(const DrawnBeginCard& e) {
-        if (step(placeBeginCard(table_, cards_, e.cardId)))
-            step(whoShouldBeginTheGame(table_, cards_, random_));
-    }
-    void on(const PlayerTurn& e) { lapseCallAtTurn(table_, e.playerId); }
-    void on(const PlayerSkipped&) {}
-    void on(const SynchMaxPlayers&) {}
-    void on(const HighlightCard& e) {
-        onHighlightCard(table_, {e.playerId, static_cast<std::int32_t>(e.color), e.considerColor, e.value});
+
+    // After an event without a step: a bot's decision, when the event asks one for it.
+    void settled(const HighlightCard& e) {
         if (IsPlayerBot(e.playerId)) schedule({BotAction::Kind::TURN, e.playerId});
     }
-    void on(const ChooseColor& e) {
+    void settled(const ChooseColor& e) {
         if (IsPlayerBot(e.playerId)) schedule({BotAction::Kind::CHOOSE_COLOR, e.playerId});
     }
-    void on(const ColorChoosen& e) {
-        step(onColorChoosen(table_, cards_, e.playerId, static_cast<std::int32_t>(e.color)));
-    }
-    void on(const PushedZentoCard& e) {
-        ++game_.stats.plays;
-        afterPlay(onPushedZentoCard(table_, cards_, e.playerId, e.cardId, random_));
-    }
-    void on(const PushedWildCard& e) {
-        ++game_.stats.plays;
-        afterPlay(onPushedWildCard(table_, cards_, e.playerId, e.cardId, static_cast<std::int32_t>(e.color)));
-    }
-    void on(const PushedWildFourCard& e) {
-        ++game_.stats.plays;
-        afterPlay(onPushedWildFourCard(table_, cards_, e.playerId, e.cardId,
-                                       static_cast<std::int32_t>(e.color), e.heldColorInPlay ? 1 : 0));
-    }
-    void on(const DrawTwoCard& e) {
-        step(onDrawTwoCard(table_, e.playerId, e.cardIds[0], e.cardIds[1], e.takenOffTop[0] ? 1 : 0,
-                           e.takenOffTop[1] ? 1 : 0));
-    }
-    void on(const FromDeckToPlayer& e) { step(onFromDeckToPlayer(table_, e.playerId, e.cardId)); }
-    void on(const FromDeckToDiscardPile& e) {
-        step(onFromDeckToDiscardPile(table_, cards_, e.playerId, e.cardId, random_));
-    }
-    void on(const SayZento& e) { step(onSayZento(table_, e.playerId)); }
-    void on(const ChallengeZentoPlayer& e) {
-        ZentoCatch caught = onZentoCatch(table_, e.playerId);
-        if (!step(std::move(caught.result))) return;
-        if (caught.finedPlayerId) {
+    template <class Other>
+    void settled(const Other&) {}
+
+    // After an event's step: its announcements, and what the master does next.
+    void after(const PushedZentoCard&, StepResult&& result) { played(std::move(result)); }
+    void after(const PushedWildCard&, StepResult&& result) { played(std::move(result)); }
+    void after(const PushedWildFourCard&, StepResult&& result) { played(std::move(result)); }
+    void after(const ChallengeZentoPlayer&, StepResult&& result) {
+        const auto fined = result.finePlayerId;
+        if (!step(std::move(result))) return;
+        if (fined) {
             ++game_.stats.fines;
-            step(finePlayer(table_, *caught.finedPlayerId, random_));
+            step(finePlayer(table_, *fined, random_));
         }
     }
-    void on(const FinePlayer& e) { step(onFinePlayer(table_, e.playerId, e.cardIds)); }
-    void on(const DrawFourCards& e) { step(onDrawFourCards(table_, e.playerId, e.cardIds)); }
-    void on(const DrawSixCards& e) { step(onDrawSixCards(table_, e.playerId, e.cardIds)); }
-    void on(const NoChallenge& e) { step(onNoChallenge(table_, e.playerId, e.cardIds)); }
-    void on(const PlayerTurnEnds& e) { step(onPlayerTurnEnds(table_, e.playerId)); }
-    // Nothing a bot-only game sends.
+    // Every other event: its step's announcements, if it ran one.
     template <class Other>
-    void on(const Other&) {
-        fail("unexpected event " + std::to_string(static_cast<int>(Other::kCode)));
+    void after(const Other&, StepResult&& result) {
+        step(std::move(result));
+    }
+
+    void played(StepResult&& result) {
+        ++game_.stats.plays;
+        afterPlay(std::move(result));
     }
 
     // A card left a hand: the end of the game, or the call check and the draw four's answer.

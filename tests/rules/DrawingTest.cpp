@@ -268,7 +268,8 @@ TEST_F(DrawingTest, ACopyThatMayNotRebuildPassesTheTurnOnAnEmptyPile) {
     EXPECT_TRUE(copy.zentoDiscardPile.empty());
     EXPECT_EQ(copy.currentZentoCard, table.currentZentoCard);
     const StepResult r = drawCardFromDeck(copy, cards, random);
-    EXPECT_EQ(r.sends, (std::vector<Announcement>{{EventCode::PLAYER_TURN_ENDS, {1}, Sender::THIS_DEVICE}}));
+    EXPECT_EQ(r.sends, (std::vector<Announcement>{
+                           Announcement::ofWords(EventCode::PLAYER_TURN_ENDS, {1}, Sender::THIS_DEVICE)}));
     EXPECT_EQ(table, before);
 }
 

@@ -11,6 +11,7 @@
 #include <numeric>
 
 #include "RulesFixture.h"
+#include "rules/ApplyEvent.h"
 #include "rules/BotPlayer.h"
 #include "rules/CallAndChallenge.h"
 #include "rules/CardEffects.h"
@@ -139,44 +140,15 @@ private:
         }
     }
 
+    // Every device applies the event by the rules' own apply; asked for a colour, the master's
+    // player answers.
     StepResult receive(Device& d, const Announcement& a) {
-        const auto p = a.words();
-        switch (a.code()) {
-            case EventCode::SEND_DRAW_PILE:
-                onSendDrawPile(d.table, p);
-                return {};
-            case EventCode::DRAWN_BEGIN_CARD:
-                placeBeginCard(d.table, cards_, p[1]);
-                return whoShouldBeginTheGame(d.table, cards_, d.random);
-            case EventCode::HIGHLIGHT_CARD:
-                onHighlightCard(d.table, {p[0], p[1], p[2], p[3]});
-                return {};
-            case EventCode::CHOOSE_COLOR:
-                if (!d.master) return {};
-                return StepResult{{Announcement::ofWords(EventCode::COLOR_CHOOSEN,
-                                                         {p[0], decide_.range(0, 4)}, Sender::THIS_DEVICE)}};
-            case EventCode::COLOR_CHOOSEN:
-                return onColorChoosen(d.table, cards_, p[0], p[1]);
-            case EventCode::DRAW_TWO_CARD:
-                return onDrawTwoCard(d.table, p[0], p[1], p[2], p[3], p[4]);
-            case EventCode::PUSHED_ZENTO_CARD:
-                return onPushedZentoCard(d.table, cards_, p[0], p[1], d.random);
-            case EventCode::PUSHED_WILD_CARD:
-                return onPushedWildCard(d.table, cards_, p[0], p[1], p[2]);
-            case EventCode::PUSHED_WILD_FOUR_CARD:
-                return onPushedWildFourCard(d.table, cards_, p[0], p[1], p[2], p[3]);
-            case EventCode::FROM_DECK_TO_PLAYER:
-                return onFromDeckToPlayer(d.table, p[0], p[1]);
-            case EventCode::FROM_DECK_TO_DISCARD_PILE:
-                return onFromDeckToDiscardPile(d.table, cards_, p[0], p[1], d.random);
-            case EventCode::PLAYER_TURN_ENDS:
-                return onPlayerTurnEnds(d.table, p[0]);
-            case EventCode::NO_CHALLENGE:
-                // The answer to a draw four without a challenge: take the cards, then the turn moves on.
-                return onNoChallenge(d.table, p[0], {p.begin() + 1, p.end()});
-            default:
-                return {};
+        if (const auto* ask = std::get_if<ChooseColor>(&a.event); ask && d.master) {
+            return StepResult{
+                {{ColorChoosen{ask->playerId, static_cast<Card::ZentoCardColor>(decide_.range(0, 4))},
+                  Sender::THIS_DEVICE}}};
         }
+        return applyEvent(d.table, cards_, a.event, d.random);
     }
 
     void act() {
