@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/Random.h"
-#include "rules/EngineRandomSource.h"
+#include "match/EngineRandomSource.h"
 #include "rules/Referee.h"
 
 namespace {

@@ -1,8 +1,9 @@
 // The random numbers a rule step may use, passed in by the caller.
 //
-// The rules never own a generator: the controller hands in its device's one (see EngineRandomSource.h
-// for the adapter over the engine's zc::Random), tests hand in a seeded or scripted one. Every draw is a
-// uniform integer with the lower bound included and the upper bound excluded.
+// The rules never own a generator: the controller hands in its device's one (see
+// match/EngineRandomSource.h for the adapter over the engine's zc::Random), tests and tools hand in a
+// SeededRandomSource or a scripted one. Every draw is a uniform integer with the lower bound included
+// and the upper bound excluded.
 #pragma once
 
 namespace zc {

@@ -1,4 +1,5 @@
-// Random numbers for rule tests: a scripted list, or the engine's generator under a fixed seed.
+// Random numbers for rule tests: a scripted list, or a generator under a fixed seed. Engine-free, so
+// the rules' tests link the rules alone.
 #pragma once
 
 #include <cstddef>
@@ -6,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Random.h"
 #include "rules/RandomSource.h"
+#include "rules/SeededRandomSource.h"
 
 namespace zc::test {
 
@@ -31,7 +32,7 @@ private:
     std::size_t next_ = 0;
 };
 
-// The engine's generator with a fixed seed, counting its draws.
+// The seeded generator (the engine's sequence for the same seed), counting its draws.
 class SeededRandom final : public RandomSource {
 public:
     explicit SeededRandom(std::uint64_t seed = 1) : random_(seed) {}
@@ -42,7 +43,7 @@ public:
     int draws = 0;
 
 private:
-    Random random_;
+    SeededRandomSource random_;
 };
 
 }  // namespace zc::test

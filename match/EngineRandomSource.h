@@ -1,5 +1,6 @@
-// RandomSource over the engine's generator. Header-only so that zc_rules itself never links the engine:
-// whoever includes this (the controller, tests) links zc_engine.
+// RandomSource over one of the engine's generators. It lives here, above both the engine and the
+// rules, because rules/ includes nothing of the engine. Header-only: whoever includes it (the two
+// controllers, the benchmarks) links zc_engine.
 #pragma once
 
 #include "engine/Random.h"
