@@ -18,6 +18,11 @@ void Random::reseed(std::uint64_t seed) {
     for (auto& word : s_) word = splitmix64(seed);
 }
 
+std::uint64_t Random::streamSeed(std::uint64_t seed, std::uint64_t tag) {
+    std::uint64_t x = seed ^ (tag * 0xD1B54A32D192ED03ull);
+    return splitmix64(x);
+}
+
 std::uint64_t Random::osSeed() {
     std::random_device device;
     return (std::uint64_t(device()) << 32) ^ device();

@@ -17,6 +17,9 @@ public:
     void reseed(std::uint64_t seed);
     // A seed from the operating system's entropy source.
     static std::uint64_t osSeed();
+    // The seed of an independent stream named by `tag` under `seed`: one splitmix64 step over the
+    // two, so neighbouring seeds or tags give unrelated streams and none equals the seed's own.
+    static std::uint64_t streamSeed(std::uint64_t seed, std::uint64_t tag);
 
     std::uint64_t next64();
     // Uniform integer in [minInclusive, maxExclusive); answers minInclusive when the range is empty.

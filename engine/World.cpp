@@ -11,7 +11,8 @@
 namespace zc {
 
 World::World(std::optional<std::uint64_t> seed)
-    : random_(seed ? *seed : Random::osSeed()),
+    : seed_(seed ? *seed : Random::osSeed()),
+      random_(seed_),
       platform_(std::make_unique<Platform>()),
       images_(std::make_unique<ImageStore>(*this)) {}
 
@@ -24,6 +25,12 @@ World::~World() {
     pendingScene_.reset();
     routines_.clear();
     images_.reset();
+}
+
+Random& World::stream(std::uint64_t tag) {
+    auto it = streams_.find(tag);
+    if (it == streams_.end()) it = streams_.emplace(tag, Random(Random::streamSeed(seed_, tag))).first;
+    return it->second;
 }
 
 // ---------------------------------------------------------------- objects

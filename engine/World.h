@@ -95,7 +95,12 @@ public:
     std::optional<double> nextTimedEvent() const;
 
     // ---- device ----
+    // The presentation's generator: tilts, delays, looks. Anything that changes a game draws from
+    // a stream instead, so an animation added or removed never changes the game a seed names.
     Random& random() { return random_; }
+    // The generator named by `tag`, seeded from the World's seed and the tag alone and kept for the
+    // World's life: its draws depend on nothing but the earlier draws from the same stream.
+    Random& stream(std::uint64_t tag);
     Log& log() { return log_; }
     Input& input() { return input_; }
     Screen& screen() { return screen_; }
@@ -224,7 +229,9 @@ private:
     void* instanceOf(std::type_index type) const;
     Component* componentById(std::uint64_t id) const;
 
+    std::uint64_t seed_;
     Random random_;
+    std::map<std::uint64_t, Random> streams_;
     Log log_;
     Input input_;
     Screen screen_;

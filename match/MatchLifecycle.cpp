@@ -35,6 +35,11 @@ namespace {
 // The log view keeps the last lines only; it carries no game information.
 constexpr std::size_t kLogViewChars = 2000;
 
+// The World's stream for everything that changes a match: the deal, the piles rebuilt, the bots'
+// choices and the room code (which room a device meets in decides who it plays). The presentation
+// draws from world().random(), so a seed names the same match whatever the animations do.
+constexpr std::uint64_t kMatchRulesStream = 0x7a636d61746368;  // "zcmatch"
+
 void setActive(GameObject* object, bool active) {
     if (object) object->setActive(active);
 }
@@ -47,7 +52,7 @@ void setText(ui::Text* text, const std::string& value) {
 // ---------------------------------------------------------------- hooks
 
 void PhotonManager::awake() {
-    random_ = std::make_unique<EngineRandomSource>(world().random());
+    random_ = std::make_unique<EngineRandomSource>(world().stream(kMatchRulesStream));
     motion_ = std::make_unique<CardMotion>(world().log());
     motion_->onDeckToDiscardPileEnd = [this] { onFirstCardArrived(); };
     motion_->onWildCardToPileEnd = [this] { showColoredTop(pendingWildColor_, pendingWildDrawFour_); };
@@ -248,7 +253,7 @@ void PhotonManager::createRoom() {
             break;
         case GameMode::CREATE_ROOM:
             if (roomId == ROOM_ID_DOESNT_EXISTS) {
-                roomId = world().random().range(1000, 10000);
+                roomId = random_->range(1000, 10000);
                 rooms::RoomOptions options;
                 options.isVisible = false;
                 options.isOpen = true;

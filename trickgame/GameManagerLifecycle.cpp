@@ -26,6 +26,11 @@ namespace zc {
 
 namespace {
 
+// The World's stream for everything that changes a trick game: the number of cards, the deal and
+// the computer's choices. The presentation draws from world().random(), so a seed names the same
+// game whatever the animations do.
+constexpr std::uint64_t kTrickRulesStream = 0x7a63747269636b;  // "zctrick"
+
 bool shownInScene(const GameObject* object) {
     return object && object->activeInHierarchy();
 }
@@ -42,11 +47,11 @@ void placeInColumn(GameObject* card, int position) {
 // ---------------------------------------------------------------- hooks
 
 void GameManager::awake() {
-    random_ = std::make_unique<EngineRandomSource>(world().random());
+    random_ = std::make_unique<EngineRandomSource>(world().stream(kTrickRulesStream));
     // The menu points at the tutorial until the trick game has been opened once.
     setPref(PrefKey::SHOW_HELP, 0);
     readTutorialState();
-    TOTAL_CARDS = world().random().range(TOTAL_CARDS_LOW, TOTAL_CARDS_HIGH);
+    TOTAL_CARDS = random_->range(TOTAL_CARDS_LOW, TOTAL_CARDS_HIGH);
 }
 
 void GameManager::start() {

@@ -279,7 +279,7 @@ INSTANTIATE_TEST_SUITE_P(Sweep, LeavesAtAnyMoment, ::testing::ValuesIn(anyMoment
 // after the others, and the table is handed back while only the others have it on their piles.
 // Otherwise it is handed back once the chooser's colour picker is open.
 std::unique_ptr<HubTable> firstCardWild(bool masterHearsLate) {
-    for (std::uint64_t seed = 1; seed <= 80; ++seed) {
+    for (std::uint64_t seed = 1; seed <= 120; ++seed) {
         auto t = std::make_unique<HubTable>(3, seed);
         autoPlayAll(*t, seed);
         openPrivate(*t, 3);
