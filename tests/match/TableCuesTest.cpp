@@ -24,8 +24,8 @@ bool shown(const GameObject* o) {
 }
 
 struct Cues {
-    explicit Cues(ScriptedRoom& r) : r(r) {
-        for (auto* c : r.world().allComponents()) {
+    explicit Cues(ScriptedRoom& room) : r(room) {
+        for (auto* c : room.world().allComponents()) {
             if (auto* t = dynamic_cast<TurnCue*>(c)) turn = t;
             if (auto* b = dynamic_cast<CardCountBadges*>(c)) badges = b;
         }
