@@ -143,7 +143,9 @@ void paintCrown(PixelCanvas& c, int rank, float cx, float base) {
     if (points == 2) jewels.push_back({cx, base - 12});
     for (int i = 0; i < points; i += (points == 2 ? 1 : 2))
         jewels.push_back({cx - 44 + 88.0f * float(i) / float(points - 1), tipY});
-    for (auto [jx, jy] : jewels) {
+    for (const auto& jewel : jewels) {
+        // Named copies, not a structured binding: clang 14 cannot capture those in a lambda.
+        const float jx = jewel.first, jy = jewel.second;
         c.fill(
             Box::around(jx, jy, 9, 9), [=](float x, float y) { return sdf::circle(x, y, jx, jy, 6.5f); },
             palette::kInk);

@@ -81,7 +81,9 @@ GameObject* EventSystem::raycast(Vec2 p) const {
 
     // Open drop-down lists lie above everything.
     GameObject* hit = nullptr;
-    for (auto& [order, canvas] : canvases) {
+    for (auto& entry : canvases) {
+        // A named variable, not a structured binding: clang 14 cannot capture those in a lambda.
+        GameObject* canvas = entry.second;
         std::function<void(GameObject*)> walk = [&](GameObject* o) {
             if (!o->activeSelf() || o->isDestroyed()) return;
             // Scroll views clip what is inside them, for the pointer as for drawing.
