@@ -104,7 +104,7 @@ TEST_F(LocalStoreTest, BuyingThroughTheSheetRecordsThePaymentThenHandsTheGameATr
     press("BuyButton");
     EXPECT_EQ(sheetObject(""), nullptr) << "the sheet closes once paid";
     ASSERT_EQ(listener->delivered.size(), 1u);
-    const Product& bought = listener->delivered[0].product;
+    const Product bought = listener->delivered[0].product;  // a copy: the next purchase grows the list
     EXPECT_EQ(bought.definition.id, "coin_6");
     EXPECT_FALSE(bought.transactionID.empty());
     EXPECT_FALSE(listener->delivered[0].restored);
