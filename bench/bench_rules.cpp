@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/Random.h"
-#include "match/EngineRandomSource.h"
+#include "table/EngineRandomSource.h"
 #include "rules/Referee.h"
 
 namespace {

@@ -47,7 +47,7 @@
 #include "rules/BotPlayer.h"
 #include "rules/CallAndChallenge.h"
 #include "rules/CardTable.h"
-#include "match/EngineRandomSource.h"
+#include "table/EngineRandomSource.h"
 #include "rules/ZentoTable.h"
 #include "services/rooms/RoomService.h"
 #include "table/CardMotion.h"

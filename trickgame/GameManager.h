@@ -28,7 +28,7 @@
 #include "engine/Math.h"
 #include "engine/Routine.h"
 #include "rules/Card.h"
-#include "match/EngineRandomSource.h"
+#include "table/EngineRandomSource.h"
 #include "trickgame/ComputerOpponent.h"
 #include "trickgame/TrickRules.h"
 

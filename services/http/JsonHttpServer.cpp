@@ -7,7 +7,7 @@
 #include <cstring>
 #include <utility>
 
-#include "services/HttpWorkerPool.h"
+#include "services/http/HttpWorkerPool.h"
 
 namespace zc::http {
 

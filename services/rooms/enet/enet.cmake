@@ -21,3 +21,8 @@ add_library(zc_rooms_enet_client STATIC
   ${CMAKE_CURRENT_LIST_DIR}/EnetRoomClient.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RoomConnector.cpp)
 target_link_libraries(zc_rooms_enet_client PUBLIC zc_rooms_enet_base zc_rooms_client zc_rooms_enet_server zc_engine)
+
+# What this folder's libraries let their users include.
+zc_public_headers(zc_rooms_enet_base DIRS services/rooms/enet)
+zc_public_headers(zc_rooms_enet_server DIRS services/rooms/enet)
+zc_public_headers(zc_rooms_enet_client DIRS services/rooms/enet)

@@ -1,6 +1,6 @@
-// RandomSource over one of the engine's generators. It lives here, above both the engine and the
-// rules, because rules/ includes nothing of the engine. Header-only: whoever includes it (the two
-// controllers, the benchmarks) links zc_engine.
+// RandomSource over one of the engine's generators. It lives here, in the game code that links both
+// the engine and the rules, because rules/ includes nothing of the engine; the two controllers and
+// the benchmarks take it from here.
 #pragma once
 
 #include "engine/Random.h"
