@@ -83,7 +83,7 @@ class ForgedMoves : public ::testing::TestWithParam<Forgery> {};
 
 TEST_P(ForgedMoves, EveryDeviceTreatsThemAlikeAndTheMatchGoesOn) {
     // Device 0 is an honest person and the master; device 1, the forger, plays nothing itself.
-    HubTable t(2, 42);
+    HubTable t(2, 41);
     AutoPlayerOptions honest;
     honest.startWhenPlayers = 2;
     t.autoPlay(0, honest);
