@@ -9,14 +9,18 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <new>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "rules/EventCode.h"
+#include "rules/EventVisit.h"
 #include "rules/EventWords.h"
 #include "rules/MatchEvent.h"
 #include "rules/SmallVector.h"
@@ -28,9 +32,47 @@ enum class Sender : std::uint8_t {
     THIS_DEVICE,  // sent by the device that ran the step (the mover)
 };
 
+namespace announcement_detail {
+// One bit per event that needs no destructor (every event of ints alone).
+template <std::size_t... I>
+constexpr std::uint32_t plainEvents(std::index_sequence<I...>) {
+    return ((std::is_trivially_destructible_v<std::variant_alternative_t<I, MatchEvent>> ? 1U << I : 0U) | ...);
+}
+static_assert(std::variant_size_v<MatchEvent> <= 32, "one bit per event");
+inline constexpr std::uint32_t kPlainEvents = plainEvents(std::make_index_sequence<std::variant_size_v<MatchEvent>>{});
+}  // namespace announcement_detail
+
 struct Announcement {
-    MatchEvent event;
+    // In a union so that copying, moving and destroying the event take visitEvent's inlined
+    // switch rather than std::variant's table of function pointers (rules/EventVisit.h): every
+    // announcement is moved and destroyed a few times on its way from a rule step to the table.
+    union {
+        MatchEvent event;
+    };
     Sender by = Sender::MASTER;
+
+    Announcement() : event() {}
+    // From one event (a struct of MatchEvent.h, or a MatchEvent) and its sender.
+    template <class E>
+        requires(!std::is_same_v<std::remove_cvref_t<E>, Announcement> && std::is_constructible_v<MatchEvent, E &&>)
+    Announcement(E&& e, Sender sender = Sender::MASTER) : by(sender) {
+        place(std::forward<E>(e));
+    }
+    Announcement(const Announcement& other) : by(other.by) { place(other.event); }
+    Announcement(Announcement&& other) noexcept : by(other.by) { place(std::move(other.event)); }
+    Announcement& operator=(const Announcement& other) {
+        if (this != &other) *this = Announcement(other);
+        return *this;
+    }
+    Announcement& operator=(Announcement&& other) noexcept {
+        if (this != &other) {
+            destroy();
+            place(std::move(other.event));
+            by = other.by;
+        }
+        return *this;
+    }
+    ~Announcement() { destroy(); }
 
     // The code it goes out under, and its words in wire order (empty for a text).
     EventCode code() const { return codeOf(event).value_or(EventCode{}); }
@@ -54,7 +96,34 @@ struct Announcement {
         return {*std::move(event), by};
     }
 
-    bool operator==(const Announcement&) const = default;
+    friend bool operator==(const Announcement& a, const Announcement& b) {
+        return a.event == b.event && a.by == b.by;
+    }
+
+private:
+    // Builds the event in the union, from one alternative or from any event.
+    template <class E>
+    void place(E&& e) {
+        using T = std::remove_cvref_t<E>;
+        if constexpr (std::is_same_v<T, MatchEvent>) {
+            visitEvent(
+                [&](auto&& alternative) {
+                    using A = std::remove_cvref_t<decltype(alternative)>;
+                    ::new (static_cast<void*>(&event))
+                        MatchEvent(std::in_place_type<A>, std::forward<decltype(alternative)>(alternative));
+                },
+                std::forward<E>(e));
+        } else {
+            ::new (static_cast<void*>(&event)) MatchEvent(std::forward<E>(e));
+        }
+    }
+    // Ends the event's alternative; the variant around it holds nothing that needs ending. Most
+    // events are plain ints, which need no end at all: one bit test spares them the switch.
+    void destroy() {
+        if ((announcement_detail::kPlainEvents >> event.index()) & 1U) return;
+        visitEvent([](auto& alternative) { std::destroy_at(&alternative); }, event);
+    }
+
 };
 
 struct StepResult {

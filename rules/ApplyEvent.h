@@ -199,7 +199,7 @@ inline StepResult applyTo(ZentoTable& table, const CardTable&, const PlayerTurnE
 
 inline StepResult applyEvent(ZentoTable& table, const CardTable& cards, const MatchEvent& event,
                              RandomSource& random) {
-    return std::visit(
+    return visitEvent(
         [&](const auto& e) -> StepResult {
             if constexpr (!requires { applyTo(table, cards, e, random); }) {
                 return StepResult::ignoredBecause(

@@ -53,6 +53,7 @@
 
 #include "rules/Card.h"
 #include "rules/EventCode.h"
+#include "rules/EventVisit.h"
 
 namespace zc {
 
@@ -314,7 +315,7 @@ using MatchEvent =
 // The player an event names: its first word, or a call text's caller; 0 for an event that names
 // nobody (the pile, the seat list, BEGIN_GAME, chat).
 inline std::int32_t namedPlayerOf(const MatchEvent& event) {
-    return std::visit(
+    return visitEvent(
         [](const auto& e) -> std::int32_t {
             using T = std::decay_t<decltype(e)>;
             if constexpr (std::is_same_v<T, SendZentoMessage>)

@@ -100,7 +100,7 @@ private:
 
     // ---- the event handler every device runs (applyTo), and the master's part after it ----
     void apply(const Announcement& a) {
-        std::visit([&](const auto& e) { on(e); }, a.event);
+        visitEvent([&](const auto& e) { on(e); }, a.event);
     }
 
     template <class E>
