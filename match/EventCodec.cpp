@@ -156,7 +156,7 @@ std::string textOf(const T& e) {
 }
 
 // The typed event of words that passed their row's checks, the length among them.
-MatchEvent eventOfCheckedWords(EventCode code, std::span<const std::int32_t> words) {
+DecodeResult eventOfCheckedWords(EventCode code, std::span<const std::int32_t> words) {
     const event_words::Maker& maker = event_words::kMakers[static_cast<std::uint8_t>(code)];
     if (!maker.fits(words.size())) {
         // The row and the struct disagree on the words of this code: the table grew alone.
@@ -164,7 +164,10 @@ MatchEvent eventOfCheckedWords(EventCode code, std::span<const std::int32_t> wor
                      words.size());
         std::abort();
     }
-    return maker.build(code, words);
+    return event_words::buildEvent<DecodeResult>(maker, code, words, [](auto&& e) {
+        using T = std::remove_cvref_t<decltype(e)>;
+        return DecodeResult(std::in_place_type<MatchEvent>, std::in_place_type<T>, std::move(e));
+    });
 }
 
 DecodeResult decodeInts(const EventShape& row, std::span<const std::int32_t> words, std::int32_t senderId,

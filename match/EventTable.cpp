@@ -130,7 +130,19 @@ constexpr std::array kTable = {
 
 static_assert(std::is_sorted(kTable.begin(), kTable.end(),
                              [](const EventShape& a, const EventShape& b) { return a.code < b.code; }),
-              "rows in code order, so a code is found by binary search");
+              "rows in code order");
+
+// Each code's row, looked up directly: the decoder finds a row for every event it receives.
+constexpr std::uint8_t kNoRow = 0xFF;
+constexpr std::array<std::uint8_t, 256> rowsOfCodes() {
+    std::array<std::uint8_t, 256> rows{};
+    rows.fill(kNoRow);
+    for (std::size_t i = 0; i < kTable.size(); ++i)
+        rows[static_cast<std::uint8_t>(kTable[i].code)] = static_cast<std::uint8_t>(i);
+    return rows;
+}
+constexpr std::array<std::uint8_t, 256> kRowOfCode = rowsOfCodes();
+static_assert(kTable.size() < kNoRow, "a row number fits in a byte");
 
 }  // namespace
 
@@ -139,10 +151,8 @@ std::span<const EventShape> eventTable() {
 }
 
 const EventShape* findEventShape(std::uint8_t code) {
-    const auto it = std::lower_bound(
-        kTable.begin(), kTable.end(), code,
-        [](const EventShape& row, std::uint8_t c) { return static_cast<std::uint8_t>(row.code) < c; });
-    return it != kTable.end() && static_cast<std::uint8_t>(it->code) == code ? &*it : nullptr;
+    const std::uint8_t row = kRowOfCode[code];
+    return row == kNoRow ? nullptr : &kTable[row];
 }
 
 EventRoute route(std::uint8_t code) {

@@ -17,6 +17,7 @@
 #include <variant>
 #include <vector>
 
+#include "rules/EventVisit.h"
 #include "rules/MatchEvent.h"
 
 namespace zc {
@@ -131,20 +132,19 @@ constexpr int codeCount() {
         return 1;
 }
 
-using Builder = MatchEvent (*)(EventCode code, std::span<const std::int32_t> words);
-
-// How to build the event of one code, and how many words it takes.
+// Which event a code makes, and how many words it takes.
 struct Maker {
-    Builder build = nullptr;
+    static constexpr std::uint8_t kNone = 0xFF;
+    std::uint8_t index = kNone;  // the event's alternative of MatchEvent
     std::size_t fixed = 0;
     bool tail = false;
 
-    bool fits(std::size_t words) const { return build && (tail ? words >= fixed : words == fixed); }
+    bool fits(std::size_t words) const { return index != kNone && (tail ? words >= fixed : words == fixed); }
 };
 using Makers = std::array<Maker, 256>;
 
 template <class T>
-MatchEvent build(EventCode code, std::span<const std::int32_t> words) {
+T build(EventCode code, std::span<const std::int32_t> words) {
     T e{};
     std::size_t at = 0;
     std::apply(
@@ -155,23 +155,38 @@ MatchEvent build(EventCode code, std::span<const std::int32_t> words) {
     return e;
 }
 
-template <class T>
+template <std::size_t I>
 constexpr void addMaker(Makers& makers) {
+    using T = std::variant_alternative_t<I, MatchEvent>;
     if constexpr (!isText<T>()) {
         for (int c = static_cast<int>(T::kCode); c < static_cast<int>(T::kCode) + codeCount<T>(); ++c)
-            makers[static_cast<std::size_t>(c)] = {&build<T>, fixedWords<T>(), hasTail<T>()};
+            makers[static_cast<std::size_t>(c)] = {static_cast<std::uint8_t>(I), fixedWords<T>(), hasTail<T>()};
     }
 }
 
 template <std::size_t... I>
 constexpr Makers makeMakers(std::index_sequence<I...>) {
     Makers makers{};
-    (addMaker<std::variant_alternative_t<I, MatchEvent>>(makers), ...);
+    (addMaker<I>(makers), ...);
     return makers;
 }
 
 // Every event that is not text, by code.
 inline constexpr Makers kMakers = makeMakers(std::make_index_sequence<std::variant_size_v<MatchEvent>>{});
+
+// make(event) for the typed event of a code made of words that fit it (Maker::fits): a switch over
+// the event, so each builder is inlined where it is used and the event is built straight into
+// make's result (a MatchEvent, or a result that holds one) without a move of the variant.
+template <class Out, class Make>
+Out buildEvent(const Maker& maker, EventCode code, std::span<const std::int32_t> words, Make&& make) {
+    return visitIndex<std::variant_size_v<MatchEvent>>(maker.index, [&](auto i) -> Out {
+        using T = std::variant_alternative_t<decltype(i)::value, MatchEvent>;
+        if constexpr (isText<T>())
+            event_visit::valueless();  // no maker names a text event
+        else
+            return std::forward<Make>(make)(build<T>(code, words));
+    });
+}
 
 }  // namespace event_words
 
@@ -190,7 +205,7 @@ std::vector<std::int32_t> wordsOf(const T& e) {
     return out;
 }
 inline std::vector<std::int32_t> wordsOf(const MatchEvent& event) {
-    return std::visit([](const auto& e) { return wordsOf(e); }, event);
+    return visitEvent([](const auto& e) { return wordsOf(e); }, event);
 }
 
 // The code an event goes out under; none for a deal to a seat outside 1..4.
@@ -204,7 +219,7 @@ std::optional<EventCode> codeOf(const T& e) {
     }
 }
 inline std::optional<EventCode> codeOf(const MatchEvent& event) {
-    return std::visit([](const auto& e) { return codeOf(e); }, event);
+    return visitEvent([](const auto& e) { return codeOf(e); }, event);
 }
 
 // The event of a code made of these words; none for a text event's code, a code that is not the
@@ -213,7 +228,10 @@ inline std::optional<EventCode> codeOf(const MatchEvent& event) {
 inline std::optional<MatchEvent> eventFromWords(EventCode code, std::span<const std::int32_t> words) {
     const event_words::Maker& maker = event_words::kMakers[static_cast<std::uint8_t>(code)];
     if (!maker.fits(words.size())) return std::nullopt;
-    return maker.build(code, words);
+    return event_words::buildEvent<std::optional<MatchEvent>>(maker, code, words, [](auto&& e) {
+        using T = std::remove_cvref_t<decltype(e)>;
+        return std::optional<MatchEvent>(std::in_place, std::in_place_type<T>, std::move(e));
+    });
 }
 
 }  // namespace zc
