@@ -5,6 +5,7 @@
 #include "engine/ui/Text.h"
 #include "match/PhotonManager.h"
 #include "platform/AudioManager.h"
+#include "rules/ApplyEvent.h"
 #include "rules/CallAndChallenge.h"
 #include "rules/Legality.h"
 
@@ -40,12 +41,12 @@ void PhotonManager::SayZENTOClicked() {
     sendResult(result);  // the call's text follows SAY_ZENTO there
 }
 
-void PhotonManager::onSayZento(std::int32_t playerId) {
-    if (!table_.isSeated(playerId)) {
-        refuseEvent("Ignored SAY_ZENTO: no seat for " + std::to_string(playerId));
+void PhotonManager::onSayZento(const SayZento& e) {
+    if (!table_.isSeated(e.playerId)) {
+        refuseEvent("Ignored SAY_ZENTO: no seat for " + std::to_string(e.playerId));
         return;
     }
-    const StepResult result = zc::onSayZento(table_, playerId);
+    const StepResult result = applyTo(table_, *cardTable, e, *random_);
     if (rejectIfIgnored(result, "SAY_ZENTO")) return;
     HideChallengeButton();
     if (scene.cameraAnim) scene.cameraAnim->setTrigger("zoom");
@@ -98,13 +99,13 @@ void PhotonManager::ChallengeZentoPlayer() {
     sendResult(result);
 }
 
-void PhotonManager::onChallengeZentoPlayer(std::int32_t playerId) {
+void PhotonManager::onChallengeZentoPlayer(const struct ChallengeZentoPlayer& e) {
     // The rule step refuses a catch of anyone but the player who just kept one card without
     // calling: a stranger, a caller, and a player who has won with its last card alike.
-    const ZentoCatch caught = onZentoCatch(table_, playerId);
-    if (rejectIfIgnored(caught.result, "CHALLENGE_ZENTO_PLAYER")) return;
+    const StepResult caught = applyTo(table_, *cardTable, e, *random_);
+    if (rejectIfIgnored(caught, "CHALLENGE_ZENTO_PLAYER")) return;
     HideChallengeButton();
-    const auto& fined = caught.finedPlayerId;
+    const auto& fined = caught.finePlayerId;
     if (fined && isMaster()) {
         ZentoTable acting = actingCopy();
         sendResult(finePlayer(acting, *fined, *random_));
@@ -113,22 +114,9 @@ void PhotonManager::onChallengeZentoPlayer(std::int32_t playerId) {
 
 // ---------------------------------------------------------------- penalties
 
-void PhotonManager::onPenaltyCards(std::int32_t playerId, const std::vector<std::int32_t>& ids, EventCode code) {
-    StepResult result;
-    switch (code) {
-        case EventCode::FINE_PLAYER:
-            result = onFinePlayer(table_, playerId, ids);
-            break;
-        case EventCode::DRAW_FOUR_CARDS:
-            result = onDrawFourCards(table_, playerId, ids);
-            break;
-        case EventCode::DRAW_SIX_CARDS:
-            result = onDrawSixCards(table_, playerId, ids);
-            break;
-        default:
-            result = onNoChallenge(table_, playerId, ids);
-            break;
-    }
+void PhotonManager::onPenaltyCards(const MatchEvent& event, std::int32_t playerId,
+                                   const std::vector<std::int32_t>& ids, EventCode code) {
+    const StepResult result = applyEvent(table_, *cardTable, event, *random_);
     // The answering device showed its penalty cards at once; any a fine took first are gone.
     const bool answer = code == EventCode::DRAW_SIX_CARDS || code == EventCode::NO_CHALLENGE;
     if (answer && playerId == thisPlayerId_) dropLocalCardsNotInHand(ids);

@@ -9,6 +9,7 @@
 #include "match/PhotonManager.h"
 #include "platform/AudioManager.h"
 #include "progression/CoinBalance.h"
+#include "rules/ApplyEvent.h"
 #include "rules/Drawing.h"
 #include "rules/FirstCard.h"
 #include "rules/Seats.h"
@@ -71,6 +72,7 @@ void PhotonManager::onPlayerCards(const SendPlayerZentoCards& e) {
     auto& list = e.seat == 1 ? p1 : e.seat == 2 ? p2 : e.seat == 3 ? p3 : p4;
     list.assign(e.cardIds.begin(), e.cardIds.end());
     std::sort(list.begin(), list.end());
+    // Not applyTo: every device keeps a dealt hand sorted, where the referee keeps the dealt order.
     if (const SeatChange change = dealHand(table_, e.playerId, list); change.ignored) logLine(change.reason);
     if (e.playerId != thisPlayerId_) return;
 
@@ -87,7 +89,7 @@ void PhotonManager::onPlayerCards(const SendPlayerZentoCards& e) {
 
 void PhotonManager::onDrawPile(const SendDrawPile& e) {
     // The event table let through only the master's pile of every card in no hand.
-    onSendDrawPile(table_, e.cardIds);
+    applyTo(table_, *cardTable, e, *random_);
 }
 
 void PhotonManager::onBeginGame() {
@@ -98,7 +100,7 @@ void PhotonManager::onBeginGame() {
     if (scene.shareRoomIdPanel) scene.shareRoomIdPanel->setActive(false);
     IsGameStarted = true;
     AssignOtherPlayerCards();
-    sendResult(drawCardFromDrawPile(table_, *cardTable));
+    sendResult(applyTo(table_, *cardTable, BeginGame{}, *random_));
     deductBetCoins();
 }
 
@@ -133,6 +135,8 @@ void PhotonManager::beginGame() {
     playSound(AudioManager::PLAY_PLACE_CARD);
     if (scene.chatButton) scene.chatButton->setActive(true);
     beginCard = content.cardId;
+    // applyTo(DrawnBeginCard) in two halves: the card lies now, the first turn follows once its
+    // picture has flown (onFirstCardArrived).
     const StepResult placed = placeBeginCard(table_, *cardTable, beginCard);
     if (rejectIfIgnored(placed, "DRAWN_BEGIN_CARD")) {
         owedMasterSends_.clearCredits();

@@ -4,6 +4,7 @@
 #include "engine/World.h"
 #include "match/PhotonManager.h"
 #include "platform/AudioManager.h"
+#include "rules/ApplyEvent.h"
 #include "rules/CallAndChallenge.h"
 #include "rules/Drawing.h"
 
@@ -49,7 +50,7 @@ void PhotonManager::showDrawnLocalCards(const std::vector<std::int32_t>& cardIds
 }
 
 void PhotonManager::onFromDeckToPlayer(const FromDeckToPlayer& e) {
-    const StepResult result = zc::onFromDeckToPlayer(table_, e.playerId, e.cardId);
+    const StepResult result = applyTo(table_, *cardTable, e, *random_);
     // The drawer's device showed the card it read at once; a fine that took that card first
     // gives it the new top card, or none, instead.
     if (e.playerId == thisPlayerId_) {
@@ -67,7 +68,7 @@ void PhotonManager::onFromDeckToPlayer(const FromDeckToPlayer& e) {
 }
 
 void PhotonManager::onFromDeckToDiscardPile(const FromDeckToDiscardPile& e) {
-    const StepResult result = zc::onFromDeckToDiscardPile(table_, *cardTable, e.playerId, e.cardId, *random_);
+    const StepResult result = applyTo(table_, *cardTable, e, *random_);
     if (e.playerId == thisPlayerId_) showDrawnLocalCards(result.cardsTaken);  // the fine's race, as above
     if (rejectIfIgnored(result, "FROM_DECK_TO_DISCARD_PILE")) return;
     setHighlighter(e.playerId, false);

@@ -9,6 +9,7 @@
 #include "match/EventPermits.h"
 #include "match/EventTable.h"
 #include "match/PhotonManager.h"
+#include "rules/ApplyEvent.h"
 #include "rules/Seats.h"
 
 namespace zc {
@@ -139,12 +140,12 @@ void PhotonManager::handleZentoEvent(const MatchEvent& event, std::int32_t /*sen
                    [&](const DrawnBeginCard& e) { onDrawnBeginCard(e); },
                    [&](const SendDrawPile& e) { onDrawPile(e); },
                    [&](const SendZentoPlayersList& e) {
-                       const SeatChange seats = seatDealtPlayers(table_, e.playerIds);
+                       const StepResult seats = applyTo(table_, *cardTable, e, *random_);
                        if (seats.ignored) logLine(seats.reason);
                        seatListArrived_ = true;
                    },
                    [&](const DrawTwoCard& e) { onDrawTwoCard(e); },
-                   [&](const PlayerTurn& e) { onPlayerTurn(e.playerId); },
+                   [&](const PlayerTurn& e) { onPlayerTurn(e); },
                    [&](const HighlightCard& e) { onHighlightCard(e); },
                    [&](const ChooseColor& e) { onChooseColor(e.playerId); },
                    [&](const PushedZentoCard& e) { onPushedZentoCard(e); },
@@ -152,19 +153,17 @@ void PhotonManager::handleZentoEvent(const MatchEvent& event, std::int32_t /*sen
                    [&](const ColorChoosen& e) { onColorChoosen(e); },
                    [&](const FromDeckToPlayer& e) { onFromDeckToPlayer(e); },
                    [&](const FromDeckToDiscardPile& e) { onFromDeckToDiscardPile(e); },
-                   [&](const PushedWildFourCard& e) {
-                       onPushedWild(e.playerId, e.cardId, toInt(e.color), true, e.heldColorInPlay ? 1 : 0);
-                   },
-                   [&](const DrawFourCards& e) { onPenaltyCards(e.playerId, e.cardIds, EventCode::DRAW_FOUR_CARDS); },
-                   [&](const DrawSixCards& e) { onPenaltyCards(e.playerId, e.cardIds, EventCode::DRAW_SIX_CARDS); },
-                   [&](const NoChallenge& e) { onPenaltyCards(e.playerId, e.cardIds, EventCode::NO_CHALLENGE); },
-                   [&](const SayZento& e) { onSayZento(e.playerId); },
-                   [&](const PushedWildCard& e) { onPushedWild(e.playerId, e.cardId, toInt(e.color), false, 0); },
+                   [&](const PushedWildFourCard& e) { onPushedWild(e); },
+                   [&](const DrawFourCards& e) { onPenaltyCards(event, e.playerId, e.cardIds, EventCode::DRAW_FOUR_CARDS); },
+                   [&](const DrawSixCards& e) { onPenaltyCards(event, e.playerId, e.cardIds, EventCode::DRAW_SIX_CARDS); },
+                   [&](const NoChallenge& e) { onPenaltyCards(event, e.playerId, e.cardIds, EventCode::NO_CHALLENGE); },
+                   [&](const SayZento& e) { onSayZento(e); },
+                   [&](const PushedWildCard& e) { onPushedWild(e); },
                    [&](const OfflinePlayerJoined& e) { onOfflinePlayerJoined(e); },
-                   [&](const struct ChallengeZentoPlayer& e) { onChallengeZentoPlayer(e.playerId); },
-                   [&](const struct FinePlayer& e) { onPenaltyCards(e.playerId, e.cardIds, EventCode::FINE_PLAYER); },
+                   [&](const struct ChallengeZentoPlayer& e) { onChallengeZentoPlayer(e); },
+                   [&](const struct FinePlayer& e) { onPenaltyCards(event, e.playerId, e.cardIds, EventCode::FINE_PLAYER); },
                    [&](const PlayerSkipped& e) { onPlayerSkipped(e.playerId); },
-                   [&](const PlayerTurnEnds& e) { onPlayerTurnEnds(e.playerId); },
+                   [&](const PlayerTurnEnds& e) { onPlayerTurnEnds(e); },
                    [&](const SendZentoMessage& e) { onZentoMessage(e); },
                    [&](const SynchMaxPlayers&) {},  // nobody acts on it
                    [&](const SendMessage&) {},      // routed to the chat before this

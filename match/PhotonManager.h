@@ -418,17 +418,19 @@ private:
     void silentMoverTimeOut(long long turn);
 
     // ---- plays and turns (PlayHandlers.cpp) ----
-    void onPlayerTurn(std::int32_t playerId);
+    void onPlayerTurn(const PlayerTurn& e);
     void onHighlightCard(const HighlightCard& e);
     void onPushedZentoCard(const PushedZentoCard& e);
     void afterPlayEffect(const StepResult& result, std::int32_t playerId);
-    void onPushedWild(std::int32_t playerId, std::int32_t cardId, std::int32_t color, bool drawFour,
-                      std::int32_t heldFlag);
+    void onPushedWild(const PushedWildCard& e);
+    void onPushedWild(const PushedWildFourCard& e);
+    void afterPushedWild(const StepResult& result, std::int32_t playerId, std::int32_t cardId, std::int32_t color,
+                         bool drawFour);
     void onDrawTwoCard(const DrawTwoCard& e);
     void onChooseColor(std::int32_t chooserId);
     void onColorChoosen(const ColorChoosen& e);
     void onPlayerSkipped(std::int32_t playerId);
-    void onPlayerTurnEnds(std::int32_t playerId);
+    void onPlayerTurnEnds(const PlayerTurnEnds& e);
     void applyTurnResult(const StepResult& result);
     void resetPlayerHighlighter(std::int32_t playerId);
     void setHighlighter(std::int32_t playerId, bool on);
@@ -443,13 +445,15 @@ private:
     void onFromDeckToDiscardPile(const FromDeckToDiscardPile& e);
 
     // ---- call and challenge (CallHandlers.cpp) ----
-    void onSayZento(std::int32_t playerId);
+    void onSayZento(const SayZento& e);
     void onZentoMessage(const SendZentoMessage& e);
     void ChatZentoMessage(const std::string& message, std::int32_t senderId);
     void CanChallengeZentoPlayer(std::int32_t playerId);
     void HideChallengeButton();
-    void onChallengeZentoPlayer(std::int32_t playerId);
-    void onPenaltyCards(std::int32_t playerId, const std::vector<std::int32_t>& ids, EventCode code);
+    void onChallengeZentoPlayer(const struct ChallengeZentoPlayer& e);
+    // `event` is the penalty itself, of the code given, naming playerId and taking ids.
+    void onPenaltyCards(const MatchEvent& event, std::int32_t playerId, const std::vector<std::int32_t>& ids,
+                        EventCode code);
     void afterDrawFourAnswer(const DrawFourAnswer& answer, std::int32_t answererId, bool createLocalCards);
 
     // ---- chat (ChatAndMenus.cpp) ----

@@ -10,6 +10,7 @@
 #include "match/PhotonManager.h"
 #include "platform/AudioManager.h"
 #include "progression/PrefKeys.h"
+#include "rules/ApplyEvent.h"
 #include "rules/BotPlayer.h"
 #include "rules/CallAndChallenge.h"
 #include "rules/CardEffects.h"
@@ -77,13 +78,14 @@ void PhotonManager::applyTurnResult(const StepResult& result) {
 
 // ---------------------------------------------------------------- turns
 
-void PhotonManager::onPlayerTurn(std::int32_t playerId) {
+void PhotonManager::onPlayerTurn(const PlayerTurn& e) {
+    const std::int32_t playerId = e.playerId;
     if (!table_.isSeated(playerId)) {
         refuseEvent("Ignored PLAYER_TURN: no seat for " + std::to_string(playerId));
         return;
     }
     turnPlayerId = playerId;
-    lapseCallAtTurn(table_, playerId);
+    applyTo(table_, *cardTable, e, *random_);
     noteTurnStarted();
     setHighlighter(playerId, true);
     attachRing(playerId);
@@ -100,7 +102,9 @@ void PhotonManager::onHighlightCard(const HighlightCard& e) {
         refuseEvent("Ignored HIGHLIGHT_CARD: no seat for " + std::to_string(e.playerId));
         return;
     }
-    zc::onHighlightCard(table_, highlightPayload(e.playerId, toInt(e.color), e.value));
+    // The words are kept as sent, "consider colour" flag included, as on every device and in the
+    // referee: every sender sets it, and a device that read it otherwise would hold another table.
+    applyTo(table_, *cardTable, e, *random_);
     if (e.playerId == thisPlayerId_) {
         isZentoPlayerTurn = true;
         if (scene.cardHighlight) scene.cardHighlight->setActive(true);
@@ -138,9 +142,9 @@ void PhotonManager::onPlayerSkipped(std::int32_t playerId) {
     if (it != gamePlayerInfos.end() && it->second.skipAnim) it->second.skipAnim->setTrigger("skipped");
 }
 
-void PhotonManager::onPlayerTurnEnds(std::int32_t playerId) {
-    resetPlayerHighlighter(playerId);
-    const StepResult result = zc::onPlayerTurnEnds(table_, playerId);
+void PhotonManager::onPlayerTurnEnds(const PlayerTurnEnds& e) {
+    resetPlayerHighlighter(e.playerId);
+    const StepResult result = applyTo(table_, *cardTable, e, *random_);
     if (rejectIfIgnored(result, "PLAYER_TURN_ENDS")) return;
     applyTurnResult(result);
 }
@@ -179,7 +183,7 @@ void PhotonManager::OnTurnTimeEnds() {
 void PhotonManager::onPushedZentoCard(const PushedZentoCard& e) {
     // The rule checks that the card is in the player's hand; a play that is not is dropped on
     // every device alike.
-    const StepResult result = zc::onPushedZentoCard(table_, *cardTable, e.playerId, e.cardId, *random_);
+    const StepResult result = applyTo(table_, *cardTable, e, *random_);
     if (rejectIfIgnored(result, "PUSHED_ZENTO_CARD")) return;
     releaseRing();
     setHighlighter(e.playerId, false);
@@ -209,11 +213,16 @@ void PhotonManager::afterPlayEffect(const StepResult& result, std::int32_t playe
     if (result.callCheckPlayerId) CanChallengeZentoPlayer(playerId);
 }
 
-void PhotonManager::onPushedWild(std::int32_t playerId, std::int32_t cardId, std::int32_t color, bool drawFour,
-                                 std::int32_t heldFlag) {
-    const StepResult result = drawFour
-                                  ? onPushedWildFourCard(table_, *cardTable, playerId, cardId, color, heldFlag)
-                                  : onPushedWildCard(table_, *cardTable, playerId, cardId, color);
+void PhotonManager::onPushedWild(const PushedWildCard& e) {
+    afterPushedWild(applyTo(table_, *cardTable, e, *random_), e.playerId, e.cardId, toInt(e.color), false);
+}
+
+void PhotonManager::onPushedWild(const PushedWildFourCard& e) {
+    afterPushedWild(applyTo(table_, *cardTable, e, *random_), e.playerId, e.cardId, toInt(e.color), true);
+}
+
+void PhotonManager::afterPushedWild(const StepResult& result, std::int32_t playerId, std::int32_t cardId,
+                                    std::int32_t color, bool drawFour) {
     if (rejectIfIgnored(result, drawFour ? "PUSHED_WILD_FOUR_CARD" : "PUSHED_WILD_CARD")) return;
     if (drawFour) releaseRing();
     setHighlighter(playerId, false);
@@ -252,9 +261,7 @@ void PhotonManager::onPushedWild(std::int32_t playerId, std::int32_t cardId, std
 }
 
 void PhotonManager::onDrawTwoCard(const DrawTwoCard& e) {
-    const StepResult result =
-        zc::onDrawTwoCard(table_, e.playerId, e.cardIds[0], e.cardIds[1], e.takenOffTop[0] ? 1 : 0,
-                          e.takenOffTop[1] ? 1 : 0);
+    const StepResult result = applyTo(table_, *cardTable, e, *random_);
     if (rejectIfIgnored(result, "DRAW_TWO_CARD")) return;
     showMessages(result);
     if (table_.currentZentoCard && table_.currentZentoCard->cardValue == Card::ZentoCardValue::DRAW_TWO)
@@ -297,7 +304,7 @@ void PhotonManager::onColorChoosen(const ColorChoosen& e) {
     }
     setHighlighter(e.playerId, false);
     releaseRing();
-    const StepResult result = zc::onColorChoosen(table_, *cardTable, e.playerId, toInt(e.color));
+    const StepResult result = applyTo(table_, *cardTable, e, *random_);
     if (rejectIfIgnored(result, "COLOR_CHOOSEN")) return;
     colorChooserPlayerId = NO_CHALLENGE_PLAYER_ID;
     isBeginWildCard = false;
