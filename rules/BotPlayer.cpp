@@ -134,7 +134,7 @@ BotMove setBotCard(ZentoTable& table, const CardTable& cards, RandomSource& rand
     move.cardId = *chosen;
     if (!isWild(card)) {
         move.kind = BotMove::Kind::PLAY;
-        move.result.sends.push_back({PushedZentoCard{*player, *chosen}, Sender::MASTER});
+        move.result.sends.emplace_back(PushedZentoCard{*player, *chosen}, Sender::MASTER);
         return move;
     }
     move.kind = BotMove::Kind::PLAY_WILD;
@@ -145,12 +145,11 @@ BotMove setBotCard(ZentoTable& table, const CardTable& cards, RandomSource& rand
     table.zentoPlayerSelectedColor = color;
     if (drawFour) {
         const std::int32_t held = holdsColorOfTopCard(table, cards, *player) ? 1 : 0;
-        move.result.sends.push_back(
-            {PushedWildFourCard{*player, *chosen, static_cast<ZentoColor>(color), held == 1},
-             Sender::MASTER});
+        move.result.sends.emplace_back(
+            PushedWildFourCard{*player, *chosen, static_cast<ZentoColor>(color), held == 1}, Sender::MASTER);
     } else {
-        move.result.sends.push_back(
-            {PushedWildCard{*player, *chosen, static_cast<ZentoColor>(color)}, Sender::MASTER});
+        move.result.sends.emplace_back(PushedWildCard{*player, *chosen, static_cast<ZentoColor>(color)},
+                                       Sender::MASTER);
     }
     return move;
 }
@@ -194,7 +193,7 @@ StepResult makeBotChooseColor(const ZentoTable& table, const CardTable& cards, s
         return result;
     }
     const std::int32_t color = toInt(botColorChoice(cards, table.handOf(playerId)));
-    result.sends.push_back({ColorChoosen{*chooser, static_cast<ZentoColor>(color)}, Sender::MASTER});
+    result.sends.emplace_back(ColorChoosen{*chooser, static_cast<ZentoColor>(color)}, Sender::MASTER);
     return result;
 }
 

@@ -39,7 +39,7 @@ StepResult sendPenalty(ZentoTable& table, EventCode code, std::int32_t playerId,
                        RandomSource& random) {
     PenaltyDraw draw = drawPenaltyCards(table, count, random);
     StepResult result = std::move(draw.result);
-    result.sends.push_back({penaltyEvent(code, playerId, draw.ids), by});
+    result.sends.emplace_back(penaltyEvent(code, playerId, draw.ids), by);
     result.cardsTakenBy = playerId;
     result.cardsTaken = std::move(draw.ids);
     return result;
@@ -68,7 +68,7 @@ StepResult sayZento(const ZentoTable& table) {
         result.reason = "sayZento: no player to move";
         return result;
     }
-    result.sends.push_back({SayZento{*player}, Sender::THIS_DEVICE});
+    result.sends.emplace_back(SayZento{*player}, Sender::THIS_DEVICE);
     return result;
 }
 
@@ -128,7 +128,7 @@ CallCheck canChallengeZentoPlayer(ZentoTable& table, std::int32_t playerId,
     const auto next = table.currentPlayer();
     if (next && IsPlayerBot(*next)) {
         check.botChallenges = true;
-        check.result.sends.push_back({ChallengeZentoPlayer{playerId}, Sender::MASTER});
+        check.result.sends.emplace_back(ChallengeZentoPlayer{playerId}, Sender::MASTER);
     }
     return check;
 }
@@ -137,7 +137,7 @@ StepResult challengeZentoPlayer(const ZentoTable& table) {
     if (!table.isSeated(table.challengeZentoPlayerId))
         return StepResult::ignoredBecause("challengeZentoPlayer: nobody to catch");
     StepResult result;
-    result.sends.push_back({ChallengeZentoPlayer{table.challengeZentoPlayerId}, Sender::THIS_DEVICE});
+    result.sends.emplace_back(ChallengeZentoPlayer{table.challengeZentoPlayerId}, Sender::THIS_DEVICE);
     return result;
 }
 

@@ -98,7 +98,7 @@ void skipNextPlayerInto(ZentoTable& table, const Card& card, bool showMessage, S
     updateGamePlayerIndex(table);
     const std::int32_t skipped = *table.currentPlayer();
     r.skippedPlayerId = skipped;
-    r.sends.push_back({PlayerSkipped{skipped}, Sender::MASTER});
+    r.sends.emplace_back(PlayerSkipped{skipped}, Sender::MASTER);
     updateGamePlayerIndex(table);
     handTurnOn(table, {toInt(card.cardColor), toInt(Value::SKIP)}, r);
 }
@@ -119,9 +119,9 @@ void whoShouldMoveNextInto(ZentoTable& table, const Card& card, RandomSource& ra
             const std::int32_t victim = *table.currentPlayer();
             const DrawTwoTake t = takeDrawTwoCards(table, random, r);
             if (t.taken)
-                r.sends.push_back(
-                    {DrawTwoCard{victim, {t.first, t.second}, {t.firstRemoved, t.secondRemoved}},
-                     Sender::MASTER});
+                r.sends.emplace_back(
+                    DrawTwoCard{victim, {t.first, t.second}, {t.firstRemoved, t.secondRemoved}},
+                    Sender::MASTER);
             updateGamePlayerIndex(table);
             handTurnOn(table, {color, toInt(Value::DRAW_TWO)}, r);
             return;

@@ -41,7 +41,7 @@ StepResult drawCardFromDrawPile(ZentoTable& table, const CardTable& cards) {
     if (pile.empty() || isDrawFour(cards, pile.front()))
         return StepResult::ignoredBecause("no card other than a draw four to turn up");
     StepResult r;
-    r.sends.push_back({DrawnBeginCard{table.zentoPlayers[1], pile.front()}, Sender::MASTER});
+    r.sends.emplace_back(DrawnBeginCard{table.zentoPlayers[1], pile.front()}, Sender::MASTER);
     return r;
 }
 
@@ -56,7 +56,7 @@ StepResult shuffleDiscardPileAndCreateDrawPile(ZentoTable& table, RandomSource& 
     rebuildDrawPile(table, random);
     StepResult r;
     r.rebuilds = 1;
-    r.sends.push_back({SendDrawPile{table.zentoCards}, Sender::MASTER});
+    r.sends.emplace_back(SendDrawPile{table.zentoCards}, Sender::MASTER);
     return r;
 }
 
@@ -64,7 +64,7 @@ StepResult shuffleDiscardPileAndCreateDrawPileWithoutMaster(ZentoTable& table, R
     rebuildDrawPile(table, random);
     StepResult r;
     r.rebuilds = 1;
-    r.sends.push_back({SendDrawPile{table.zentoCards}, Sender::THIS_DEVICE});
+    r.sends.emplace_back(SendDrawPile{table.zentoCards}, Sender::THIS_DEVICE);
     return r;
 }
 
@@ -85,7 +85,7 @@ StepResult drawCardFromDeck(ZentoTable& table, const CardTable& cards, RandomSou
         if (table.zentoDiscardPile.empty()) {
             // Every card is in a hand: nothing to draw, so the turn passes on as after a time-out, on
             // every device alike. Bots never time out, so waiting for the timer would stall them.
-            r.sends.push_back({PlayerTurnEnds{*player}, Sender::THIS_DEVICE});
+            r.sends.emplace_back(PlayerTurnEnds{*player}, Sender::THIS_DEVICE);
             return r;
         }
         r = shuffleDiscardPileAndCreateDrawPileWithoutMaster(table, random);
@@ -102,9 +102,9 @@ StepResult drawCardFromDeck(ZentoTable& table, const CardTable& cards, RandomSou
     if (!isWild(drawn) && matches) {
         r.drawnCardPlayed = true;
         r.saysZentoAutomatically = table.handOf(*player).size() == 1;
-        r.sends.push_back({FromDeckToDiscardPile{*player, c}, Sender::THIS_DEVICE});
+        r.sends.emplace_back(FromDeckToDiscardPile{*player, c}, Sender::THIS_DEVICE);
     } else {
-        r.sends.push_back({FromDeckToPlayer{*player, c}, Sender::THIS_DEVICE});
+        r.sends.emplace_back(FromDeckToPlayer{*player, c}, Sender::THIS_DEVICE);
     }
     return r;
 }

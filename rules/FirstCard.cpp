@@ -74,7 +74,7 @@ StepResult handleWildCard(ZentoTable& table, const Card& /*drawnZentoCard*/) {
     updateGamePlayerIndex(table);
     const std::int32_t chooser = *table.currentPlayer();
     r.colorChooserId = chooser;
-    r.sends.push_back({ChooseColor{chooser}, Sender::MASTER});
+    r.sends.emplace_back(ChooseColor{chooser}, Sender::MASTER);
     return r;
 }
 

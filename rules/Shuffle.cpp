@@ -22,7 +22,7 @@ void shuffleInPlace(std::vector<std::int32_t>& ids, RandomSource& random) {
 StepResult shuffleZentoCards(std::vector<std::int32_t>& deck, RandomSource& random) {
     shuffleInPlace(deck, random);
     StepResult r;
-    r.sends.push_back({SendDrawPile{deck}, Sender::MASTER});
+    r.sends.emplace_back(SendDrawPile{deck}, Sender::MASTER);
     return r;
 }
 

@@ -25,10 +25,10 @@ void handTurnOn(ZentoTable& table, MatchTarget target, StepResult& result) {
     if (!player) return;
     const auto payload = highlightPayload(*player, target.color, target.value);
     table.highlights = payload;
-    result.sends.push_back({PlayerTurn{*player}, Sender::MASTER});
-    result.sends.push_back(
-        {HighlightCard{payload[0], static_cast<ZentoColor>(payload[1]), payload[2], payload[3]},
-         Sender::MASTER});
+    result.sends.emplace_back(PlayerTurn{*player}, Sender::MASTER);
+    result.sends.emplace_back(
+        HighlightCard{payload[0], static_cast<ZentoColor>(payload[1]), payload[2], payload[3]},
+        Sender::MASTER);
     result.nextPlayerId = *player;
 }
 
@@ -38,7 +38,7 @@ TimeoutDecision onTurnTimeEnds(const ZentoTable& table, const TurnTimeoutView& v
     if (view.isZentoPlayerTurn) {
         if (const auto player = table.currentPlayer()) {
             d.action = TimeoutAction::END_LOCAL_TURN;
-            d.result.sends.push_back({PlayerTurnEnds{*player}, Sender::THIS_DEVICE});
+            d.result.sends.emplace_back(PlayerTurnEnds{*player}, Sender::THIS_DEVICE);
         }
         return d;
     }
@@ -62,7 +62,7 @@ StepResult onPlayerTurnEnds(ZentoTable& table, std::int32_t playerId) {
         return r;
     }
     r.messages.push_back("TIME OUT! SKIPPED");
-    r.sends.push_back({PlayerSkipped{playerId}, Sender::MASTER});
+    r.sends.emplace_back(PlayerSkipped{playerId}, Sender::MASTER);
     r.skippedPlayerId = playerId;
     updateGamePlayerIndex(table);
     handTurnOn(table, matchTopCard(*table.currentZentoCard), r);
