@@ -36,10 +36,16 @@ namespace announcement_detail {
 // One bit per event that needs no destructor (every event of ints alone).
 template <std::size_t... I>
 constexpr std::uint32_t plainEvents(std::index_sequence<I...>) {
-    return ((std::is_trivially_destructible_v<std::variant_alternative_t<I, MatchEvent>> ? 1U << I : 0U) | ...);
+    return ((std::is_trivially_destructible_v<std::variant_alternative_t<I, MatchEvent>> ? 1U << I : 0U) |
+            ...);
 }
 static_assert(std::variant_size_v<MatchEvent> <= 32, "one bit per event");
-inline constexpr std::uint32_t kPlainEvents = plainEvents(std::make_index_sequence<std::variant_size_v<MatchEvent>>{});
+inline constexpr std::uint32_t kPlainEvents =
+    plainEvents(std::make_index_sequence<std::variant_size_v<MatchEvent>>{});
+// An event an announcement is made from: a struct of MatchEvent.h, or a MatchEvent.
+template <class E>
+concept OneEvent =
+    !std::is_same_v<std::remove_cvref_t<E>, struct Announcement> && std::is_constructible_v<MatchEvent, E&&>;
 }  // namespace announcement_detail
 
 struct Announcement {
@@ -53,8 +59,7 @@ struct Announcement {
 
     Announcement() : event() {}
     // From one event (a struct of MatchEvent.h, or a MatchEvent) and its sender.
-    template <class E>
-        requires(!std::is_same_v<std::remove_cvref_t<E>, Announcement> && std::is_constructible_v<MatchEvent, E &&>)
+    template <announcement_detail::OneEvent E>
     Announcement(E&& e, Sender sender = Sender::MASTER) : by(sender) {
         place(std::forward<E>(e));
     }
@@ -123,7 +128,6 @@ private:
         if ((announcement_detail::kPlainEvents >> event.index()) & 1U) return;
         visitEvent([](auto& alternative) { std::destroy_at(&alternative); }, event);
     }
-
 };
 
 struct StepResult {

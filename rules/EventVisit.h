@@ -80,10 +80,11 @@ template <std::size_t N, class F>
 template <class F, class V>
 [[gnu::always_inline]] constexpr decltype(auto) visitEvent(F&& f, V&& variant) {
     constexpr std::size_t n = std::variant_size_v<std::remove_cvref_t<V>>;
-    return visitIndex<n>(variant.index(), [&](auto i) __attribute__((always_inline)) -> decltype(auto) {
-        // std::get's own check of the index folds into the case it is in.
-        return std::forward<F>(f)(std::get<decltype(i)::value>(std::forward<V>(variant)));
-    });
+    return visitIndex<n>(
+        variant.index(), [&](auto i) __attribute__((always_inline))->decltype(auto) {
+            // std::get's own check of the index folds into the case it is in.
+            return std::forward<F>(f)(std::get<decltype(i)::value>(std::forward<V>(variant)));
+        });
 }
 
 }  // namespace zc

@@ -160,7 +160,8 @@ constexpr void addMaker(Makers& makers) {
     using T = std::variant_alternative_t<I, MatchEvent>;
     if constexpr (!isText<T>()) {
         for (int c = static_cast<int>(T::kCode); c < static_cast<int>(T::kCode) + codeCount<T>(); ++c)
-            makers[static_cast<std::size_t>(c)] = {static_cast<std::uint8_t>(I), fixedWords<T>(), hasTail<T>()};
+            makers[static_cast<std::size_t>(c)] = {static_cast<std::uint8_t>(I), fixedWords<T>(),
+                                                   hasTail<T>()};
     }
 }
 
