@@ -6,13 +6,12 @@
 // muted player is not told, and its messages leave no trace here. The call text of a ZENTO
 // (ChatZentoMessage) uses the same bubble but is never muted: it is part of the game.
 #include <string>
-#include <string_view>
 
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "engine/ui/InputField.h"
-#include "engine/ui/Markup.h"
 #include "engine/ui/Text.h"
+#include "match/MatchChat.h"
 #include "match/PhotonManager.h"
 #include "platform/AudioManager.h"
 #include "progression/LevelManager.h"
@@ -20,9 +19,6 @@
 namespace zc {
 
 namespace {
-
-// The name in the mute panel's text is shown in this colour.
-constexpr std::string_view kMuteNameColor = "FFD839FF";
 
 void setActive(GameObject* object, bool active) {
     if (object) object->setActive(active);
@@ -32,35 +28,17 @@ bool activeInScene(const GameObject* object) {
     return object && object->activeInHierarchy();
 }
 
-// The first `count` characters of a UTF-8 text. The codec has checked that the text is UTF-8,
-// so a character starts at every byte that is not a continuation byte, and the cut never
-// splits one.
-std::string firstCharacters(const std::string& text, std::size_t count) {
-    std::size_t seen = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const bool starts = (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
-        if (starts && seen++ == count) return text.substr(0, i);
-    }
-    return text;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- the chat panel
 
 void PhotonManager::OnClickSendMessage() {
     playSound(AudioManager::PLAY_CLICK);
-    setActive(scene.chatMessagePanel, true);
-    setActive(scene.chatButton, false);
-    setActive(scene.chatCloseButton, true);
     // Strangers in a random match get the friendly quick messages only; friends in a private
     // match may type.
     const auto* settings = LevelManager::getInstance(world());
     const bool quickOnly = settings && settings->gameMode == GameMode::MULTIPLAYER && !showCustomMessages;
-    if (quickOnly) {
-        if (scene.messageBox) scene.messageBox->gameObject().setActive(false);
-        setActive(scene.sendMessageButton, false);
-    }
+    chat_->openPanel(scene, quickOnly);
 }
 
 void PhotonManager::sendChatMessage(const ui::Text* label) {
@@ -79,28 +57,24 @@ void PhotonManager::sendChat(const std::string& message) {
     playSound(AudioManager::PLAY_CLICK);
     setActive(scene.chatMessagePanel, false);
     raise(SendMessage{message});
-    setActive(scene.chatCloseButton, false);
-    // The game over put the chat away for good; a panel left open until then does not bring
-    // its button back.
-    setActive(scene.chatButton, !IsGameOver);
+    // A panel left open until the game over does not bring its button back.
+    chat_->closePanel(scene, IsGameOver);
 }
 
 void PhotonManager::CloseChatWindow() {
     playSound(AudioManager::PLAY_CLICK);
-    setActive(scene.chatCloseButton, false);
-    setActive(scene.chatMessagePanel, false);
-    setActive(scene.chatButton, !IsGameOver);
+    chat_->closePanel(scene, IsGameOver);
 }
 
 void PhotonManager::ChatMessage(const std::string& message, std::int32_t senderId) {
-    if (muteStates.count(senderId)) return;
+    const auto shown = chat_->shownText(message, senderId, CHAT_MESSAGE_CHARS);
+    if (!shown) return;
     if (!gamePlayerInfos.count(senderId)) {
         logLine("Ignored SEND_MESSAGE: no seat for " + std::to_string(senderId));
         return;
     }
-    // Any peer may send any text: it is cut to what the input field would have let a person
-    // type, and the bubble shows it as plain text, never as mark-up.
-    ChatZentoMessage(firstCharacters(message, CHAT_MESSAGE_CHARS), senderId);
+    // Any peer may send any text: the bubble shows it as plain text, never as mark-up.
+    ChatZentoMessage(*shown, senderId);
 }
 
 // ---------------------------------------------------------------- muting a seat
@@ -108,33 +82,27 @@ void PhotonManager::ChatMessage(const std::string& message, std::int32_t senderI
 void PhotonManager::OnShowMutePanel(GameObject* chatMessageUI) {
     if (!IsGameStarted || !chatMessageUI) return;
     playSound(AudioManager::PLAY_CLICK);
-    for (const auto& [playerId, seat] : gamePlayerInfos) {
-        if (seat.chatMessageUI != chatMessageUI) continue;
-        mutingPlayerId = playerId;
-        // A seat a bot has taken over shows the bot's name.
-        std::string name = getPlayerName(playerId);
-        if (name.empty()) name = seat.playerName;
-        const bool muted = muteStates.count(playerId) > 0;
-        const std::string action = muted ? "UNMUTE" : "MUTE";
-        if (scene.muteButton) scene.muteButton->text = action;
-        // The name is a player's own text: escaped, so mark-up in it shows as typed.
-        if (scene.muteDetail)
-            scene.muteDetail->text = "You can " + action + "\n" + ui::colored(name, kMuteNameColor) + "\nfrom messaging";
-        setActive(scene.mutePanel, true);
-        return;
-    }
+    const auto playerId = MatchChat::seatOfBubble(gamePlayerInfos, chatMessageUI);
+    if (!playerId) return;
+    // A seat a bot has taken over shows the bot's name.
+    std::string name = getPlayerName(*playerId);
+    if (name.empty()) name = gamePlayerInfos.at(*playerId).playerName;
+    chat_->openMutePanel(scene, *playerId, name);
 }
 
 void PhotonManager::MutePlayer() {
     if (!IsGameStarted) return;
     playSound(AudioManager::PLAY_CLICK);
-    if (!muteStates.erase(mutingPlayerId)) muteStates[mutingPlayerId] = true;
-    setActive(scene.mutePanel, false);
+    chat_->toggleMute(scene);
 }
 
 void PhotonManager::CloseMutePanel() {
     playSound(AudioManager::PLAY_CLICK);
-    setActive(scene.mutePanel, false);
+    MatchChat::closeMutePanel(scene);
+}
+
+bool PhotonManager::isMuted(std::int32_t playerId) const {
+    return chat_->isMuted(playerId);
 }
 
 // ---------------------------------------------------------------- the in-match menu

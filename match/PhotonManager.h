@@ -56,11 +56,16 @@
 
 namespace zc {
 
+class MatchChat;
+
 class PhotonManager : public Component,
                       public rooms::RoomListener,
                       public TurnTimerListener,
                       public MatchAdScreen {
 public:
+    PhotonManager();
+    ~PhotonManager() override;
+
     // ---- tuning (the scene may set them) ----
     std::string _gameVersion = "zento_dev";
     std::int32_t BOTS_START_TIME = 15;
@@ -136,7 +141,7 @@ public:
     void OnMenuOutsideClick();
     void OnMenuQuitClick();
     void OnMenuCancelClick();
-    bool isMuted(std::int32_t playerId) const { return muteStates.count(playerId) > 0; }
+    bool isMuted(std::int32_t playerId) const;
 
     // ---- what tests, the simulator and the auto-player read ----
     const ZentoTable& table() const { return table_; }
@@ -497,10 +502,8 @@ private:
     long long watchedTurn_ = -1;
     bool subscribed_ = false;
 
-    // Chat: the seats muted on this device (present = muted; never sent), and the seat whose
-    // mute panel is open.
-    std::map<std::int32_t, bool> muteStates;
-    std::int32_t mutingPlayerId = 0;
+    // ---- the parts (their own headers; built in MatchParts.cpp) ----
+    std::unique_ptr<MatchChat> chat_;
 };
 
 }  // namespace zc

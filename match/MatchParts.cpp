@@ -1,0 +1,12 @@
+// The match controller's parts are made and destroyed here, the one file besides each part's
+// users that needs all their headers.
+#include "match/MatchChat.h"
+#include "match/PhotonManager.h"
+
+namespace zc {
+
+PhotonManager::PhotonManager() : chat_(std::make_unique<MatchChat>()) {}
+
+PhotonManager::~PhotonManager() = default;
+
+}  // namespace zc
