@@ -2,6 +2,7 @@
 // closes the room and adds a bot every few seconds until four seats are taken, then deals.
 #include "engine/World.h"
 #include "match/OfflineAvatar.h"
+#include "match/MatchSeats.h"
 #include "match/PhotonManager.h"
 #include "platform/AudioManager.h"
 #include "rules/Seats.h"
@@ -53,7 +54,7 @@ void PhotonManager::onOfflinePlayerJoined(const OfflinePlayerJoined& e) {
         identity = scene.avatar->getOfflinePlayer(e.identityIndex);
         if (e.senderId != thisPlayerId_) scene.avatar->markGivenOut(e.identityIndex);
     }
-    zentoOfflinePlayers[e.botId] = identity;
+    seats_->addBot(e.botId, identity);
     playSound(AudioManager::PLAY_PLAYER_JOINED);
     if (e.senderId != thisPlayerId_)
         if (const SeatChange change = seatFillInBot(table_, e.botId); change.ignored) logLine(change.reason);

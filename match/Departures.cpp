@@ -14,6 +14,7 @@
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "engine/ui/Text.h"
+#include "match/MatchSeats.h"
 #include "match/PhotonManager.h"
 #include "monetisation/AdManager.h"
 #include "platform/AudioManager.h"
@@ -92,7 +93,7 @@ void PhotonManager::OnDisconnected(rooms::DisconnectCause cause) {
         // The private room outlives its creator for a while: join it again by its code, and the
         // room service gives the creator the master role back on entering.
         ++reconnectAttempts_;
-        playerIndex = 0;
+        seats_->rewindSlots();
         Connect();
         return;
     }
@@ -117,14 +118,7 @@ void PhotonManager::leaveWaitingRoom(const rooms::PlayerRecord& leaver) {
 }
 
 void PhotonManager::HandlePlayerDisconnect(std::int32_t leaverId) {
-    const auto slot = std::find_if(gamePlayers.begin(), gamePlayers.end(),
-                                   [leaverId](const GamePlayer& p) { return p.ID == leaverId; });
-    if (slot != gamePlayers.end()) {
-        std::move(slot + 1, gamePlayers.end(), slot);
-        gamePlayers.back() = GamePlayer{};
-    }
-    playerIndex = static_cast<int>(
-        std::count_if(gamePlayers.begin(), gamePlayers.end(), [](const GamePlayer& p) { return !p.empty(); }));
+    seats_->dropSlot(leaverId);
 
     // The room had filled, but this device did not deal and no deal arrived: the master that
     // should have dealt was a dead link. With a seat free again the room waits and takes people.
@@ -145,7 +139,7 @@ void PhotonManager::HandlePlayerDisconnect(std::int32_t leaverId) {
     if (nonMasterCanStartGame) return;  // the room had filled up: the deal is under way
     if (roomPlayerCount() <= 1) {
         // Alone again: every other seat searches, and the room takes people once more.
-        for (int v = 1; v < static_cast<int>(views_.size()); ++v) showEmptyView(v);
+        for (int v = 1; v < static_cast<int>(seats_->views().size()); ++v) showEmptyView(v);
         if (scene.searchingMessage) scene.searchingMessage->text = kSearchingForPlayers;
         if (auto* service = rooms()) {
             service->setRoomVisible(true);
@@ -167,7 +161,7 @@ void PhotonManager::HandlePlayerDisconnetWithBots(const rooms::PlayerRecord& lea
     }
     const std::int32_t botId = change.holderId;
     // The seat view keeps the leaver's name and picture; the bot answers to the same name.
-    zentoOfflinePlayers[botId] = OfflinePlayer{leaver.nickname, 0};
+    seats_->addBot(botId, OfflinePlayer{leaver.nickname, 0});
     departed_[leaverId] = Departure{leaver, botId};
     logLine("Bot " + std::to_string(botId) + " takes the seat of " + std::to_string(leaverId));
     moveSeatToBot(leaverId, botId);
@@ -330,7 +324,7 @@ void PhotonManager::redirectDeparted(MatchEvent& event) {
                     if (gone == departed_.end()) continue;
                     if (gone->second.botId == 0) {
                         gone->second.botId = botIdForSeat(k);
-                        zentoOfflinePlayers[gone->second.botId] = OfflinePlayer{gone->second.record.nickname, 0};
+                        seats_->addBot(gone->second.botId, OfflinePlayer{gone->second.record.nickname, 0});
                         logLine("Bot " + std::to_string(gone->second.botId) + " takes the dealt seat of " +
                                 std::to_string(id));
                     }

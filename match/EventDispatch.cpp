@@ -44,7 +44,7 @@ DecodeContext PhotonManager::decodeContext() {
         }
     }
     for (const std::int32_t id : table_.zentoPlayers) decodePlayers_.push_back(id);
-    for (const auto& [id, identity] : zentoOfflinePlayers) decodePlayers_.push_back(id);
+    for (const auto& [id, identity] : botIdentities()) decodePlayers_.push_back(id);
     // Events sent before their sender heard of a departure still name the leaver; they are
     // redirected to the seat's new holder after decoding.
     for (const auto& [id, departure] : departed_) decodePlayers_.push_back(id);

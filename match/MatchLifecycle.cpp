@@ -13,6 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "match/JoinFailureText.h"
+#include "match/MatchSeats.h"
 #include "match/PhotonManager.h"
 #include "monetisation/AdManager.h"
 #include "platform/AudioManager.h"
@@ -61,7 +62,7 @@ void PhotonManager::awake() {
     if (auto* settings = LevelManager::getInstance(world())) maxPlayers = static_cast<std::uint8_t>(settings->maxPlayer);
     maxPlayers = 4;
     arrangeViews();
-    gamePlayers.assign(maxPlayers, GamePlayer{});
+    seats_->emptySlots(maxPlayers);
 }
 
 void PhotonManager::onEnable() {
@@ -95,15 +96,12 @@ void PhotonManager::start() {
     Connect();
 
     // The local hand sits at the bottom seat.
-    if (scene.zentoCardContainer && !views_.empty()) {
-        const Vec3 world = canvasToWorld(views_[0].playerLocation);
+    if (scene.zentoCardContainer && !seats_->views().empty()) {
+        const Vec3 world = canvasToWorld(seats_->views()[0].playerLocation);
         scene.zentoCardContainer->transform().setPosition(
             {world.x, world.y, scene.zentoCardContainer->transform().position().z});
     }
-    if (world().platform().deviceModel().find("iPad") != std::string::npos) {
-        for (std::size_t v : {std::size_t{2}, std::size_t{3}})
-            if (v < views_.size()) views_[v].playerLocation = views_[v].playeriPadLocation;
-    }
+    if (world().platform().deviceModel().find("iPad") != std::string::npos) seats_->useIPadLocations();
     shiftCardsOnLargeDevice();
     loadFacebookProfile();
     playSound(AudioManager::PLAY_TICK);
@@ -308,12 +306,10 @@ void PhotonManager::OnJoinRoomFailed(const std::string& reason) {
 bool PhotonManager::takeWaitingSlot(std::int32_t playerId) {
     // A private room has no player limit but four waiting slots: a fifth arrival before the room
     // closes gets no seat and changes nothing.
-    if (playerIndex >= static_cast<int>(gamePlayers.size())) {
+    if (!seats_->takeSlot(playerId)) {
         logLine("No free seat for player " + std::to_string(playerId));
         return false;
     }
-    gamePlayers[static_cast<std::size_t>(playerIndex)] = GamePlayer(playerId);
-    ++playerIndex;
     if (const SeatChange change = seatWaitingPlayer(table_, playerId); change.ignored) logLine(change.reason);
     return true;
 }
@@ -330,12 +326,11 @@ void PhotonManager::OnJoinedRoom() {
         if (player.isMaster) knownMasterId_ = player.actorNumber;
     logLine("OnJoinedRoom " + std::to_string(thisPlayerId_));
     if (roomId != ROOM_ID_DOESNT_EXISTS) {
-        playerIndex = 0;
         playSound(AudioManager::PLAY_TICK);
         // Entering the room again after a lost connection: the waiting room is built afresh
         // from who is there now.
         emptySeats(table_);
-        gamePlayers.assign(maxPlayers, GamePlayer{});
+        seats_->emptySlots(maxPlayers);
     }
     for (const auto& player : service->players())
         if (player.actorNumber != thisPlayerId_) takeWaitingSlot(player.actorNumber);
@@ -394,7 +389,7 @@ void PhotonManager::OnPlayerEnteredRoom(const rooms::PlayerRecord& player) {
             cancelInvoke("onlinePlayersNotFound");
             distributeZentoCards();
         } else {
-            showWaitingSlot(playerIndex - 1);
+            showWaitingSlot(seats_->lastTakenSlot());
             if (settings && settings->gameMode == GameMode::CREATE_ROOM && scene.playWithFriend)
                 scene.playWithFriend->interactable = true;
         }
@@ -408,8 +403,9 @@ void PhotonManager::OnLeftRoom() {
     auto* settings = LevelManager::getInstance(world());
     if (!settings || settings->gameMode != GameMode::CREATE_ROOM) return;
     unseatWaitingPlayer(table_, thisPlayerId_);
-    for (std::size_t v = 0; v < views_.size(); ++v)
-        if (views_[v].name) showEmptyView(static_cast<int>(v));
+    const auto& views = seats_->views();
+    for (std::size_t v = 0; v < views.size(); ++v)
+        if (views[v].name) showEmptyView(static_cast<int>(v));
 }
 
 // ---------------------------------------------------------------- buttons
@@ -418,7 +414,8 @@ void PhotonManager::PlayWithFriends() {
     playSound(AudioManager::PLAY_CLICK);
     if (IsGameStarted) return;
     if (isMaster()) {
-        const auto present = std::count_if(gamePlayers.begin(), gamePlayers.end(),
+        const auto& slots = seats_->slots();
+        const auto present = std::count_if(slots.begin(), slots.end(),
                                            [](const GamePlayer& p) { return !p.empty() && p.ID != 0; });
         if (present >= 2) {
             setActive(scene.shareRoomIdPanel, false);

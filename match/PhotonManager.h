@@ -57,6 +57,7 @@
 namespace zc {
 
 class MatchChat;
+class MatchSeats;
 
 class PhotonManager : public Component,
                       public rooms::RoomListener,
@@ -151,14 +152,14 @@ public:
     bool isLocalTurn() const { return isZentoPlayerTurn; }
     bool isMaster() const;
     std::int32_t roomCode() const { return roomId; }
-    const std::vector<GamePlayer>& waitingSlots() const { return gamePlayers; }
+    const std::vector<GamePlayer>& waitingSlots() const;
     const std::vector<std::int32_t>& seatOrder() const { return table_.zentoPlayers; }
-    const std::map<std::int32_t, OfflinePlayer>& botIdentities() const { return zentoOfflinePlayers; }
+    const std::map<std::int32_t, OfflinePlayer>& botIdentities() const;
     const std::map<std::int32_t, GamePlayerInfo>& seats() const { return gamePlayerInfos; }
     const std::map<std::int32_t, GameObject*>& handObjects() const { return instantiatedZentoCards; }
     const std::vector<GameObject*>& playableObjects() const { return motion_->playableZentoCards; }
     const CardMotion& motion() const { return *motion_; }
-    const std::vector<GamePlayerView>& views() const { return views_; }
+    const std::vector<GamePlayerView>& views() const;
     const std::vector<std::int32_t>& ranking() const { return ranking_; }
     // This device was made master by the room service and has not yet taken over a pending turn.
     bool isNewMasterPending() const { return isNewMaster; }
@@ -255,7 +256,6 @@ private:
     GamePlayerInfo infoFromView(const GamePlayerView& view, std::int32_t playerId);
     void setProfilePicture(const std::optional<rooms::PlayerRecord>& player, ui::Image* image);
     void loadFacebookProfile();
-    void showAvatar(ui::Image* image, int index);
     void showBotInView(std::int32_t botId);
     int localWaitingSlot() const;
     void fetchProfilePic(const std::string& path, ui::Image* image);
@@ -417,13 +417,9 @@ private:
     std::unique_ptr<EngineRandomSource> random_;
     std::unique_ptr<CardMotion> motion_;
     TurnTimer* turnManager = nullptr;
-    std::vector<GamePlayerView> views_;  // the four views in use
 
     std::int32_t roomId = ROOM_ID_DOESNT_EXISTS;
     std::int32_t thisPlayerId_ = 0;
-    std::vector<GamePlayer> gamePlayers;
-    int playerIndex = 0;
-    std::map<std::int32_t, OfflinePlayer> zentoOfflinePlayers;
     std::map<std::int32_t, GamePlayerInfo> gamePlayerInfos;
     std::vector<std::int32_t> p1, p2, p3, p4;
     ui::Image* currentLoader = nullptr;
@@ -504,6 +500,7 @@ private:
 
     // ---- the parts (their own headers; built in MatchParts.cpp) ----
     std::unique_ptr<MatchChat> chat_;
+    std::unique_ptr<MatchSeats> seats_;
 };
 
 }  // namespace zc

@@ -1,5 +1,7 @@
 // Seat views: which view shows which player, before and after the deal, with names and
 // pictures. The local player is always at the bottom (view 0); the others follow in seat order.
+// The views themselves and their drawing are the seats part's (MatchSeats); the pictures come
+// from here, as they need the room's records and the social network.
 #include <algorithm>
 
 #include <nlohmann/json.hpp>
@@ -11,6 +13,7 @@
 #include "engine/World.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "match/MatchSeats.h"
 #include "match/PhotonManager.h"
 #include "progression/PrefKeys.h"
 #include "services/prefs/PreferenceStore.h"
@@ -19,65 +22,43 @@
 
 namespace zc {
 
-// A name comes from another player: it is shown as typed, never read as mark-up.
-void showName(ui::Text* label, const std::string& name) {
-    if (!label) return;
-    label->richText = false;
-    label->text = name;
+const std::vector<GamePlayerView>& PhotonManager::views() const {
+    return seats_->views();
 }
 
-namespace {
-
-void setSearching(Animator* anim, bool on) {
-    if (anim) anim->setBool("searching", on);
-}
-void showObject(ui::Image* image, bool on) {
-    if (image) image->gameObject().setActive(on);
+const std::vector<GamePlayer>& PhotonManager::waitingSlots() const {
+    return seats_->slots();
 }
 
-}  // namespace
+const std::map<std::int32_t, OfflinePlayer>& PhotonManager::botIdentities() const {
+    return seats_->bots();
+}
 
 void PhotonManager::arrangeViews() {
-    // Four seats use views 0, 1, 2 and 4 of the five; view 3 is the alternative top seat.
-    views_.clear();
-    const auto& all = scene.playerViews;
-    for (std::size_t i : {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{4}})
-        if (i < all.size()) views_.push_back(all[i]);
-    if (all.size() > 3 && all[3].view) all[3].view->setActive(false);
+    seats_->arrangeViews(scene.playerViews);
 }
 
 int PhotonManager::rotatedView(int position, int local) const {
-    const int n = maxPlayers > 0 ? maxPlayers : 1;
-    return ((position - local) % n + n) % n;
+    return MatchSeats::rotatedView(position, local, maxPlayers);
 }
 
 void PhotonManager::showPlayerInView(int viewIndex, const rooms::PlayerRecord& player) {
-    if (viewIndex < 0 || viewIndex >= static_cast<int>(views_.size())) return;
-    auto& view = views_[static_cast<std::size_t>(viewIndex)];
-    showObject(view.pic, true);
-    setSearching(view.profileAnim, false);
-    showName(view.name, player.nickname);
-    setProfilePicture(player, view.pic);
+    setProfilePicture(player, seats_->showPlayer(viewIndex, player.nickname));
 }
 
 void PhotonManager::showEmptyView(int viewIndex) {
-    if (viewIndex < 0 || viewIndex >= static_cast<int>(views_.size())) return;
-    auto& view = views_[static_cast<std::size_t>(viewIndex)];
-    showObject(view.pic, false);
-    setSearching(view.profileAnim, true);
-    if (view.name) view.name->text.clear();
+    seats_->showEmpty(viewIndex);
 }
 
 int PhotonManager::localWaitingSlot() const {
-    for (std::size_t i = 0; i < gamePlayers.size(); ++i)
-        if (gamePlayers[i].ID == thisPlayerId_) return static_cast<int>(i);
-    return 0;
+    return seats_->slotOf(thisPlayerId_);
 }
 
 void PhotonManager::showWaitingSlot(int slot) {
-    if (slot < 0 || slot >= static_cast<int>(gamePlayers.size())) return;
+    const auto& slots = seats_->slots();
+    if (slot < 0 || slot >= static_cast<int>(slots.size())) return;
     const int v = rotatedView(slot, localWaitingSlot());
-    const auto& entry = gamePlayers[static_cast<std::size_t>(slot)];
+    const auto& entry = slots[static_cast<std::size_t>(slot)];
     const auto player = entry.empty() ? std::nullopt : roomPlayer(entry.ID);
     if (player)
         showPlayerInView(v, *player);
@@ -87,8 +68,9 @@ void PhotonManager::showWaitingSlot(int slot) {
 
 void PhotonManager::redrawWaitingSlots() {
     const int local = localWaitingSlot();
-    for (std::size_t s = 0; s < gamePlayers.size(); ++s) {
-        const auto& entry = gamePlayers[s];
+    const auto& slots = seats_->slots();
+    for (std::size_t s = 0; s < slots.size(); ++s) {
+        const auto& entry = slots[s];
         const int v = rotatedView(static_cast<int>(s), local);
         if (entry.empty()) {
             showEmptyView(v);
@@ -103,7 +85,7 @@ void PhotonManager::showPlayersOnEntry() {
     if (!service) return;
     const auto players = service->players();
     const int n = static_cast<int>(players.size());
-    const int viewCount = static_cast<int>(views_.size());
+    const int viewCount = static_cast<int>(seats_->views().size());
     for (int i = 0; i < n - 1; ++i) {
         const int v = viewCount - (n - 1) + i;
         if (v > 0 && v < viewCount) showPlayerInView(v, players[static_cast<std::size_t>(i)]);
@@ -128,50 +110,42 @@ GamePlayerInfo PhotonManager::infoFromView(const GamePlayerView& view, std::int3
 }
 
 void PhotonManager::assignPlayerViews() {
+    const auto& views = seats_->views();
     const int l = localPosition();
-    if (l < 0 || views_.empty()) return;
+    if (l < 0 || views.empty()) return;
     gamePlayerInfos.clear();
 
-    GamePlayerInfo local = infoFromView(views_[0], thisPlayerId_);
-    local.zentoCardContainer = scene.zentoCardContainer ? scene.zentoCardContainer : views_[0].container;
-    if (views_[0].chatMessageUI)
-        if (auto* bubble = views_[0].chatMessageUI->getComponent<Animator>()) bubble->setEnabled(true);
+    GamePlayerInfo local = infoFromView(views[0], thisPlayerId_);
+    local.zentoCardContainer = scene.zentoCardContainer ? scene.zentoCardContainer : views[0].container;
+    if (views[0].chatMessageUI)
+        if (auto* bubble = views[0].chatMessageUI->getComponent<Animator>()) bubble->setEnabled(true);
     gamePlayerInfos[thisPlayerId_] = local;
 
     const auto& seats = table_.zentoPlayers;
     for (int j = 0; j < maxPlayers; ++j) {
         if (j == l) continue;
         const int v = rotatedView(j, l);
-        if (v >= static_cast<int>(views_.size())) continue;
-        auto& view = views_[static_cast<std::size_t>(v)];
+        if (v >= static_cast<int>(views.size())) continue;
         if (j >= static_cast<int>(seats.size())) {
-            if (view.view) view.view->setActive(false);
+            seats_->hideView(v);
             continue;
         }
         const std::int32_t id = seats[static_cast<std::size_t>(j)];
-        GamePlayerInfo info = infoFromView(view, id);
+        GamePlayerInfo info = infoFromView(views[static_cast<std::size_t>(v)], id);
         if (info.zentoCardContainer) {
             const float z = info.zentoCardContainer->transform().position().z;
             info.zentoCardContainer->transform().setPosition({info.playerLocation.x, info.playerLocation.y, z});
         }
-        if (!info.playerName.empty()) showName(view.name, info.playerName);
-        setSearching(view.profileAnim, false);
-        showObject(view.pic, true);
-        setProfilePicture(roomPlayer(id), view.pic);
+        setProfilePicture(roomPlayer(id), seats_->showDealtSeat(v, info.playerName));
         gamePlayerInfos[id] = info;
     }
 }
 
 std::string PhotonManager::getPlayerName(std::int32_t id) const {
-    if (const auto it = zentoOfflinePlayers.find(id); it != zentoOfflinePlayers.end()) return it->second.name;
+    const auto& bots = seats_->bots();
+    if (const auto it = bots.find(id); it != bots.end()) return it->second.name;
     if (const auto player = roomPlayer(id)) return player->nickname;
     return {};
-}
-
-void PhotonManager::showAvatar(ui::Image* image, int index) {
-    if (!image) return;
-    if (index >= 0 && index < static_cast<int>(scene.avatars.size()))
-        image->sprite = scene.avatars[static_cast<std::size_t>(index)];
 }
 
 void PhotonManager::fetchProfilePic(const std::string& path, ui::Image* image) {
@@ -211,7 +185,7 @@ void PhotonManager::setProfilePicture(const std::optional<rooms::PlayerRecord>& 
         } catch (...) {
             return;  // not a number: the picture stays as it was
         }
-        if (n >= 0 && n < static_cast<int>(scene.avatars.size())) showAvatar(image, n);
+        if (n >= 0 && n < static_cast<int>(scene.avatars.size())) MatchSeats::showAvatar(image, n, scene.avatars);
         return;
     }
     // The rest is a social-network user id, which is a number. The value comes from a peer, so
@@ -226,7 +200,8 @@ void PhotonManager::setProfilePicture(const std::optional<rooms::PlayerRecord>& 
 }
 
 void PhotonManager::loadFacebookProfile() {
-    ui::Image* bottom = views_.empty() ? nullptr : views_[0].pic;
+    const auto& views = seats_->views();
+    ui::Image* bottom = views.empty() ? nullptr : views[0].pic;
     if (!bottom) return;
     auto* prefs = world().service<PreferenceStore>();
     const std::int32_t a = prefs ? prefs->getInt(PrefKey::AVATAR, 0) : 0;
@@ -236,7 +211,7 @@ void PhotonManager::loadFacebookProfile() {
         // Slot -1 means the network's picture; with nobody signed in there is none, so the
         // default picture stands in.
         if (a >= 0 && a < static_cast<int>(scene.avatars.size()))
-            showAvatar(bottom, a);
+            MatchSeats::showAvatar(bottom, a, scene.avatars);
         else
             bottom->sprite = scene.defaultAvatar;
         return;
@@ -247,15 +222,7 @@ void PhotonManager::loadFacebookProfile() {
 void PhotonManager::showBotInView(std::int32_t botId) {
     const int i = localPosition();
     const int b = static_cast<int>(table_.zentoPlayers.size()) - 1;
-    const int v = rotatedView(b, i < 0 ? 0 : i);
-    if (v < 0 || v >= static_cast<int>(views_.size())) return;
-    auto& view = views_[static_cast<std::size_t>(v)];
-    const auto it = zentoOfflinePlayers.find(botId);
-    if (it == zentoOfflinePlayers.end()) return;
-    showObject(view.pic, true);
-    setSearching(view.profileAnim, false);
-    showName(view.name, it->second.name);
-    showAvatar(view.pic, it->second.avatarId + 1);
+    seats_->showBot(rotatedView(b, i < 0 ? 0 : i), botId, scene.avatars);
 }
 
 }  // namespace zc
