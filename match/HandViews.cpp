@@ -9,6 +9,7 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/Transform.h"
 #include "engine/World.h"
+#include "match/LocalHand.h"
 #include "match/PhotonManager.h"
 #include "table/CardView.h"
 
@@ -73,7 +74,7 @@ GameObject* PhotonManager::makeCardBack(GameObject* container) {
 void PhotonManager::destroyCard(GameObject* card) {
     if (!card || card->isDestroyed()) return;
     motion_->forget(card);
-    if (userTouchedCard == card) forgetTouchedCard();
+    if (hand_->touched.card() == card) forgetTouchedCard();
     // Out of its container at once, so the layouts of this frame no longer count it.
     card->setParent(nullptr);
     world().destroy(card);
@@ -100,7 +101,7 @@ void PhotonManager::dropLocalCardsNotInHand(const std::vector<std::int32_t>& car
         dropped = true;
     }
     if (!dropped) return;
-    if (isCircular)
+    if (hand_->isCircular)
         fanOutLocalHand();
     else
         MoveUserCardsUpAndHorizontal();
@@ -143,13 +144,13 @@ void PhotonManager::MoveUserCardsUpAndHorizontal() {
     motion_->horizontalCards.clear();
     for (std::size_t i = 0; i < cards.size(); ++i) motion_->horizontalCards[cards[i]] = layout[i];
     motion_->startCircularToHorizontalAnimation();
-    isCircular = false;
+    hand_->isCircular = false;
 }
 
 void PhotonManager::fanOutLocalHand() {
     MoveUserCardsDownAndCircular();
     motion_->startCircularToHorizontalAnimation();
-    isCircular = true;
+    hand_->isCircular = true;
 }
 
 void PhotonManager::RePositionZentoCards(GameObject* drawnCard) {
@@ -250,7 +251,7 @@ void PhotonManager::playFromOtherSeat(std::int32_t playerId, std::int32_t cardId
     copy->transform().localRotation = static_cast<float>(world().random().range(kTiltMin, kTiltMaxExclusive));
     if (wild) {
         motion_->pushedCard = copy;
-        pendingWildDrawFour_ = table_.isDrawFourWildCard;
+        hand_->pendingWildDrawFour = table_.isDrawFourWildCard;
     } else {
         motion_->playerToDiscardPileCard = copy;
         motion_->startAnimateCardFromOtherPlayerToDiscardPile();

@@ -1,16 +1,16 @@
 // The local player's hand under the pointer: touch a playable card and drag it up to play it,
 // tap any other card to switch between the fan and the row, tap the deck to draw, and pick a
 // wild card's colour. The bots' plays never come through here: they go out as events directly.
-#include <cmath>
+#include <algorithm>
 
 #include "engine/Audio.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
-#include "engine/SpriteRenderer.h"
 #include "engine/Transform.h"
 #include "engine/World.h"
 #include "engine/ui/EventSystem.h"
+#include "match/LocalHand.h"
 #include "match/PhotonManager.h"
 #include "platform/AudioManager.h"
 #include "table/CardView.h"
@@ -18,11 +18,6 @@
 namespace zc {
 
 namespace {
-
-// How far up (world units) a card must be dragged to be played on release.
-constexpr float kPushDistance = 0.5f;
-// A dragged card is drawn above everything else on the table.
-constexpr int kDraggedSortingOrder = 900;
 
 bool activeInScene(const GameObject* object) {
     return object && object->activeInHierarchy();
@@ -57,16 +52,9 @@ void PhotonManager::handlePointer() {
     // A press that a button takes is not a touch on the table.
     if (input.pointerDown() && !IsAnyPanelOpen() && !ui::eventSystem(world()).pointerOverUi()) {
         highlightSelectedCard();
-    } else if (input.pointerHeld() && userTouchedCard) {
-        if (userTouchedCard->isDestroyed()) {
-            forgetTouchedCard();
-            return;
-        }
-        const Vec3 pointer = pointerWorld();
-        const Vec3 at = userTouchedCard->transform().position();
-        userTouchedCard->transform().setPosition({pointer.x, pointer.y, at.z});
-        if (std::fabs(pointer.y - initialTouchPosition.y) > kPushDistance) canPushCard = true;
-    } else if (input.pointerReleased() && userTouchedCard) {
+    } else if (input.pointerHeld() && hand_->touched.card()) {
+        hand_->touched.drag(pointerWorld());
+    } else if (input.pointerReleased() && hand_->touched.card()) {
         releaseTouchedCard();
     }
 }
@@ -77,22 +65,16 @@ void PhotonManager::highlightSelectedCard() {
     if (!hit) return;
     // Only the cards of the local hand answer a touch; the pile's cards are pictures.
     if (hit->tag == "card" && scene.zentoCardContainer && hit->parent() == scene.zentoCardContainer) {
-        userTouchedCard = hit;
-        zentoCardOriginalPosition = hit->transform().localPosition;
+        hand_->touched.touch(hit);
         const auto& playable = motion_->playableZentoCards;
         if (std::find(playable.begin(), playable.end(), hit) != playable.end()) {
-            touchedCardInitialLocation = hit->transform().position();
-            initialTouchPosition = pointer;
-            if (auto* sprite = hit->getComponent<SpriteRenderer>()) {
-                touchedSortingOrder_ = sprite->sortingOrder;
-                sprite->sortingOrder = kDraggedSortingOrder;
-            }
+            hand_->touched.lift(pointer);
             if (scene.touchSound) scene.touchSound->play();
             return;
         }
         // A card that cannot be played switches the hand between its two layouts.
-        userTouchedCard = nullptr;
-        if (isCircular)
+        hand_->touched.clearCard();
+        if (hand_->isCircular)
             MoveUserCardsUpAndHorizontal();
         else
             fanOutLocalHand();
@@ -105,10 +87,9 @@ void PhotonManager::highlightSelectedCard() {
 }
 
 void PhotonManager::releaseTouchedCard() {
-    GameObject* card = userTouchedCard;
-    if (auto* sprite = card->getComponent<SpriteRenderer>()) sprite->sortingOrder = touchedSortingOrder_;
-    if (!canPushCard) {
-        card->transform().localPosition = zentoCardOriginalPosition;
+    GameObject* card = hand_->touched.card();
+    if (!hand_->touched.release()) {
+        hand_->touched.putBack();
         forgetTouchedCard();
         return;
     }
@@ -117,17 +98,17 @@ void PhotonManager::releaseTouchedCard() {
         if (object == card) id = cardId;
     if (id < 0 || !isZentoPlayerTurn) {
         // Not a card of this turn any more (the time ran out meanwhile): back to the hand.
-        card->transform().localPosition = zentoCardOriginalPosition;
+        hand_->touched.putBack();
         forgetTouchedCard();
         return;
     }
     putOnDiscardPile(card);
     const Card& face = cardTable->at(id);
     if (face.cardValue == Card::ZentoCardValue::WILD_CARD) {
-        localDrawFour_ = false;
+        hand_->localDrawFour = false;
         showColorSelector(id, card);
     } else if (face.cardValue == Card::ZentoCardValue::DRAW_FOUR) {
-        localDrawFour_ = true;
+        hand_->localDrawFour = true;
         showColorSelector(id, card);
     } else {
         pushZentoCard(id, card);
@@ -139,8 +120,7 @@ void PhotonManager::releaseTouchedCard() {
 }
 
 void PhotonManager::forgetTouchedCard() {
-    userTouchedCard = nullptr;
-    canPushCard = false;
+    hand_->touched.forget();
 }
 
 // ---------------------------------------------------------------- playing
@@ -167,13 +147,13 @@ void PhotonManager::showColorSelector(std::int32_t zentoCard, GameObject* pushed
     instantiatedZentoCards.erase(zentoCard);
     motion_->pushedCard = pushedZentoCard;
     if (scene.colorPicker) scene.colorPicker->setActive(true);
-    lastWildCard = zentoCard;
+    hand_->lastWildCard = zentoCard;
 }
 
 void PhotonManager::showColorSelector(std::int32_t zentoCard) {
     isBeginWildCard = true;
     if (scene.colorPicker) scene.colorPicker->setActive(true);
-    lastWildCard = zentoCard;
+    hand_->lastWildCard = zentoCard;
 }
 
 void PhotonManager::OnRedColorSelected() {
@@ -198,11 +178,11 @@ void PhotonManager::OnColorSelected() {
     if (scene.colorPicker) scene.colorPicker->setActive(false);
     invoke("shakeCamera", CAMERA_SHAKE_DELAY, [this] { shakeCamera(); });
     pendingWildColor_ = localSelectedColor_;
-    pendingWildDrawFour_ = !isBeginWildCard && localDrawFour_;
+    hand_->pendingWildDrawFour = !isBeginWildCard && hand_->localDrawFour;
     motion_->startAnimateWildCardToDiscardPile();
     playSound(AudioManager::WILD_CARD);
     if (!isBeginWildCard) {
-        sendWildCards(lastWildCard);
+        sendWildCards(hand_->lastWildCard);
         return;
     }
     isBeginWildCard = false;
@@ -220,7 +200,7 @@ void PhotonManager::sendWildCards(std::int32_t zentoCard) {
     const auto player = table_.currentPlayer();
     if (!player || !cardTable->validId(zentoCard)) return;
     const auto color = static_cast<Card::ZentoCardColor>(localSelectedColor_);
-    if (localDrawFour_) {
+    if (hand_->localDrawFour) {
         // Asked while the draw four is still in the hand and the old top card still on top.
         const bool held = table_.currentZentoCard && checkPlayerHasSameColorCards(*player, *table_.currentZentoCard);
         raise(PushedWildFourCard{*player, zentoCard, color, held});

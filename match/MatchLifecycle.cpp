@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "match/JoinFailureText.h"
 #include "match/MatchSeats.h"
+#include "match/LocalHand.h"
 #include "match/PhotonManager.h"
 #include "monetisation/AdManager.h"
 #include "platform/AudioManager.h"
@@ -56,7 +57,7 @@ void PhotonManager::awake() {
     random_ = std::make_unique<EngineRandomSource>(world().stream(kMatchRulesStream));
     motion_ = std::make_unique<CardMotion>(world().log());
     motion_->onDeckToDiscardPileEnd = [this] { onFirstCardArrived(); };
-    motion_->onWildCardToPileEnd = [this] { showColoredTop(pendingWildColor_, pendingWildDrawFour_); };
+    motion_->onWildCardToPileEnd = [this] { showColoredTop(pendingWildColor_, hand_->pendingWildDrawFour); };
 
     // The menu's seat count is read and then overruled: a match always has four seats.
     if (auto* settings = LevelManager::getInstance(world())) maxPlayers = static_cast<std::uint8_t>(settings->maxPlayer);

@@ -57,6 +57,7 @@
 namespace zc {
 
 class MatchChat;
+class LocalHand;
 class MatchSeats;
 
 class PhotonManager : public Component,
@@ -444,22 +445,12 @@ private:
 
     // Local play.
     std::map<std::int32_t, GameObject*> instantiatedZentoCards;
-    GameObject* userTouchedCard = nullptr;
-    Vec3 zentoCardOriginalPosition;
-    Vec3 touchedCardInitialLocation;
-    Vec3 initialTouchPosition;
-    bool canPushCard = false;
-    bool isCircular = true;
-    std::int32_t lastWildCard = -1;
     bool isZentoPlayerTurn = false;
-    int touchedSortingOrder_ = 0;
     // The colour picked on this device and whether the wild is a draw four, until the play's
     // event comes back: the shared table changes only when the event arrives.
     std::int32_t localSelectedColor_ = 0;
-    bool localDrawFour_ = false;
     // What the running wild-card flight shows when it lands.
     std::int32_t pendingWildColor_ = 0;
-    bool pendingWildDrawFour_ = false;
     // The coloured wild now on top of the pile's pictures, -1 for none.
     std::int32_t coloredTopShown_ = -1;
     bool dealt_ = false;
@@ -501,6 +492,7 @@ private:
     // ---- the parts (their own headers; built in MatchParts.cpp) ----
     std::unique_ptr<MatchChat> chat_;
     std::unique_ptr<MatchSeats> seats_;
+    std::unique_ptr<LocalHand> hand_;
 };
 
 }  // namespace zc
