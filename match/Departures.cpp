@@ -16,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "match/MatchSeats.h"
 #include "match/PhotonManager.h"
+#include "match/RoomVisit.h"
 #include "monetisation/AdManager.h"
 #include "platform/AudioManager.h"
 #include "progression/GameSettings.h"
@@ -84,15 +85,14 @@ void PhotonManager::OnPlayerLeftRoom(const rooms::PlayerRecord& player) {
 
 void PhotonManager::OnDisconnected(rooms::DisconnectCause cause) {
     logLine("OnDisconnected");
-    if (leaveRoom) return;  // leaving by choice
+    if (visit_->leavingByChoice()) return;
     auto* settings = LevelManager::getInstance(world());
     const bool creatorWaiting = settings && settings->gameMode == GameMode::CREATE_ROOM && !IsGameStarted;
     // A refusal would only be repeated, and a server that stays out of reach is not waited for
     // without end: the creator reconnects after a lost link, a few times in a row at most.
-    if (creatorWaiting && cause == rooms::DisconnectCause::ConnectionLost && reconnectAttempts_ < kMaxReconnects) {
+    if (creatorWaiting && cause == rooms::DisconnectCause::ConnectionLost && visit_->tryReconnect()) {
         // The private room outlives its creator for a while: join it again by its code, and the
         // room service gives the creator the master role back on entering.
-        ++reconnectAttempts_;
         seats_->rewindSlots();
         Connect();
         return;
@@ -122,8 +122,7 @@ void PhotonManager::HandlePlayerDisconnect(std::int32_t leaverId) {
 
     // The room had filled, but this device did not deal and no deal arrived: the master that
     // should have dealt was a dead link. With a seat free again the room waits and takes people.
-    if (nonMasterCanStartGame && !dealt_) {
-        nonMasterCanStartGame = false;
+    if (!dealt_ && visit_->reopenIfFilled()) {
         if (scene.searchingMessage) scene.searchingMessage->text = kSearchingForPlayers;
         if (isMaster())
             if (auto* service = rooms()) {
@@ -136,7 +135,7 @@ void PhotonManager::HandlePlayerDisconnect(std::int32_t leaverId) {
         redrawWaitingSlots();
         return;
     }
-    if (nonMasterCanStartGame) return;  // the room had filled up: the deal is under way
+    if (visit_->dealUnderWay()) return;  // the room had filled up
     if (roomPlayerCount() <= 1) {
         // Alone again: every other seat searches, and the room takes people once more.
         for (int v = 1; v < static_cast<int>(seats_->views().size()); ++v) showEmptyView(v);

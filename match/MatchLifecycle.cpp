@@ -16,6 +16,7 @@
 #include "match/MatchSeats.h"
 #include "match/LocalHand.h"
 #include "match/PhotonManager.h"
+#include "match/RoomVisit.h"
 #include "monetisation/AdManager.h"
 #include "platform/AudioManager.h"
 #include "progression/GameSettings.h"
@@ -68,17 +69,11 @@ void PhotonManager::awake() {
 
 void PhotonManager::onEnable() {
     world().platform().setKeepScreenAwake(true);
-    if (auto* service = rooms()) {
-        service->setListener(this);
-        subscribed_ = true;
-    }
+    visit_->listen(rooms(), this);
 }
 
 void PhotonManager::onDisable() {
-    if (subscribed_) {
-        if (auto* service = rooms()) service->setListener(nullptr);
-        subscribed_ = false;
-    }
+    visit_->stopListening(rooms());
     world().platform().setKeepScreenAwake(false);
 }
 
@@ -120,6 +115,10 @@ void PhotonManager::update() {
 }
 
 // ---------------------------------------------------------------- helpers
+
+std::int32_t PhotonManager::roomCode() const {
+    return visit_->roomCode();
+}
 
 rooms::RoomService* PhotonManager::rooms() const {
     return world().service<rooms::RoomService>();
@@ -229,7 +228,7 @@ void PhotonManager::Connect() {
 
 void PhotonManager::OnConnectedToMaster() {
     logLine("OnConnectedToMaster");
-    if (!leaveRoom) createRoom();
+    if (!visit_->leavingByChoice()) createRoom();
 }
 
 void PhotonManager::createRoom() {
@@ -251,16 +250,16 @@ void PhotonManager::createRoom() {
             service->joinRandomRoom(maxPlayers);
             break;
         case GameMode::CREATE_ROOM:
-            if (roomId == ROOM_ID_DOESNT_EXISTS) {
-                roomId = random_->range(1000, 10000);
+            if (!visit_->hasRoomCode()) {
+                visit_->setRoomCode(random_->range(1000, 10000));
                 rooms::RoomOptions options;
                 options.isVisible = false;
                 options.isOpen = true;
                 options.maxPlayers = 0;
                 options.emptyRoomTtlMs = 120000;
-                service->joinOrCreateRoom(std::to_string(roomId), options);
+                service->joinOrCreateRoom(std::to_string(visit_->roomCode()), options);
             } else {
-                service->joinRoom(std::to_string(roomId));
+                service->joinRoom(std::to_string(visit_->roomCode()));
             }
             break;
         case GameMode::JOIN_ROOM:
@@ -289,10 +288,8 @@ void PhotonManager::OnJoinRoomFailed(const std::string& reason) {
     auto* settings = LevelManager::getInstance(world());
     // A creator coming back after a lost link may find its room closed for a moment: the others
     // saw it full while its dead connection still counted. It tries again shortly.
-    if (settings && settings->gameMode == GameMode::CREATE_ROOM && reconnectAttempts_ > 0 &&
-        reconnectAttempts_ < kMaxReconnects && roomId != ROOM_ID_DOESNT_EXISTS) {
-        ++reconnectAttempts_;
-        invoke("createRoom", kRejoinRetrySeconds, [this] { createRoom(); });
+    if (settings && settings->gameMode == GameMode::CREATE_ROOM && visit_->retryRejoin()) {
+        invoke("createRoom", RoomVisit::kRejoinRetrySeconds, [this] { createRoom(); });
         return;
     }
     if (settings && settings->gameMode != GameMode::MULTIPLAYER) {
@@ -320,13 +317,13 @@ void PhotonManager::OnJoinedRoom() {
     auto* settings = LevelManager::getInstance(world());
     if (!service || !settings) return;
     thisPlayerId_ = service->localActorNumber();
-    reconnectAttempts_ = 0;
+    visit_->enteredRoom();
     previousMasterId_ = 0;
     knownMasterId_ = 0;
     for (const auto& player : service->players())
         if (player.isMaster) knownMasterId_ = player.actorNumber;
     logLine("OnJoinedRoom " + std::to_string(thisPlayerId_));
-    if (roomId != ROOM_ID_DOESNT_EXISTS) {
+    if (visit_->hasRoomCode()) {
         playSound(AudioManager::PLAY_TICK);
         // Entering the room again after a lost connection: the waiting room is built afresh
         // from who is there now.
@@ -361,7 +358,7 @@ void PhotonManager::OnJoinedRoom() {
     playSound(AudioManager::PLAY_PLAYER_JOINED);
     showPlayersOnEntry();
     if (roomPlayerCount() >= maxPlayers) {
-        nonMasterCanStartGame = true;
+        visit_->roomFilled();
         setText(scene.searchingMessage, GAME_STARTING);
         setRoomClosed();
     }
@@ -375,7 +372,7 @@ void PhotonManager::OnPlayerEnteredRoom(const rooms::PlayerRecord& player) {
     const bool full = roomPlayerCount() >= maxPlayers;
     if (full) {
         setRoomClosed();
-        nonMasterCanStartGame = true;
+        visit_->roomFilled();
         setText(scene.searchingMessage, GAME_STARTING);
     }
     auto* settings = LevelManager::getInstance(world());
@@ -513,7 +510,7 @@ void PhotonManager::QuitCancelClicked() {
 void PhotonManager::LeaveAndGoHome() {
     playSound(AudioManager::PLAY_CLICK);
     stopSound(AudioManager::GAME_OVER);
-    leaveRoom = true;
+    visit_->leaveByChoice();
     if (auto* service = rooms(); service && service->isInRoom()) service->leaveRoom(true);
     GoBackToMenu();
 }

@@ -59,6 +59,7 @@ namespace zc {
 class MatchChat;
 class LocalHand;
 class MatchSeats;
+class RoomVisit;
 
 class PhotonManager : public Component,
                       public rooms::RoomListener,
@@ -152,7 +153,7 @@ public:
     bool isGameOver() const { return IsGameOver; }
     bool isLocalTurn() const { return isZentoPlayerTurn; }
     bool isMaster() const;
-    std::int32_t roomCode() const { return roomId; }
+    std::int32_t roomCode() const;
     const std::vector<GamePlayer>& waitingSlots() const;
     const std::vector<std::int32_t>& seatOrder() const { return table_.zentoPlayers; }
     const std::map<std::int32_t, OfflinePlayer>& botIdentities() const;
@@ -419,7 +420,6 @@ private:
     std::unique_ptr<CardMotion> motion_;
     TurnTimer* turnManager = nullptr;
 
-    std::int32_t roomId = ROOM_ID_DOESNT_EXISTS;
     std::int32_t thisPlayerId_ = 0;
     std::map<std::int32_t, GamePlayerInfo> gamePlayerInfos;
     std::vector<std::int32_t> p1, p2, p3, p4;
@@ -429,8 +429,6 @@ private:
     bool IsGameStarted = false;
     bool IsGameOver = false;
     bool OfflinePlayerAdded = false;
-    bool nonMasterCanStartGame = false;
-    bool leaveRoom = false;
     bool isRewarded = false;
 
     // Rules state kept on the device beside the replicated table.
@@ -470,10 +468,6 @@ private:
     bool takeOverAfterFirstCard_ = false;
     // The deal's seat list has arrived: from then on a seat that is left is a bot's.
     bool seatListArrived_ = false;
-    // Reconnections of a waiting private room's creator since it was last in its room.
-    static constexpr int kMaxReconnects = 3;
-    static constexpr float kRejoinRetrySeconds = 1.0f;
-    int reconnectAttempts_ = 0;
     // Answers of outside services test it, so none reaches a controller that is gone.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     long long eventsHandled_ = 0;
@@ -487,12 +481,12 @@ private:
     // master's silent-mover watch is set for.
     long long turnStarts_ = 0;
     long long watchedTurn_ = -1;
-    bool subscribed_ = false;
 
     // ---- the parts (their own headers; built in MatchParts.cpp) ----
     std::unique_ptr<MatchChat> chat_;
     std::unique_ptr<MatchSeats> seats_;
     std::unique_ptr<LocalHand> hand_;
+    std::unique_ptr<RoomVisit> visit_;
 };
 
 }  // namespace zc
