@@ -6,6 +6,7 @@
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/World.h"
+#include "match/MasterRole.h"
 #include "match/PhotonManager.h"
 #include "platform/AudioManager.h"
 #include "progression/CoinBalance.h"
@@ -139,7 +140,7 @@ void PhotonManager::beginGame() {
     // picture has flown (onFirstCardArrived).
     const StepResult placed = placeBeginCard(table_, *cardTable, beginCard);
     if (rejectIfIgnored(placed, "DRAWN_BEGIN_CARD")) {
-        owedMasterSends_.clearCredits();
+        master_->owed().clearCredits();
         return;
     }
     setHighlighter(content.playerId, true);
@@ -166,8 +167,8 @@ void PhotonManager::onFirstCardArrived() {
     // Who begins follows from the first card (WhoShouldBeginTheGame).
     StepResult result = whoShouldBeginTheGame(table_, *cardTable, *random_);
     if (rejectIfIgnored(result, "first card")) {
-        owedMasterSends_.clearCredits();
-        takeOverAfterFirstCard_ = false;
+        master_->owed().clearCredits();
+        master_->setTakeOverAfterFirstCard(false);
         return;
     }
     // A REVERSE turned up only sets the direction: the arrows turn, but no card was played, so
@@ -177,8 +178,8 @@ void PhotonManager::onFirstCardArrived() {
         result.directionFlipped = false;
     }
     applyTurnResult(result);
-    owedMasterSends_.clearCredits();
-    if (takeOverAfterFirstCard_) takeOverAfterFirstCard();
+    master_->owed().clearCredits();
+    if (master_->takeOverAfterFirstCardDue()) takeOverAfterFirstCard();
 }
 
 void PhotonManager::deductBetCoins() {

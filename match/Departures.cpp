@@ -14,6 +14,7 @@
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "engine/ui/Text.h"
+#include "match/MasterRole.h"
 #include "match/MatchSeats.h"
 #include "match/PhotonManager.h"
 #include "match/RoomVisit.h"
@@ -38,9 +39,12 @@ void replaceId(T& field, std::int32_t from, std::int32_t to) {
 
 }  // namespace
 
+bool PhotonManager::isNewMasterPending() const {
+    return master_->newMasterPending();
+}
+
 std::int32_t PhotonManager::botForDeparted(std::int32_t playerId) const {
-    const auto it = departed_.find(playerId);
-    return it == departed_.end() ? 0 : it->second.botId;
+    return master_->botFor(playerId);
 }
 
 // ---------------------------------------------------------------- notices
@@ -49,14 +53,12 @@ void PhotonManager::OnMasterClientSwitched(const rooms::PlayerRecord& newMaster)
     logLine("OnMasterClientSwitched " + std::to_string(newMaster.actorNumber));
     // The room announces the new master before the old one's departure, so the departure below
     // already knows that this device has taken over.
-    if (newMaster.actorNumber == thisPlayerId_) isNewMaster = true;
-    if (knownMasterId_ != newMaster.actorNumber) previousMasterId_ = knownMasterId_;
-    knownMasterId_ = newMaster.actorNumber;
+    master_->switched(newMaster.actorNumber, thisPlayerId_);
 }
 
 void PhotonManager::OnPlayerLeftRoom(const rooms::PlayerRecord& player) {
     logLine("OnPlayerLeftRoom " + std::to_string(player.actorNumber));
-    if (player.actorNumber == previousMasterId_) previousMasterId_ = 0;
+    master_->playerLeft(player.actorNumber);
     if (IsGameOver) return;
     auto* settings = LevelManager::getInstance(world());
     const GameMode mode = settings ? settings->gameMode : GameMode::MULTIPLAYER;
@@ -66,11 +68,11 @@ void PhotonManager::OnPlayerLeftRoom(const rooms::PlayerRecord& player) {
         if (!seatsDealt() && !OfflinePlayerAdded) {
             leaveWaitingRoom(player);
             // The old master's call went with it.
-            if (isNewMaster) restartBotWait();
+            if (master_->newMasterPending()) restartBotWait();
             return;
         }
         // The new master finishes the bot fill-in the old one had begun.
-        if (!seatsDealt() && isNewMaster) restartBotWait();
+        if (!seatsDealt() && master_->newMasterPending()) restartBotWait();
         HandlePlayerDisconnetWithBots(player);
         return;
     }
@@ -112,7 +114,7 @@ void PhotonManager::restartBotWait() {
 
 void PhotonManager::leaveWaitingRoom(const rooms::PlayerRecord& leaver) {
     playSound(AudioManager::PLAYER_LEFT);
-    departed_[leaver.actorNumber] = Departure{leaver, 0};
+    master_->departed(leaver, 0);
     unseatWaitingPlayer(table_, leaver.actorNumber);
     HandlePlayerDisconnect(leaver.actorNumber);
 }
@@ -161,7 +163,7 @@ void PhotonManager::HandlePlayerDisconnetWithBots(const rooms::PlayerRecord& lea
     const std::int32_t botId = change.holderId;
     // The seat view keeps the leaver's name and picture; the bot answers to the same name.
     seats_->addBot(botId, OfflinePlayer{leaver.nickname, 0});
-    departed_[leaverId] = Departure{leaver, botId};
+    master_->departed(leaver, botId);
     logLine("Bot " + std::to_string(botId) + " takes the seat of " + std::to_string(leaverId));
     moveSeatToBot(leaverId, botId);
     if (!IsGameStarted) return;
@@ -186,7 +188,7 @@ bool PhotonManager::someoneHasFinished() const {
 }
 
 void PhotonManager::sendOwedMasterSends() {
-    const std::vector<Announcement> owed = owedMasterSends_.takeAll();
+    const std::vector<Announcement> owed = master_->owed().takeAll();
     if (owed.empty()) return;
     logLine("Sending " + std::to_string(owed.size()) + " events the old master owed");
     StepResult resend;
@@ -200,15 +202,15 @@ void PhotonManager::takeOverPendingTurn(std::int32_t botId) {
     // What the old master never sent for the steps every table has run: the turn it handed on,
     // a rebuilt pile, the first card, the chooser of its colour.
     bool resent = false;
-    if (isNewMaster && !owedMasterSends_.empty()) {
+    if (master_->newMasterPending() && !master_->owed().empty()) {
         sendOwedMasterSends();
         resent = true;
     }
     // The first card's colour is still to be chosen: the bot chooses if it is its seat, or the
     // old master's bot choice was lost with it.
     if (isBeginWildCard && colorChooserPlayerId != NO_CHALLENGE_PLAYER_ID) {
-        if (IsPlayerBot(colorChooserPlayerId) && (colorChooserPlayerId == botId || isNewMaster)) {
-            isNewMaster = false;
+        if (IsPlayerBot(colorChooserPlayerId) && (colorChooserPlayerId == botId || master_->newMasterPending())) {
+            master_->pendingTurnTakenOver();
             sendResult(makeBotChooseColor(table_, *cardTable, colorChooserPlayerId));
         }
         return;
@@ -216,7 +218,7 @@ void PhotonManager::takeOverPendingTurn(std::int32_t botId) {
     // The first card is still on its way to this device's pile: when it lands, this device (the
     // master now) announces what follows from it itself.
     if (tableSettling() || !table_.currentZentoCard) {
-        takeOverAfterFirstCard_ = true;
+        master_->setTakeOverAfterFirstCard(true);
         return;
     }
     // The resent announcements bring the chooser of a first-card wild on every table.
@@ -226,12 +228,12 @@ void PhotonManager::takeOverPendingTurn(std::int32_t botId) {
     if (*toMove == botId) {
         // The leaver's own turn, a draw four it was to answer or a play it owed after a successful
         // challenge: the bot moves now.
-        isNewMaster = false;
+        master_->pendingTurnTakenOver();
         botMovesNow(botId);
         return;
     }
-    if (!isNewMaster) return;
-    isNewMaster = false;
+    if (!master_->newMasterPending()) return;
+    master_->pendingTurnTakenOver();
     if (IsPlayerBot(*toMove)) {
         // The old master's scheduled bot move went with it: run it now, without the delay.
         botMovesNow(*toMove);
@@ -256,9 +258,9 @@ bool PhotonManager::isFirstCardColourPending() const {
 }
 
 void PhotonManager::takeOverAfterFirstCard() {
-    takeOverAfterFirstCard_ = false;
+    master_->setTakeOverAfterFirstCard(false);
     if (!isMaster() || someoneHasFinished()) return;
-    isNewMaster = false;
+    master_->pendingTurnTakenOver();
     const auto toMove = table_.currentPlayer();
     // The first turn went to a bot, announced by the old master before this device was master:
     // nobody has its move in hand. A turn this device has just announced comes back to it and
@@ -306,7 +308,7 @@ void PhotonManager::announceUnannouncedTurn() {
 // ---------------------------------------------------------------- events naming a leaver
 
 void PhotonManager::redirectDeparted(MatchEvent& event) {
-    if (departed_.empty()) return;
+    if (master_->departures().empty()) return;
     const auto holder = [this](std::int32_t id) {
         const std::int32_t bot = botForDeparted(id);
         return bot != 0 ? bot : id;
@@ -319,10 +321,11 @@ void PhotonManager::redirectDeparted(MatchEvent& event) {
                 // the leaver's, so a bot takes it like any seat after the deal.
                 for (std::size_t k = 0; k < e.playerIds.size(); ++k) {
                     std::int32_t& id = e.playerIds[k];
-                    const auto gone = departed_.find(id);
-                    if (gone == departed_.end()) continue;
+                    const auto& departures = master_->departures();
+                    const auto gone = departures.find(id);
+                    if (gone == departures.end()) continue;
                     if (gone->second.botId == 0) {
-                        gone->second.botId = botIdForSeat(k);
+                        master_->giveSeatToBot(id, botIdForSeat(k));
                         seats_->addBot(gone->second.botId, OfflinePlayer{gone->second.record.nickname, 0});
                         logLine("Bot " + std::to_string(gone->second.botId) + " takes the dealt seat of " +
                                 std::to_string(id));

@@ -8,6 +8,7 @@
 #include "engine/World.h"
 #include "match/EventPermits.h"
 #include "match/EventTable.h"
+#include "match/MasterRole.h"
 #include "match/PhotonManager.h"
 #include "rules/ApplyEvent.h"
 #include "rules/Seats.h"
@@ -40,14 +41,14 @@ DecodeContext PhotonManager::decodeContext() {
         for (const auto& p : service->players()) {
             decodePlayers_.push_back(p.actorNumber);
             if (p.isMaster) context.masterId = p.actorNumber;
-            if (p.actorNumber == previousMasterId_) context.previousMasterId = p.actorNumber;
+            if (p.actorNumber == master_->previousMaster()) context.previousMasterId = p.actorNumber;
         }
     }
     for (const std::int32_t id : table_.zentoPlayers) decodePlayers_.push_back(id);
     for (const auto& [id, identity] : botIdentities()) decodePlayers_.push_back(id);
     // Events sent before their sender heard of a departure still name the leaver; they are
     // redirected to the seat's new holder after decoding.
-    for (const auto& [id, departure] : departed_) decodePlayers_.push_back(id);
+    for (const auto& [id, departure] : master_->departures()) decodePlayers_.push_back(id);
     context.players = decodePlayers_;
     return context;
 }
@@ -87,10 +88,10 @@ void PhotonManager::OnEvent(std::uint8_t code, const rooms::Payload& payload, st
     settleFirstCard();
     const bool fromMaster = context.isMaster(senderActor);
     if (fromMaster && senderActor != thisPlayerId_)
-        owedMasterSends_.masterSent(static_cast<EventCode>(code),
+        master_->owed().masterSent(static_cast<EventCode>(code),
                                     tableSettling() && isFirstCardEffect(static_cast<EventCode>(code)));
     if (code == static_cast<std::uint8_t>(EventCode::SEND_DRAW_PILE) && senderActor == thisPlayerId_)
-        restockInFlight_ = false;  // accepted or refused, it is back
+        master_->restockBack();  // accepted or refused, it is back
     MatchEvent redirected = *event;
     redirectDeparted(redirected);
     if (const auto why = permitRefusalFor(code, payload, redirected, senderActor, fromMaster)) {
@@ -193,14 +194,14 @@ void PhotonManager::sendResult(const StepResult& result) {
     const bool master = service->isMasterClient();
     for (const auto& a : result.sends) {
         if (a.by == Sender::MASTER) {
-            if (owedMasterSends_.covered(a.code())) continue;  // the master sent it before this device ran the step
+            if (master_->owed().covered(a.code())) continue;  // the master sent it before this device ran the step
             if (!master) {
-                owedMasterSends_.owe(a);
+                master_->owed().owe(a);
                 continue;
             }
             // Speaking as master for the table as it is now: anything still owed from before was
             // either sent by the master before the hand-over or is overtaken by this step.
-            owedMasterSends_.takeAll();
+            master_->owed().takeAll();
         }
         if (!raise(a.event)) continue;
         // Every call, a person's, a bot's or an automatic one, shows its text at the caller's seat.

@@ -16,6 +16,7 @@
 // then finds its turn over and is refused like any other out-of-turn move.
 #include "engine/World.h"
 #include "match/EventPermits.h"
+#include "match/MasterRole.h"
 #include "match/PhotonManager.h"
 #include "rules/CallAndChallenge.h"
 #include "rules/Drawing.h"
@@ -39,14 +40,14 @@ bool PhotonManager::matchInPlay() const {
 }
 
 void PhotonManager::restockDrawPile() {
-    if (restockInFlight_ || !isMaster() || !matchInPlay() || table_.zentoDiscardPile.empty()) return;
+    if (master_->restockInFlight() || !isMaster() || !matchInPlay() || table_.zentoDiscardPile.empty()) return;
     const bool empty = table_.zentoCards.empty();
     const bool shortForAnswer =
         table_.hasSameColorCards != SAME_COLOR_CARDS_UNSET && table_.zentoCards.size() < kLargestPenalty;
     if (!empty && !shortForAnswer) return;
     ZentoTable copy = table_;
     StepResult rebuilt = shuffleDiscardPileAndCreateDrawPileWithoutMaster(copy, *random_);
-    restockInFlight_ = true;
+    master_->restockSent();
     logLine("Rebuilding the draw pile from " + std::to_string(table_.zentoDiscardPile.size()) + " cards");
     sendResult(rebuilt);
 }
@@ -54,25 +55,19 @@ void PhotonManager::restockDrawPile() {
 // ---------------------------------------------------------------- the silent mover
 
 void PhotonManager::noteTurnStarted() {
-    ++turnStarts_;
+    master_->turnStarted();
 }
 
 void PhotonManager::watchSilentMover() {
-    if (!isMaster() || !matchInPlay()) {
-        watchedTurn_ = -1;
-        return;
-    }
-    if (watchedTurn_ == turnStarts_) return;
-    watchedTurn_ = turnStarts_;
+    const auto turn = master_->turnToWatch(isMaster() && matchInPlay());
+    if (!turn) return;
     cancelInvoke("silentMoverTimeOut");
-    invoke("silentMoverTimeOut", TURN_DELAY + SILENT_MOVER_GRACE, [this, turn = turnStarts_] {
-        silentMoverTimeOut(turn);
-    });
+    invoke("silentMoverTimeOut", TURN_DELAY + SILENT_MOVER_GRACE, [this, turn = *turn] { silentMoverTimeOut(turn); });
 }
 
 void PhotonManager::silentMoverTimeOut(long long turn) {
     // A turn that has moved on since, or a bot's (the master plays it), is nobody's to end.
-    if (turn != turnStarts_ || !isMaster() || !matchInPlay()) return;
+    if (!master_->isCurrentTurn(turn) || !isMaster() || !matchInPlay()) return;
     const auto mover = table_.currentPlayer();
     if (!mover || IsPlayerBot(*mover)) return;
     // This device's own player runs out of time by its own timer, as on every device.

@@ -13,6 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "match/JoinFailureText.h"
+#include "match/MasterRole.h"
 #include "match/MatchSeats.h"
 #include "match/LocalHand.h"
 #include "match/PhotonManager.h"
@@ -318,10 +319,10 @@ void PhotonManager::OnJoinedRoom() {
     if (!service || !settings) return;
     thisPlayerId_ = service->localActorNumber();
     visit_->enteredRoom();
-    previousMasterId_ = 0;
-    knownMasterId_ = 0;
+    std::int32_t masterId = 0;
     for (const auto& player : service->players())
-        if (player.isMaster) knownMasterId_ = player.actorNumber;
+        if (player.isMaster) masterId = player.actorNumber;
+    master_->enteredRoom(masterId);
     logLine("OnJoinedRoom " + std::to_string(thisPlayerId_));
     if (visit_->hasRoomCode()) {
         playSound(AudioManager::PLAY_TICK);

@@ -39,7 +39,6 @@
 #include "engine/Math.h"
 #include "match/EventCodec.h"
 #include "rules/MatchEvent.h"
-#include "match/OwedMasterSends.h"
 #include "match/PhotonSceneRefs.h"
 #include "match/SeatRecords.h"
 #include "match/TurnTimer.h"
@@ -56,6 +55,7 @@
 
 namespace zc {
 
+class MasterRole;
 class MatchChat;
 class LocalHand;
 class MatchSeats;
@@ -164,7 +164,7 @@ public:
     const std::vector<GamePlayerView>& views() const;
     const std::vector<std::int32_t>& ranking() const { return ranking_; }
     // This device was made master by the room service and has not yet taken over a pending turn.
-    bool isNewMasterPending() const { return isNewMaster; }
+    bool isNewMasterPending() const;
     // The bot that took over a departed person's seat; 0 when the person held none.
     std::int32_t botForDeparted(std::int32_t playerId) const;
     std::int32_t wonCoinsAmount() const { return wonCoins; }
@@ -425,7 +425,6 @@ private:
     std::vector<std::int32_t> p1, p2, p3, p4;
     ui::Image* currentLoader = nullptr;
     std::int32_t turnPlayerId = 0;
-    bool isNewMaster = false;
     bool IsGameStarted = false;
     bool IsGameOver = false;
     bool OfflinePlayerAdded = false;
@@ -453,19 +452,6 @@ private:
     std::int32_t coloredTopShown_ = -1;
     bool dealt_ = false;
     std::vector<std::int32_t> decodePlayers_;
-    // People who left during this visit, with the bot now in their seat (0: none, they left the
-    // waiting room before a seat was theirs).
-    struct Departure {
-        rooms::PlayerRecord record;
-        std::int32_t botId = 0;
-    };
-    std::map<std::int32_t, Departure> departed_;
-    OwedMasterSends owedMasterSends_;
-    // Who this device knows as master, and the one before the last hand-over.
-    std::int32_t knownMasterId_ = 0;
-    std::int32_t previousMasterId_ = 0;
-    // A departure found this device's first card still in flight: it takes over once it lands.
-    bool takeOverAfterFirstCard_ = false;
     // The deal's seat list has arrived: from then on a seat that is left is a bot's.
     bool seatListArrived_ = false;
     // Answers of outside services test it, so none reaches a controller that is gone.
@@ -475,18 +461,13 @@ private:
     long long eventsRefused_ = 0;
     // An event's handler is running: a refused step is a refused event, not a local press.
     bool handlingEvent_ = false;
-    // The master's rebuilt draw pile is on its way back to it.
-    bool restockInFlight_ = false;
-    // Turns begun (announced, or a draw four to answer, or a colour to choose) and the one the
-    // master's silent-mover watch is set for.
-    long long turnStarts_ = 0;
-    long long watchedTurn_ = -1;
 
     // ---- the parts (their own headers; built in MatchParts.cpp) ----
     std::unique_ptr<MatchChat> chat_;
     std::unique_ptr<MatchSeats> seats_;
     std::unique_ptr<LocalHand> hand_;
     std::unique_ptr<RoomVisit> visit_;
+    std::unique_ptr<MasterRole> master_;
 };
 
 }  // namespace zc
