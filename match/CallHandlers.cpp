@@ -59,8 +59,8 @@ void PhotonManager::onZentoMessage(const SendZentoMessage& e) {
 }
 
 void PhotonManager::ChatZentoMessage(const std::string& message, std::int32_t senderId) {
-    const auto seat = gamePlayerInfos.find(senderId);
-    if (seat == gamePlayerInfos.end() || !seat->second.chatMessageUI) return;
+    const auto seat = seats().find(senderId);
+    if (seat == seats().end() || !seat->second.chatMessageUI) return;
     GameObject* bubble = seat->second.chatMessageUI;
     if (auto* text = bubble->getComponentInChildren<ui::Text>(true)) {
         // Player-made text is shown as it is, never read as mark-up.

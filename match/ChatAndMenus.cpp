@@ -69,7 +69,7 @@ void PhotonManager::CloseChatWindow() {
 void PhotonManager::ChatMessage(const std::string& message, std::int32_t senderId) {
     const auto shown = chat_->shownText(message, senderId, CHAT_MESSAGE_CHARS);
     if (!shown) return;
-    if (!gamePlayerInfos.count(senderId)) {
+    if (!seats().count(senderId)) {
         logLine("Ignored SEND_MESSAGE: no seat for " + std::to_string(senderId));
         return;
     }
@@ -82,11 +82,11 @@ void PhotonManager::ChatMessage(const std::string& message, std::int32_t senderI
 void PhotonManager::OnShowMutePanel(GameObject* chatMessageUI) {
     if (!IsGameStarted || !chatMessageUI) return;
     playSound(AudioManager::PLAY_CLICK);
-    const auto playerId = MatchChat::seatOfBubble(gamePlayerInfos, chatMessageUI);
+    const auto playerId = MatchChat::seatOfBubble(seats(), chatMessageUI);
     if (!playerId) return;
     // A seat a bot has taken over shows the bot's name.
     std::string name = getPlayerName(*playerId);
-    if (name.empty()) name = gamePlayerInfos.at(*playerId).playerName;
+    if (name.empty()) name = seats().at(*playerId).playerName;
     chat_->openMutePanel(scene, *playerId, name);
 }
 

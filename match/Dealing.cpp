@@ -108,8 +108,8 @@ void PhotonManager::onBeginGame() {
 void PhotonManager::AssignOtherPlayerCards() {
     for (const std::int32_t id : table_.zentoPlayers) {
         if (id == thisPlayerId_) continue;
-        const auto seat = gamePlayerInfos.find(id);
-        if (seat == gamePlayerInfos.end() || !seat->second.zentoCardContainer) continue;
+        const auto seat = seats().find(id);
+        if (seat == seats().end() || !seat->second.zentoCardContainer) continue;
         GameObject* container = seat->second.zentoCardContainer;
         const Vec3 at = seat->second.playerLocation;
         container->transform().setPosition({at.x, at.y, container->transform().position().z});

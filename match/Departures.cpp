@@ -171,11 +171,7 @@ void PhotonManager::HandlePlayerDisconnetWithBots(const rooms::PlayerRecord& lea
 }
 
 void PhotonManager::moveSeatToBot(std::int32_t leaverId, std::int32_t botId) {
-    if (const auto seat = gamePlayerInfos.find(leaverId); seat != gamePlayerInfos.end()) {
-        GamePlayerInfo info = seat->second;
-        gamePlayerInfos.erase(seat);
-        gamePlayerInfos[botId] = info;
-    }
+    seats_->moveDealt(leaverId, botId);
     // The table moved the leaver's hand and ids to the bot (handSeatToBot); this device's own
     // memory of the leaver follows.
     replaceId(turnPlayerId, leaverId, botId);

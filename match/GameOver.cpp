@@ -62,7 +62,7 @@ void PhotonManager::GameOver(std::int32_t playerId) {
         const std::int32_t id = ranking_[i];
         const int place = static_cast<int>(i) + 1;
         showName(scene.rankNames[i], getPlayerName(id));
-        if (const auto seat = gamePlayerInfos.find(id); seat != gamePlayerInfos.end()) {
+        if (const auto seat = seats().find(id); seat != seats().end()) {
             startWinnerFlight(place, seat->second.view, scene.podium[i]);
         }
         if (id != thisPlayerId_) continue;

@@ -108,8 +108,8 @@ void PhotonManager::dropLocalCardsNotInHand(const std::vector<std::int32_t>& car
 }
 
 void PhotonManager::addOtherSeatBacks(std::int32_t playerId, int count) {
-    const auto seat = gamePlayerInfos.find(playerId);
-    if (seat == gamePlayerInfos.end()) return;
+    const auto seat = seats().find(playerId);
+    if (seat == seats().end()) return;
     for (int k = 0; k < count; ++k) {
         GameObject* back = makeCardBack(seat->second.zentoCardContainer);
         if (!back) return;
@@ -118,8 +118,8 @@ void PhotonManager::addOtherSeatBacks(std::int32_t playerId, int count) {
 }
 
 GameObject* PhotonManager::lastBackOf(std::int32_t playerId) const {
-    const auto seat = gamePlayerInfos.find(playerId);
-    if (seat == gamePlayerInfos.end()) return nullptr;
+    const auto seat = seats().find(playerId);
+    if (seat == seats().end()) return nullptr;
     const auto backs = liveChildren(seat->second.zentoCardContainer);
     return backs.empty() ? nullptr : backs.back();
 }
@@ -181,8 +181,8 @@ void PhotonManager::RePositionZentoCards(GameObject* drawnCard) {
 }
 
 void PhotonManager::RePositionOtherPlayerCards(std::int32_t playerId, GameObject* newBack) {
-    const auto seat = gamePlayerInfos.find(playerId);
-    if (seat == gamePlayerInfos.end()) return;
+    const auto seat = seats().find(playerId);
+    if (seat == seats().end()) return;
     const auto& seats = table_.zentoPlayers;
     const auto j = std::find(seats.begin(), seats.end(), playerId);
     if (j == seats.end()) return;
@@ -235,9 +235,9 @@ void PhotonManager::putOnDiscardPile(GameObject* card) {
 
 void PhotonManager::playFromOtherSeat(std::int32_t playerId, std::int32_t cardId, bool wild) {
     GameObject* back = lastBackOf(playerId);
-    const auto seat = gamePlayerInfos.find(playerId);
+    const auto seat = seats().find(playerId);
     const Vec3 from = back ? back->transform().position()
-                           : (seat != gamePlayerInfos.end() ? seat->second.playerLocation : deckPosition());
+                           : (seat != seats().end() ? seat->second.playerLocation : deckPosition());
     const float rotation = back ? back->transform().rotation() : 0;
     GameObject* copy = makeCardObject(cardId, scene.discardContainer, from, rotation);
     if (back) destroyCard(back);
@@ -246,7 +246,7 @@ void PhotonManager::playFromOtherSeat(std::int32_t playerId, std::int32_t cardId
     copy->tag.clear();  // a picture on the pile, not a card to touch
     putOnDiscardPile(copy);
     // It sets off at the size of the seat's backs and grows to the pile's on the way.
-    if (seat != gamePlayerInfos.end() && seat->second.zentoCardContainer)
+    if (seat != seats().end() && seat->second.zentoCardContainer)
         copy->transform().localScale = seat->second.zentoCardContainer->transform().localScale;
     copy->transform().localRotation = static_cast<float>(world().random().range(kTiltMin, kTiltMaxExclusive));
     if (wild) {

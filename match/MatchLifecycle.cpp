@@ -111,8 +111,8 @@ void PhotonManager::update() {
     motion_->step(world().deltaTime());
     watchSilentMover();
     // The ring of the seat to move empties as its turn runs out.
-    if (IsGameStarted && !IsGameOver && currentLoader && turnManager && turnManager->turnLength() > 0)
-        currentLoader->fillAmount = turnManager->remainingSeconds() / turnManager->turnLength();
+    if (IsGameStarted && !IsGameOver && turnManager && turnManager->turnLength() > 0)
+        seats_->showRingLeft(turnManager->remainingSeconds() / turnManager->turnLength());
 }
 
 // ---------------------------------------------------------------- helpers

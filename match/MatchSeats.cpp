@@ -94,6 +94,31 @@ void MatchSeats::showAvatar(ui::Image* image, int index, const std::vector<std::
         image->sprite = avatars[static_cast<std::size_t>(index)];
 }
 
+// ---------------------------------------------------------------- the dealt seats
+
+void MatchSeats::moveDealt(std::int32_t leaverId, std::int32_t botId) {
+    const auto seat = dealt_.find(leaverId);
+    if (seat == dealt_.end()) return;
+    GamePlayerInfo info = seat->second;
+    dealt_.erase(seat);
+    dealt_[botId] = info;
+}
+
+void MatchSeats::attachRing(std::int32_t playerId) {
+    const auto it = dealt_.find(playerId);
+    currentLoader = it != dealt_.end() ? it->second.playerLoader : nullptr;
+    if (currentLoader) currentLoader->fillAmount = 1;
+}
+
+void MatchSeats::releaseRing() {
+    if (currentLoader) currentLoader->fillAmount = 1;
+    currentLoader = nullptr;
+}
+
+void MatchSeats::showRingLeft(float fraction) {
+    if (currentLoader) currentLoader->fillAmount = fraction;
+}
+
 // ---------------------------------------------------------------- the waiting room
 
 void MatchSeats::emptySlots(int count) {

@@ -57,6 +57,21 @@ public:
     // The slot of a player, 0 when the player has none.
     int slotOf(std::int32_t playerId) const;
 
+    // ---- the dealt seats ----
+    // Each seat's record from the deal, by player id (a bot's, once it took the seat over).
+    const std::map<std::int32_t, GamePlayerInfo>& dealt() const { return dealt_; }
+    void clearDealt() { dealt_.clear(); }
+    void setDealt(std::int32_t playerId, GamePlayerInfo info) { dealt_[playerId] = std::move(info); }
+    // A bot takes over a leaver's seat, view and all; nothing for a leaver without one.
+    void moveDealt(std::int32_t leaverId, std::int32_t botId);
+
+    // ---- the turn ring: the timer of the seat to move ----
+    // The seat's ring fills up again; it runs down with the turn until released.
+    void attachRing(std::int32_t playerId);
+    void releaseRing();
+    // What is left of the turn, 0 to 1; nothing while no seat's ring runs.
+    void showRingLeft(float fraction);
+
     // ---- bots ----
     void addBot(std::int32_t botId, OfflinePlayer identity) { bots_[botId] = std::move(identity); }
     const std::map<std::int32_t, OfflinePlayer>& bots() const { return bots_; }
@@ -66,6 +81,8 @@ private:
     std::vector<GamePlayer> slots_;
     int nextSlot_ = 0;
     std::map<std::int32_t, OfflinePlayer> bots_;
+    std::map<std::int32_t, GamePlayerInfo> dealt_;
+    ui::Image* currentLoader = nullptr;  // the ring running down
 };
 
 }  // namespace zc

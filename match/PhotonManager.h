@@ -157,7 +157,7 @@ public:
     const std::vector<GamePlayer>& waitingSlots() const;
     const std::vector<std::int32_t>& seatOrder() const { return table_.zentoPlayers; }
     const std::map<std::int32_t, OfflinePlayer>& botIdentities() const;
-    const std::map<std::int32_t, GamePlayerInfo>& seats() const { return gamePlayerInfos; }
+    const std::map<std::int32_t, GamePlayerInfo>& seats() const;
     const std::map<std::int32_t, GameObject*>& handObjects() const { return instantiatedZentoCards; }
     const std::vector<GameObject*>& playableObjects() const { return motion_->playableZentoCards; }
     const CardMotion& motion() const { return *motion_; }
@@ -421,9 +421,7 @@ private:
     TurnTimer* turnManager = nullptr;
 
     std::int32_t thisPlayerId_ = 0;
-    std::map<std::int32_t, GamePlayerInfo> gamePlayerInfos;
     std::vector<std::int32_t> p1, p2, p3, p4;
-    ui::Image* currentLoader = nullptr;
     std::int32_t turnPlayerId = 0;
     bool IsGameStarted = false;
     bool IsGameOver = false;

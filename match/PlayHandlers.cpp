@@ -37,19 +37,8 @@ ParticleEffect* burstOf(const std::array<ParticleEffect*, 4>& bursts, Card::Zent
 // ---------------------------------------------------------------- seat state
 
 void PhotonManager::setHighlighter(std::int32_t playerId, bool on) {
-    const auto it = gamePlayerInfos.find(playerId);
-    if (it != gamePlayerInfos.end() && it->second.highlighter) it->second.highlighter->setActive(on);
-}
-
-void PhotonManager::attachRing(std::int32_t playerId) {
-    const auto it = gamePlayerInfos.find(playerId);
-    currentLoader = it != gamePlayerInfos.end() ? it->second.playerLoader : nullptr;
-    if (currentLoader) currentLoader->fillAmount = 1;
-}
-
-void PhotonManager::releaseRing() {
-    if (currentLoader) currentLoader->fillAmount = 1;
-    currentLoader = nullptr;
+    const auto it = seats().find(playerId);
+    if (it != seats().end() && it->second.highlighter) it->second.highlighter->setActive(on);
 }
 
 void PhotonManager::resetPlayerHighlighter(std::int32_t playerId) {
@@ -138,8 +127,8 @@ void PhotonManager::runLocalPlayTest(std::int32_t color, std::int32_t value, boo
 
 void PhotonManager::onPlayerSkipped(std::int32_t playerId) {
     playSound(AudioManager::SKIP);
-    const auto it = gamePlayerInfos.find(playerId);
-    if (it != gamePlayerInfos.end() && it->second.skipAnim) it->second.skipAnim->setTrigger("skipped");
+    const auto it = seats().find(playerId);
+    if (it != seats().end() && it->second.skipAnim) it->second.skipAnim->setTrigger("skipped");
 }
 
 void PhotonManager::onPlayerTurnEnds(const PlayerTurnEnds& e) {

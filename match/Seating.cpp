@@ -22,6 +22,18 @@
 
 namespace zc {
 
+const std::map<std::int32_t, GamePlayerInfo>& PhotonManager::seats() const {
+    return seats_->dealt();
+}
+
+void PhotonManager::attachRing(std::int32_t playerId) {
+    seats_->attachRing(playerId);
+}
+
+void PhotonManager::releaseRing() {
+    seats_->releaseRing();
+}
+
 const std::vector<GamePlayerView>& PhotonManager::views() const {
     return seats_->views();
 }
@@ -113,13 +125,13 @@ void PhotonManager::assignPlayerViews() {
     const auto& views = seats_->views();
     const int l = localPosition();
     if (l < 0 || views.empty()) return;
-    gamePlayerInfos.clear();
+    seats_->clearDealt();
 
     GamePlayerInfo local = infoFromView(views[0], thisPlayerId_);
     local.zentoCardContainer = scene.zentoCardContainer ? scene.zentoCardContainer : views[0].container;
     if (views[0].chatMessageUI)
         if (auto* bubble = views[0].chatMessageUI->getComponent<Animator>()) bubble->setEnabled(true);
-    gamePlayerInfos[thisPlayerId_] = local;
+    seats_->setDealt(thisPlayerId_, local);
 
     const auto& seats = table_.zentoPlayers;
     for (int j = 0; j < maxPlayers; ++j) {
@@ -137,7 +149,7 @@ void PhotonManager::assignPlayerViews() {
             info.zentoCardContainer->transform().setPosition({info.playerLocation.x, info.playerLocation.y, z});
         }
         setProfilePicture(roomPlayer(id), seats_->showDealtSeat(v, info.playerName));
-        gamePlayerInfos[id] = info;
+        seats_->setDealt(id, info);
     }
 }
 
