@@ -12,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "match/PhotonManager.h"
+#include "table/CardMotion.h"
 
 namespace zc {
 

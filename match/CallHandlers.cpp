@@ -3,6 +3,7 @@
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "engine/ui/Text.h"
+#include "match/LocalHand.h"
 #include "match/PhotonManager.h"
 #include "platform/AudioManager.h"
 #include "rules/ApplyEvent.h"
@@ -140,10 +141,10 @@ void PhotonManager::onPenaltyCards(const MatchEvent& event, std::int32_t playerI
         // A fine or a caught draw four lands in the local hand now; an answer's own cards were
         // made by the answering device when it answered.
         for (const std::int32_t id : result.cardsTaken) addLocalCard(id);
-        motion_->startAnimateCardFromDeckToPlayer();
+        hand_->motion->startAnimateCardFromDeckToPlayer();
     } else if (!local) {
         addOtherSeatBacks(playerId, static_cast<int>(result.cardsTaken.size()));
-        motion_->startAnimateCardFromDeckToOtherPlayer();
+        hand_->motion->startAnimateCardFromDeckToOtherPlayer();
     }
     applyTurnResult(result);
 }
@@ -179,7 +180,7 @@ void PhotonManager::afterDrawFourAnswer(const DrawFourAnswer& answer, std::int32
                                    ? EventCode::NO_CHALLENGE
                                    : EventCode::DRAW_SIX_CARDS;
         for (const std::int32_t id : penaltyIds(answer.result, code)) addLocalCard(id);
-        motion_->startAnimateCardFromDeckToPlayer();
+        hand_->motion->startAnimateCardFromDeckToPlayer();
     }
     sendResult(answer.result);
     if (!answer.answererPlaysNow) return;

@@ -6,6 +6,7 @@
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/World.h"
+#include "match/LocalHand.h"
 #include "match/MasterRole.h"
 #include "match/PhotonManager.h"
 #include "platform/AudioManager.h"
@@ -81,11 +82,11 @@ void PhotonManager::onPlayerCards(const SendPlayerZentoCards& e) {
     GameObject* hand = scene.zentoCardContainer;
     if (!hand) return;
     for (const std::int32_t id : list) {
-        if (GameObject* card = makeCardObject(id, hand, deckPosition(), 0)) instantiatedZentoCards[id] = card;
+        if (GameObject* card = makeCardObject(id, hand, deckPosition(), 0)) hand_->instantiatedZentoCards[id] = card;
     }
     MoveUserCardsDownAndCircular();
-    for (const auto& [card, target] : motion_->horizontalCards) motion_->drawnCards[card] = target;
-    motion_->startAnimateCardFromDeckToPlayer();
+    for (const auto& [card, target] : hand_->motion->horizontalCards) hand_->motion->drawnCards[card] = target;
+    hand_->motion->startAnimateCardFromDeckToPlayer();
 }
 
 void PhotonManager::onDrawPile(const SendDrawPile& e) {
@@ -153,8 +154,8 @@ void PhotonManager::beginGame() {
     }
     putOnDiscardPile(card);
     IsBeginCard = true;
-    motion_->deckToPlayerCard = card;
-    motion_->startAnimateCardFromDeckToDiscardPile();
+    hand_->motion->deckToPlayerCard = card;
+    hand_->motion->startAnimateCardFromDeckToDiscardPile();
 }
 
 void PhotonManager::onFirstCardArrived() {

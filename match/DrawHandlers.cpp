@@ -2,6 +2,7 @@
 // draws for a bot) and the two events every device applies.
 #include "engine/GameObject.h"
 #include "engine/World.h"
+#include "match/LocalHand.h"
 #include "match/PhotonManager.h"
 #include "platform/AudioManager.h"
 #include "rules/ApplyEvent.h"
@@ -11,7 +12,7 @@
 namespace zc {
 
 void PhotonManager::DrawCardFromDeck() {
-    motion_->playableZentoCards.clear();
+    hand_->motion->playableZentoCards.clear();
     forgetTouchedCard();
     const auto player = table_.currentPlayer();
     if (table_.zentoCards.empty() && !table_.zentoDiscardPile.empty() && !isMaster()) {
@@ -31,7 +32,7 @@ void PhotonManager::DrawCardFromDeck() {
             fanOutLocalHand();
         } else {
             addLocalCard(*result.drawnCardId);
-            motion_->startAnimateCardFromDeckToPlayer();
+            hand_->motion->startAnimateCardFromDeckToPlayer();
         }
     }
     // A drawn card played at once from a one-card hand is a call as well.
@@ -42,11 +43,11 @@ void PhotonManager::DrawCardFromDeck() {
 void PhotonManager::showDrawnLocalCards(const std::vector<std::int32_t>& cardIds) {
     bool added = false;
     for (const std::int32_t id : cardIds) {
-        if (instantiatedZentoCards.count(id)) continue;
+        if (hand_->instantiatedZentoCards.count(id)) continue;
         addLocalCard(id);
         added = true;
     }
-    if (added) motion_->startAnimateCardFromDeckToPlayer();
+    if (added) hand_->motion->startAnimateCardFromDeckToPlayer();
 }
 
 void PhotonManager::onFromDeckToPlayer(const FromDeckToPlayer& e) {
@@ -61,7 +62,7 @@ void PhotonManager::onFromDeckToPlayer(const FromDeckToPlayer& e) {
     if (e.playerId != thisPlayerId_) {
         playSound(AudioManager::PLAY_PLACE_CARD);
         addOtherSeatBacks(e.playerId, 1);
-        motion_->startAnimateCardFromDeckToOtherPlayer();
+        hand_->motion->startAnimateCardFromDeckToOtherPlayer();
     }
     resetPlayerHighlighter(e.playerId);
     applyTurnResult(result);
@@ -73,7 +74,7 @@ void PhotonManager::onFromDeckToDiscardPile(const FromDeckToDiscardPile& e) {
     if (rejectIfIgnored(result, "FROM_DECK_TO_DISCARD_PILE")) return;
     setHighlighter(e.playerId, false);
     releaseRing();
-    coloredTopShown_ = -1;
+    hand_->coloredTopShown = -1;
     if (e.playerId != thisPlayerId_) {
         playSound(AudioManager::PLAY_PLACE_CARD);
         playDrawnCardToPile(e.cardId);

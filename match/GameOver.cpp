@@ -7,6 +7,7 @@
 #include "engine/ParticleEffect.h"
 #include "engine/World.h"
 #include "engine/ui/Text.h"
+#include "match/LocalHand.h"
 #include "match/PhotonManager.h"
 #include "monetisation/AdManager.h"
 #include "platform/AudioManager.h"
@@ -88,7 +89,7 @@ void PhotonManager::GameOver(std::int32_t playerId) {
 
 void PhotonManager::startWinnerFlight(int place, GameObject* view, GameObject* slot) {
     if (!view || !slot) return;
-    CardMotion& m = *motion_;
+    CardMotion& m = *hand_->motion;
     switch (place) {
         case 1:
             m.firstWinnerRect = view, m.firstPlayerPosition = slot;

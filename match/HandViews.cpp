@@ -40,6 +40,18 @@ void place(GameObject* card, const ZentoCardTransform& target) {
 
 }  // namespace
 
+const std::map<std::int32_t, GameObject*>& PhotonManager::handObjects() const {
+    return hand_->instantiatedZentoCards;
+}
+
+const std::vector<GameObject*>& PhotonManager::playableObjects() const {
+    return hand_->motion->playableZentoCards;
+}
+
+const CardMotion& PhotonManager::motion() const {
+    return *hand_->motion;
+}
+
 Vec3 PhotonManager::deckPosition() const {
     return scene.deck ? scene.deck->transform().position() : Vec3{};
 }
@@ -73,7 +85,7 @@ GameObject* PhotonManager::makeCardBack(GameObject* container) {
 
 void PhotonManager::destroyCard(GameObject* card) {
     if (!card || card->isDestroyed()) return;
-    motion_->forget(card);
+    hand_->motion->forget(card);
     if (hand_->touched.card() == card) forgetTouchedCard();
     // Out of its container at once, so the layouts of this frame no longer count it.
     card->setParent(nullptr);
@@ -81,10 +93,10 @@ void PhotonManager::destroyCard(GameObject* card) {
 }
 
 void PhotonManager::addLocalCard(std::int32_t cardId) {
-    if (!scene.zentoCardContainer || instantiatedZentoCards.count(cardId)) return;
+    if (!scene.zentoCardContainer || hand_->instantiatedZentoCards.count(cardId)) return;
     GameObject* card = makeCardObject(cardId, scene.zentoCardContainer, deckPosition(), 0);
     if (!card) return;
-    instantiatedZentoCards[cardId] = card;
+    hand_->instantiatedZentoCards[cardId] = card;
     RePositionZentoCards(card);
 }
 
@@ -93,10 +105,10 @@ void PhotonManager::dropLocalCardsNotInHand(const std::vector<std::int32_t>& car
     bool dropped = false;
     for (const std::int32_t id : cardIds) {
         if (std::find(hand.begin(), hand.end(), id) != hand.end()) continue;
-        const auto it = instantiatedZentoCards.find(id);
-        if (it == instantiatedZentoCards.end()) continue;
+        const auto it = hand_->instantiatedZentoCards.find(id);
+        if (it == hand_->instantiatedZentoCards.end()) continue;
         GameObject* card = it->second;
-        instantiatedZentoCards.erase(it);
+        hand_->instantiatedZentoCards.erase(it);
         destroyCard(card);
         dropped = true;
     }
@@ -129,8 +141,8 @@ GameObject* PhotonManager::lastBackOf(std::int32_t playerId) const {
 void PhotonManager::MoveUserCardsDownAndCircular() {
     const auto cards = liveChildren(scene.zentoCardContainer);
     const auto layout = localFanLayout(static_cast<int>(cards.size()));
-    motion_->horizontalCards.clear();
-    for (std::size_t i = 0; i < cards.size(); ++i) motion_->horizontalCards[cards[i]] = layout[i];
+    hand_->motion->horizontalCards.clear();
+    for (std::size_t i = 0; i < cards.size(); ++i) hand_->motion->horizontalCards[cards[i]] = layout[i];
     world().log().debug("MoveUserCardsDownAndCircular");
     if (!layout.empty()) world().log().debug("START ANGLE:" + std::to_string(layout.front().rotation));
 }
@@ -141,15 +153,15 @@ void PhotonManager::MoveUserCardsUpAndHorizontal() {
     z.reserve(cards.size());
     for (GameObject* c : cards) z.push_back(c->transform().localPosition.z);
     const auto layout = localRowLayout(z);
-    motion_->horizontalCards.clear();
-    for (std::size_t i = 0; i < cards.size(); ++i) motion_->horizontalCards[cards[i]] = layout[i];
-    motion_->startCircularToHorizontalAnimation();
+    hand_->motion->horizontalCards.clear();
+    for (std::size_t i = 0; i < cards.size(); ++i) hand_->motion->horizontalCards[cards[i]] = layout[i];
+    hand_->motion->startCircularToHorizontalAnimation();
     hand_->isCircular = false;
 }
 
 void PhotonManager::fanOutLocalHand() {
     MoveUserCardsDownAndCircular();
-    motion_->startCircularToHorizontalAnimation();
+    hand_->motion->startCircularToHorizontalAnimation();
     hand_->isCircular = true;
 }
 
@@ -164,14 +176,14 @@ void PhotonManager::RePositionZentoCards(GameObject* drawnCard) {
     // The walk expects the drawn card last, where it was just added.
     if (cards.empty() || cards.back() != drawnCard) return;
     const DrawnCardInsertion insertion = insertDrawnCard(faces);
-    motion_->horizontalCards.clear();
+    hand_->motion->horizontalCards.clear();
     world().log().debug("Same Card");
     std::vector<GameObject*> order(cards.size(), nullptr);
     for (const auto& slot : insertion.slots) {
         GameObject* card = cards[static_cast<std::size_t>(slot.childIndex)];
         order[static_cast<std::size_t>(slot.orderPosition)] = card;
-        if (card == drawnCard || motion_->drawnCards.count(card))
-            motion_->drawnCards[card] = slot.target;
+        if (card == drawnCard || hand_->motion->drawnCards.count(card))
+            hand_->motion->drawnCards[card] = slot.target;
         else
             place(card, slot.target);
     }
@@ -192,8 +204,8 @@ void PhotonManager::RePositionOtherPlayerCards(std::int32_t playerId, GameObject
     const auto layout = otherSeatFanLayout(side, static_cast<int>(backs.size()));
     for (std::size_t k = 0; k < backs.size(); ++k) {
         GameObject* back = backs[k];
-        if (back == newBack || motion_->drawnCards.count(back))
-            motion_->drawnCards[back] = layout[k];
+        if (back == newBack || hand_->motion->drawnCards.count(back))
+            hand_->motion->drawnCards[back] = layout[k];
         else
             place(back, layout[k]);
         // The first back of a side fan is in front.
@@ -250,11 +262,11 @@ void PhotonManager::playFromOtherSeat(std::int32_t playerId, std::int32_t cardId
         copy->transform().localScale = seat->second.zentoCardContainer->transform().localScale;
     copy->transform().localRotation = static_cast<float>(world().random().range(kTiltMin, kTiltMaxExclusive));
     if (wild) {
-        motion_->pushedCard = copy;
+        hand_->motion->pushedCard = copy;
         hand_->pendingWildDrawFour = table_.isDrawFourWildCard;
     } else {
-        motion_->playerToDiscardPileCard = copy;
-        motion_->startAnimateCardFromOtherPlayerToDiscardPile();
+        hand_->motion->playerToDiscardPileCard = copy;
+        hand_->motion->startAnimateCardFromOtherPlayerToDiscardPile();
     }
 }
 
@@ -264,8 +276,8 @@ void PhotonManager::playDrawnCardToPile(std::int32_t cardId) {
     copy->tag.clear();
     putOnDiscardPile(copy);
     copy->transform().localRotation = static_cast<float>(world().random().range(kTiltMin, kTiltMaxExclusive));
-    motion_->deckToPlayerCard = copy;
-    motion_->startAnimateCardFromDeckToDiscardPile();
+    hand_->motion->deckToPlayerCard = copy;
+    hand_->motion->startAnimateCardFromDeckToDiscardPile();
 }
 
 void PhotonManager::InstantiateColoredWildDrawFourCard(std::int32_t color) {
@@ -273,7 +285,7 @@ void PhotonManager::InstantiateColoredWildDrawFourCard(std::int32_t color) {
 }
 
 void PhotonManager::showColoredTop(std::int32_t color, bool drawFour) {
-    if (color < 0 || color > 3 || coloredTopShown_ == color) return;
+    if (color < 0 || color > 3 || hand_->coloredTopShown == color) return;
     const auto& list = drawFour ? scene.zentoWildFourCardsViews : scene.zentoWildCardsViews;
     if (static_cast<std::size_t>(color) >= list.size() || !list[static_cast<std::size_t>(color)]) return;
     GameObject* pile = scene.discardContainer;
@@ -286,7 +298,7 @@ void PhotonManager::showColoredTop(std::int32_t color, bool drawFour) {
     copy->transform().localPosition = {};
     putOnDiscardPile(copy);
     copy->transform().localRotation = rotation;
-    coloredTopShown_ = color;
+    hand_->coloredTopShown = color;
     if (auto* burst = scene.wildParticles[static_cast<std::size_t>(color)]) burst->play();
 }
 

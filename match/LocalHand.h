@@ -7,8 +7,11 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <memory>
 
 #include "engine/Math.h"
+#include "table/CardMotion.h"
 
 namespace zc {
 
@@ -48,6 +51,11 @@ private:
 
 class LocalHand {
 public:
+    // The card objects of the local hand, by card id.
+    std::map<std::int32_t, GameObject*> instantiatedZentoCards;
+    // Moves every card object of the table to its target over time; made when the controller
+    // wakes, gone with it.
+    std::unique_ptr<CardMotion> motion;
     TouchedCard touched;
     // The hand is fanned out (circular) rather than in a row.
     bool isCircular = true;
@@ -55,9 +63,13 @@ public:
     std::int32_t lastWildCard = -1;
     // The colour picked on this device and whether the wild is a draw four, until the play's
     // event comes back.
+    std::int32_t localSelectedColor = 0;
     bool localDrawFour = false;
-    // Whether the running wild-card flight lands as a draw four.
+    // What the running wild-card flight shows when it lands.
+    std::int32_t pendingWildColor = 0;
     bool pendingWildDrawFour = false;
+    // The coloured wild now on top of the pile's pictures, -1 for none.
+    std::int32_t coloredTopShown = -1;
 };
 
 }  // namespace zc

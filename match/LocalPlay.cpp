@@ -66,7 +66,7 @@ void PhotonManager::highlightSelectedCard() {
     // Only the cards of the local hand answer a touch; the pile's cards are pictures.
     if (hit->tag == "card" && scene.zentoCardContainer && hit->parent() == scene.zentoCardContainer) {
         hand_->touched.touch(hit);
-        const auto& playable = motion_->playableZentoCards;
+        const auto& playable = hand_->motion->playableZentoCards;
         if (std::find(playable.begin(), playable.end(), hit) != playable.end()) {
             hand_->touched.lift(pointer);
             if (scene.touchSound) scene.touchSound->play();
@@ -94,7 +94,7 @@ void PhotonManager::releaseTouchedCard() {
         return;
     }
     std::int32_t id = -1;
-    for (const auto& [cardId, object] : instantiatedZentoCards)
+    for (const auto& [cardId, object] : hand_->instantiatedZentoCards)
         if (object == card) id = cardId;
     if (id < 0 || !isZentoPlayerTurn) {
         // Not a card of this turn any more (the time ran out meanwhile): back to the hand.
@@ -115,7 +115,7 @@ void PhotonManager::releaseTouchedCard() {
     }
     if (scene.cardHighlight) scene.cardHighlight->setActive(false);
     forgetTouchedCard();
-    motion_->playableZentoCards.clear();
+    hand_->motion->playableZentoCards.clear();
     fanOutLocalHand();
 }
 
@@ -126,11 +126,11 @@ void PhotonManager::forgetTouchedCard() {
 // ---------------------------------------------------------------- playing
 
 void PhotonManager::pushZentoCard(std::int32_t zentoCard, GameObject* pushedZentoCard) {
-    motion_->pushedCard = pushedZentoCard;
+    hand_->motion->pushedCard = pushedZentoCard;
     isZentoPlayerTurn = false;
-    instantiatedZentoCards.erase(zentoCard);
+    hand_->instantiatedZentoCards.erase(zentoCard);
     playSound(AudioManager::PLAY_PLACE_CARD);
-    motion_->startAnimateCardToDiscardPile();
+    hand_->motion->startAnimateCardToDiscardPile();
     sendZentoCard(zentoCard, pushedZentoCard);
 }
 
@@ -144,8 +144,8 @@ void PhotonManager::sendZentoCard(std::int32_t zentoCard, GameObject* pushedZent
 
 void PhotonManager::showColorSelector(std::int32_t zentoCard, GameObject* pushedZentoCard) {
     isZentoPlayerTurn = false;
-    instantiatedZentoCards.erase(zentoCard);
-    motion_->pushedCard = pushedZentoCard;
+    hand_->instantiatedZentoCards.erase(zentoCard);
+    hand_->motion->pushedCard = pushedZentoCard;
     if (scene.colorPicker) scene.colorPicker->setActive(true);
     hand_->lastWildCard = zentoCard;
 }
@@ -157,19 +157,19 @@ void PhotonManager::showColorSelector(std::int32_t zentoCard) {
 }
 
 void PhotonManager::OnRedColorSelected() {
-    localSelectedColor_ = toInt(Card::ZentoCardColor::RED);
+    hand_->localSelectedColor = toInt(Card::ZentoCardColor::RED);
     OnColorSelected();
 }
 void PhotonManager::OnYellowColorSelected() {
-    localSelectedColor_ = toInt(Card::ZentoCardColor::YELLOW);
+    hand_->localSelectedColor = toInt(Card::ZentoCardColor::YELLOW);
     OnColorSelected();
 }
 void PhotonManager::OnGreenColorSelected() {
-    localSelectedColor_ = toInt(Card::ZentoCardColor::GREEN);
+    hand_->localSelectedColor = toInt(Card::ZentoCardColor::GREEN);
     OnColorSelected();
 }
 void PhotonManager::OnBlueColorSelected() {
-    localSelectedColor_ = toInt(Card::ZentoCardColor::BLUE);
+    hand_->localSelectedColor = toInt(Card::ZentoCardColor::BLUE);
     OnColorSelected();
 }
 
@@ -177,16 +177,16 @@ void PhotonManager::OnColorSelected() {
     if (!colorPickerOpen()) return;  // one choice per picker
     if (scene.colorPicker) scene.colorPicker->setActive(false);
     invoke("shakeCamera", CAMERA_SHAKE_DELAY, [this] { shakeCamera(); });
-    pendingWildColor_ = localSelectedColor_;
+    hand_->pendingWildColor = hand_->localSelectedColor;
     hand_->pendingWildDrawFour = !isBeginWildCard && hand_->localDrawFour;
-    motion_->startAnimateWildCardToDiscardPile();
+    hand_->motion->startAnimateWildCardToDiscardPile();
     playSound(AudioManager::WILD_CARD);
     if (!isBeginWildCard) {
         sendWildCards(hand_->lastWildCard);
         return;
     }
     isBeginWildCard = false;
-    onSelectedColor(localSelectedColor_);
+    onSelectedColor(hand_->localSelectedColor);
 }
 
 void PhotonManager::onSelectedColor(std::int32_t color) {
@@ -199,7 +199,7 @@ void PhotonManager::sendWildCards(std::int32_t zentoCard) {
     if (scene.zentoButton) scene.zentoButton->setActive(false);
     const auto player = table_.currentPlayer();
     if (!player || !cardTable->validId(zentoCard)) return;
-    const auto color = static_cast<Card::ZentoCardColor>(localSelectedColor_);
+    const auto color = static_cast<Card::ZentoCardColor>(hand_->localSelectedColor);
     if (hand_->localDrawFour) {
         // Asked while the draw four is still in the hand and the old top card still on top.
         const bool held = table_.currentZentoCard && checkPlayerHasSameColorCards(*player, *table_.currentZentoCard);

@@ -57,9 +57,9 @@ void setText(ui::Text* text, const std::string& value) {
 
 void PhotonManager::awake() {
     random_ = std::make_unique<EngineRandomSource>(world().stream(kMatchRulesStream));
-    motion_ = std::make_unique<CardMotion>(world().log());
-    motion_->onDeckToDiscardPileEnd = [this] { onFirstCardArrived(); };
-    motion_->onWildCardToPileEnd = [this] { showColoredTop(pendingWildColor_, hand_->pendingWildDrawFour); };
+    hand_->motion = std::make_unique<CardMotion>(world().log());
+    hand_->motion->onDeckToDiscardPileEnd = [this] { onFirstCardArrived(); };
+    hand_->motion->onWildCardToPileEnd = [this] { showColoredTop(hand_->pendingWildColor, hand_->pendingWildDrawFour); };
 
     // The menu's seat count is read and then overruled: a match always has four seats.
     if (auto* settings = LevelManager::getInstance(world())) maxPlayers = static_cast<std::uint8_t>(settings->maxPlayer);
@@ -79,7 +79,7 @@ void PhotonManager::onDisable() {
 }
 
 void PhotonManager::onDestroy() {
-    motion_.reset();
+    hand_->motion.reset();
     if (auto* ads = AdManager::getInstance(world())) ads->forgetScreen(this);
 }
 
@@ -106,9 +106,9 @@ void PhotonManager::start() {
 }
 
 void PhotonManager::update() {
-    if (!motion_) return;
+    if (!hand_->motion) return;
     handlePointer();
-    motion_->step(world().deltaTime());
+    hand_->motion->step(world().deltaTime());
     watchSilentMover();
     // The ring of the seat to move empties as its turn runs out.
     if (IsGameStarted && !IsGameOver && turnManager && turnManager->turnLength() > 0)

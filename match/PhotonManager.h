@@ -50,13 +50,12 @@
 #include "table/EngineRandomSource.h"
 #include "rules/ZentoTable.h"
 #include "services/rooms/RoomService.h"
-#include "table/CardMotion.h"
-#include "table/HandLayout.h"
 
 namespace zc {
 
 class MasterRole;
 class MatchChat;
+class CardMotion;
 class LocalHand;
 class MatchSeats;
 class RoomVisit;
@@ -158,9 +157,9 @@ public:
     const std::vector<std::int32_t>& seatOrder() const { return table_.zentoPlayers; }
     const std::map<std::int32_t, OfflinePlayer>& botIdentities() const;
     const std::map<std::int32_t, GamePlayerInfo>& seats() const;
-    const std::map<std::int32_t, GameObject*>& handObjects() const { return instantiatedZentoCards; }
-    const std::vector<GameObject*>& playableObjects() const { return motion_->playableZentoCards; }
-    const CardMotion& motion() const { return *motion_; }
+    const std::map<std::int32_t, GameObject*>& handObjects() const;
+    const std::vector<GameObject*>& playableObjects() const;
+    const CardMotion& motion() const;
     const std::vector<GamePlayerView>& views() const;
     const std::vector<std::int32_t>& ranking() const { return ranking_; }
     // This device was made master by the room service and has not yet taken over a pending turn.
@@ -417,7 +416,6 @@ private:
     // ---- state ----
     ZentoTable table_;
     std::unique_ptr<EngineRandomSource> random_;
-    std::unique_ptr<CardMotion> motion_;
     TurnTimer* turnManager = nullptr;
 
     std::int32_t thisPlayerId_ = 0;
@@ -439,15 +437,7 @@ private:
     std::vector<std::int32_t> ranking_;
 
     // Local play.
-    std::map<std::int32_t, GameObject*> instantiatedZentoCards;
     bool isZentoPlayerTurn = false;
-    // The colour picked on this device and whether the wild is a draw four, until the play's
-    // event comes back: the shared table changes only when the event arrives.
-    std::int32_t localSelectedColor_ = 0;
-    // What the running wild-card flight shows when it lands.
-    std::int32_t pendingWildColor_ = 0;
-    // The coloured wild now on top of the pile's pictures, -1 for none.
-    std::int32_t coloredTopShown_ = -1;
     bool dealt_ = false;
     std::vector<std::int32_t> decodePlayers_;
     // The deal's seat list has arrived: from then on a seat that is left is a bot's.

@@ -7,6 +7,7 @@
 #include "engine/Platform.h"
 #include "engine/World.h"
 #include "engine/ui/Image.h"
+#include "match/LocalHand.h"
 #include "match/PhotonManager.h"
 #include "platform/AudioManager.h"
 #include "progression/PrefKeys.h"
@@ -104,7 +105,7 @@ void PhotonManager::onHighlightCard(const HighlightCard& e) {
 }
 
 void PhotonManager::runLocalPlayTest(std::int32_t color, std::int32_t value, bool horizontal) {
-    auto& playable = motion_->playableZentoCards;
+    auto& playable = hand_->motion->playableZentoCards;
     playable.clear();
     if (!scene.zentoCardContainer) return;
     for (GameObject* child : scene.zentoCardContainer->children()) {
@@ -122,7 +123,7 @@ void PhotonManager::runLocalPlayTest(std::int32_t color, std::int32_t value, boo
     if (horizontal)
         MoveUserCardsUpAndHorizontal();
     else
-        motion_->startAnimatePlayableZentoCards();
+        hand_->motion->startAnimatePlayableZentoCards();
 }
 
 void PhotonManager::onPlayerSkipped(std::int32_t playerId) {
@@ -148,7 +149,7 @@ void PhotonManager::OnTurnTimeEnds() {
     switch (decision.action) {
         case TimeoutAction::END_LOCAL_TURN:
             forgetTouchedCard();
-            motion_->playableZentoCards.clear();
+            hand_->motion->playableZentoCards.clear();
             isZentoPlayerTurn = false;
             if (scene.cardHighlight) scene.cardHighlight->setActive(false);
             fanOutLocalHand();
@@ -159,7 +160,7 @@ void PhotonManager::OnTurnTimeEnds() {
             ChallengeYesClicked();
             break;
         case TimeoutAction::CHOOSE_RANDOM_COLOR:
-            localSelectedColor_ = decision.color;
+            hand_->localSelectedColor = decision.color;
             OnColorSelected();
             break;
         case TimeoutAction::NOTHING:
@@ -176,17 +177,17 @@ void PhotonManager::onPushedZentoCard(const PushedZentoCard& e) {
     if (rejectIfIgnored(result, "PUSHED_ZENTO_CARD")) return;
     releaseRing();
     setHighlighter(e.playerId, false);
-    coloredTopShown_ = -1;
+    hand_->coloredTopShown = -1;
     if (e.playerId != thisPlayerId_) {
         playSound(AudioManager::PLAY_PLACE_CARD);
         playFromOtherSeat(e.playerId, e.cardId, false);
-    } else if (const auto it = instantiatedZentoCards.find(e.cardId); it != instantiatedZentoCards.end()) {
+    } else if (const auto it = hand_->instantiatedZentoCards.find(e.cardId); it != hand_->instantiatedZentoCards.end()) {
         // Played without the drag (a time-out race): the card still flies from the hand.
         GameObject* card = it->second;
-        instantiatedZentoCards.erase(it);
+        hand_->instantiatedZentoCards.erase(it);
         putOnDiscardPile(card);
-        motion_->pushedCard = card;
-        motion_->startAnimateCardToDiscardPile();
+        hand_->motion->pushedCard = card;
+        hand_->motion->startAnimateCardToDiscardPile();
         fanOutLocalHand();
     }
     if (result.finishedPlayerId) {
@@ -215,13 +216,13 @@ void PhotonManager::afterPushedWild(const StepResult& result, std::int32_t playe
     if (rejectIfIgnored(result, drawFour ? "PUSHED_WILD_FOUR_CARD" : "PUSHED_WILD_CARD")) return;
     if (drawFour) releaseRing();
     setHighlighter(playerId, false);
-    coloredTopShown_ = -1;
+    hand_->coloredTopShown = -1;
     if (playerId != thisPlayerId_) {
         if (!IsPlayerBot(playerId)) playSound(AudioManager::PLAY_PLACE_CARD);
         playFromOtherSeat(playerId, cardId, true);
         invoke("shakeCamera", CAMERA_SHAKE_DELAY, [this] { shakeCamera(); });
-        pendingWildColor_ = color;
-        motion_->startAnimateWildCardToDiscardPile();
+        hand_->pendingWildColor = color;
+        hand_->motion->startAnimateWildCardToDiscardPile();
         if (drawFour) playSound(AudioManager::WILD_CARD);
     }
     if (result.finishedPlayerId) {
@@ -258,10 +259,10 @@ void PhotonManager::onDrawTwoCard(const DrawTwoCard& e) {
     playSound(AudioManager::DRAW_TWO);
     if (e.playerId == thisPlayerId_) {
         for (const std::int32_t id : result.cardsTaken) addLocalCard(id);
-        motion_->startAnimateCardFromDeckToPlayer();
+        hand_->motion->startAnimateCardFromDeckToPlayer();
     } else {
         addOtherSeatBacks(e.playerId, static_cast<int>(result.cardsTaken.size()));
-        motion_->startAnimateCardFromDeckToOtherPlayer();
+        hand_->motion->startAnimateCardFromDeckToOtherPlayer();
     }
 }
 

@@ -14,6 +14,7 @@
 #include "engine/ui/Button.h"
 #include "match/EventTable.h"
 #include "match/PhotonManager.h"
+#include "table/CardMotion.h"
 #include "tests/match/DepartureHarness.h"
 
 namespace zc::testing {

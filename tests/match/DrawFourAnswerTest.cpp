@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "match/PhotonManager.h"
+#include "table/CardMotion.h"
 #include "tests/match/ScriptedRoom.h"
 
 namespace zc::testing {

@@ -9,6 +9,7 @@
 #include "engine/Audio.h"
 #include "match/PhotonManager.h"
 #include "platform/AudioManager.h"
+#include "table/CardMotion.h"
 #include "tests/match/ScriptedRoom.h"
 #include "tests/support/RecordingAudio.h"
 

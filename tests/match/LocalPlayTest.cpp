@@ -6,6 +6,7 @@
 
 #include "engine/GameObject.h"
 #include "match/PhotonManager.h"
+#include "table/CardMotion.h"
 #include "tests/match/ScriptedRoom.h"
 
 namespace zc::testing {
