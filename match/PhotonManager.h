@@ -23,6 +23,17 @@
 //   HandViews.cpp        card objects, hand layouts, the discard pile's look
 //   ChatAndMenus.cpp     chat, muting a seat, the in-match menu, the panels over the table
 //
+// Its state beside the table is held by parts with headers of their own, made in MatchParts.cpp;
+// only the files that use a part include its header, so a change to one rebuilds its users only:
+//   MatchChat.h          the chat and mute panels, the muted seats
+//   MatchSeats.h         waiting-room slots, the seat views and their drawing, the dealt seats'
+//                        records, the turn ring, the bots' identities
+//   LocalHand.h          the local hand's card objects, the touched card, the wild being played,
+//                        the card motion
+//   RoomVisit.h          listening to the room service, the room code, reconnections, leaving
+//   MasterRole.h         who is master, the people who left, what the old master owed, the
+//                        master's restock and silent-mover watch
+//
 // Every device runs the same handlers; only the master sends what the master decides (the
 // deal, turn announcements, bot moves), and only the mover sends what its player did.
 #pragma once
@@ -436,7 +447,7 @@ private:
     std::int32_t wonCoins = 0;
     std::vector<std::int32_t> ranking_;
 
-    // Local play.
+    // The local player may play now.
     bool isZentoPlayerTurn = false;
     bool dealt_ = false;
     std::vector<std::int32_t> decodePlayers_;
