@@ -30,7 +30,9 @@ using zc::board::SqliteBoardStore;
 constexpr int kRecords = 100'000;
 constexpr std::int64_t kStart = 1798156800000LL;  // a midnight, UTC
 
-std::string playerId(int i) { return "player-" + std::to_string(i); }
+std::string playerId(int i) {
+    return "player-" + std::to_string(i);
+}
 
 // One file filled once for every benchmark, removed when the program ends.
 class Board {
@@ -107,7 +109,8 @@ Board* ready(benchmark::State& state) {
 }
 
 void perSecond(benchmark::State& state, const char* name) {
-    state.counters[name] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters[name] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 void BM_Save(benchmark::State& state) {
@@ -119,7 +122,8 @@ void BM_Save(benchmark::State& state) {
     r.fields = {{"coins", "100"}, {"avatar", "3"}};
     for (auto _ : state) {
         // Mostly players already on the board, some new ones.
-        r.key = BoardKey{"zc", "highscores", "zento-corvels", playerId(static_cast<int>(rng() % (kRecords + kRecords / 10)))};
+        r.key = BoardKey{"zc", "highscores", "zento-corvels",
+                         playerId(static_cast<int>(rng() % (kRecords + kRecords / 10)))};
         r.points = static_cast<std::int64_t>(rng() % 20000);
         board->now() += 1;
         if (!board->store()->save(r).ok()) state.SkipWithError("save failed");
@@ -154,10 +158,12 @@ void BM_Rank(benchmark::State& state, Mode mode) {
     std::mt19937 rng(11);
     std::vector<double> micros;
     for (auto _ : state) {
-        RankQuery q{"zc", "highscores", playerId(static_cast<int>(rng() % kRecords)), mode, rng() % 2 == 0, std::nullopt};
+        RankQuery q{"zc", "highscores",   playerId(static_cast<int>(rng() % kRecords)),
+                    mode, rng() % 2 == 0, std::nullopt};
         const auto begin = std::chrono::steady_clock::now();
         auto rank = board->store()->playerRank(q);
-        micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count());
+        micros.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count());
         benchmark::DoNotOptimize(rank.value.ahead);
     }
     perSecond(state, "ranks_per_s");

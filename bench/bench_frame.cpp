@@ -35,7 +35,8 @@ void buildScene(zc::World& world, int objects) {
     auto* cam = world.createObject("Main Camera");
     cam->tag = "MainCamera";
     cam->addComponent<zc::Camera>();
-    const char* sprites[] = {"card/red/7", "card/blue/skip", "card/green/draw2", "card/yellow/3", "card/back"};
+    const char* sprites[] = {"card/red/7", "card/blue/skip", "card/green/draw2", "card/yellow/3",
+                             "card/back"};
     for (int i = 0; i < objects; ++i) {
         auto* o = world.createObject("Card" + std::to_string(i));
         o->transform().localPosition = {float(i % 25) * 0.3f - 3.6f, float(i / 25) * 0.4f - 4.0f, 0};
@@ -73,7 +74,8 @@ void BM_HeadlessFrame500Objects(benchmark::State& state) {
         world.tick(1.0f / 60);
         backend->render(world);
     }
-    state.counters["frames_per_s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["frames_per_s"] =
+        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_HeadlessFrame500Objects)->Unit(benchmark::kMillisecond);
 
@@ -81,7 +83,8 @@ void BM_EngineUpdateOnly500Objects(benchmark::State& state) {
     zc::World world(1);
     buildScene(world, 500);
     for (auto _ : state) world.tick(1.0f / 60);
-    state.counters["frames_per_s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["frames_per_s"] =
+        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_EngineUpdateOnly500Objects)->Unit(benchmark::kMicrosecond);
 

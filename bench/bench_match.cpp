@@ -30,7 +30,8 @@ void BM_HubMatch(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations());
     state.counters["events/s"] = benchmark::Counter(static_cast<double>(events), benchmark::Counter::kIsRate);
-    state.counters["game s/match"] = benchmark::Counter(gameSeconds / double(std::max<long long>(state.iterations(), 1)));
+    state.counters["game s/match"] =
+        benchmark::Counter(gameSeconds / double(std::max<long long>(state.iterations(), 1)));
 }
 
 }  // namespace

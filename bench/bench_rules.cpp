@@ -3,8 +3,8 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/Random.h"
-#include "table/EngineRandomSource.h"
 #include "rules/Referee.h"
+#include "table/EngineRandomSource.h"
 
 namespace {
 

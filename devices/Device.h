@@ -41,11 +41,11 @@ class EventTap;
 struct HeardEvents {
     std::uint8_t lastCode = 0;
     std::int32_t lastSender = 0;
-    std::array<long long, 256> byCode{};  // every sender
-    std::array<long long, 256> ownByCode{};  // sent by this device's own player
+    std::array<long long, 256> byCode{};         // every sender
+    std::array<long long, 256> ownByCode{};      // sent by this device's own player
     std::map<std::int32_t, long long> bySender;  // every code, by the sender's actor number
-    long long raised = 0;    // events the game raised, over every connection
-    long long ownHeard = 0;  // of those, the ones that came back to it
+    long long raised = 0;                        // events the game raised, over every connection
+    long long ownHeard = 0;                      // of those, the ones that came back to it
     // Raised on a connection that was lost before they came back: they never will.
     long long lostWithConnection = 0;
     // Handled from the deal's SEND_ZENTO_PLAYERS_LIST on (it included; only the master's counts,
@@ -64,7 +64,7 @@ struct PlaySettings {
 
 struct DeviceSetup {
     std::uint64_t worldSeed = 1;
-    std::string userId;  // the installation's identity on the room service
+    std::string userId;    // the installation's identity on the room service
     std::string nickname;  // empty: the preference is left unset
     // False: a bare client of the room service, with no scenes, settings or auto-player.
     bool gameScenes = true;
@@ -108,7 +108,9 @@ public:
     AutoPlayer* autoPlayer() const { return autoPlayer_; }
     const HeardEvents& heard() const { return heard_; }
     // Events this device raised that have not come back to it yet.
-    long long ownEventsOnTheWay() const { return heard_.raised - heard_.ownHeard - heard_.lostWithConnection; }
+    long long ownEventsOnTheWay() const {
+        return heard_.raised - heard_.ownHeard - heard_.lostWithConnection;
+    }
     bool dealHeard() const { return heard_.sinceDeal >= 0; }
     // This device dealt or heard the deal: its match is past the waiting room.
     bool dealSeen() const { return dealHeard() || heard_.raisedDeal; }
@@ -135,7 +137,7 @@ private:
 
     std::unique_ptr<World> world_;
     MemoryPreferenceStore* prefs_ = nullptr;  // owned by the World
-    rooms::RoomService* rooms_ = nullptr;  // the tap, owned by the World
+    rooms::RoomService* rooms_ = nullptr;     // the tap, owned by the World
     // The client behind the tap, for its drop control: one of the two, owned by the World.
     rooms::RoomHub* hub_ = nullptr;
     rooms::HubRoomClient* hubClient_ = nullptr;

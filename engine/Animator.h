@@ -23,8 +23,12 @@ public:
     bool getBool(const std::string& name) const;
     void play(const std::string& state) { setTrigger(state); }
 
-    void onTrigger(const std::string& name, std::function<void()> handler) { triggerHandlers_[name] = std::move(handler); }
-    void onBool(const std::string& name, std::function<void(bool)> handler) { boolHandlers_[name] = std::move(handler); }
+    void onTrigger(const std::string& name, std::function<void()> handler) {
+        triggerHandlers_[name] = std::move(handler);
+    }
+    void onBool(const std::string& name, std::function<void(bool)> handler) {
+        boolHandlers_[name] = std::move(handler);
+    }
 
     // --- what was asked, for tests ---
     const std::vector<std::string>& firedTriggers() const { return fired_; }

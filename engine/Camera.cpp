@@ -14,7 +14,8 @@ Vec3 Camera::screenToWorld(Vec3 screen) const {
     const Rect v = world().screen().viewport();
     const Vec3 eye = transform().position();
     const float upp = unitsPerPixel();
-    return {eye.x + (screen.x - v.center().x) * upp, eye.y - (screen.y - v.center().y) * upp, eye.z + screen.z};
+    return {eye.x + (screen.x - v.center().x) * upp, eye.y - (screen.y - v.center().y) * upp,
+            eye.z + screen.z};
 }
 
 Vec3 Camera::worldToScreen(Vec3 p) const {

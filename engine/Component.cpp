@@ -5,11 +5,16 @@
 
 namespace zc {
 
-Transform& Component::transform() const { return owner_->transform(); }
-World& Component::world() const { return owner_->world(); }
+Transform& Component::transform() const {
+    return owner_->transform();
+}
+World& Component::world() const {
+    return owner_->world();
+}
 
 bool Component::isActiveAndEnabled() const {
-    return enabled_ && awoken_ && !destroyed_ && owner_ && !owner_->isDestroyed() && owner_->activeInHierarchy();
+    return enabled_ && awoken_ && !destroyed_ && owner_ && !owner_->isDestroyed() &&
+           owner_->activeInHierarchy();
 }
 
 void Component::setEnabled(bool enabled) {
@@ -34,12 +39,24 @@ void Component::invokeRepeating(std::string name, float delaySeconds, float inte
                      std::move(fn));
 }
 
-void Component::cancelInvoke(std::string_view name) { world().cancelScheduled(id_, name); }
-void Component::cancelAllInvokes() { world().cancelScheduled(id_, {}); }
-bool Component::isInvoking(std::string_view name) const { return world().isScheduled(id_, name); }
+void Component::cancelInvoke(std::string_view name) {
+    world().cancelScheduled(id_, name);
+}
+void Component::cancelAllInvokes() {
+    world().cancelScheduled(id_, {});
+}
+bool Component::isInvoking(std::string_view name) const {
+    return world().isScheduled(id_, name);
+}
 
-RoutineId Component::startRoutine(Routine routine) { return world().startRoutine(this, std::move(routine)); }
-void Component::stopRoutine(RoutineId id) { world().stopRoutine(id_, id); }
-void Component::stopAllRoutines() { world().stopRoutinesOf(id_); }
+RoutineId Component::startRoutine(Routine routine) {
+    return world().startRoutine(this, std::move(routine));
+}
+void Component::stopRoutine(RoutineId id) {
+    world().stopRoutine(id_, id);
+}
+void Component::stopAllRoutines() {
+    world().stopRoutinesOf(id_);
+}
 
 }  // namespace zc

@@ -58,7 +58,8 @@ public:
     // Schedules fn after delaySeconds of World time, under the given name.
     void invoke(std::string name, float delaySeconds, std::function<void()> fn);
     // Schedules fn after delaySeconds and then every intervalSeconds until cancelled.
-    void invokeRepeating(std::string name, float delaySeconds, float intervalSeconds, std::function<void()> fn);
+    void invokeRepeating(std::string name, float delaySeconds, float intervalSeconds,
+                         std::function<void()> fn);
     void cancelInvoke(std::string_view name);
     void cancelAllInvokes();
     bool isInvoking(std::string_view name) const;

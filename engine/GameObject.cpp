@@ -92,8 +92,12 @@ void GameObject::setSiblingIndex(int index) {
     list.insert(list.begin() + index, this);
 }
 
-void GameObject::setAsLastSibling() { setSiblingIndex(1 << 30); }
-void GameObject::setAsFirstSibling() { setSiblingIndex(0); }
+void GameObject::setAsLastSibling() {
+    setSiblingIndex(1 << 30);
+}
+void GameObject::setAsFirstSibling() {
+    setSiblingIndex(0);
+}
 
 GameObject* GameObject::find(std::string_view path) const {
     const auto slash = path.find('/');

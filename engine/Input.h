@@ -19,7 +19,7 @@ public:
     bool pointerHeld() const { return held_; }          // pressed now
     bool pointerReleased() const { return released_; }  // released this frame
     bool backPressed() const { return back_; }
-    float wheel() const { return wheel_; }              // scroll steps this frame, up positive
+    float wheel() const { return wheel_; }  // scroll steps this frame, up positive
     const std::string& textEntered() const { return text_; }
     bool backspacePressed() const { return backspace_; }
     bool enterPressed() const { return enter_; }

@@ -29,9 +29,15 @@ struct Vec3 {
     float length() const { return std::sqrt(x * x + y * y + z * z); }
 };
 
-inline float lerp(float a, float b, float t) { return a + (b - a) * t; }
-inline Vec3 lerp(Vec3 a, Vec3 b, float t) { return {lerp(a.x, b.x, t), lerp(a.y, b.y, t), lerp(a.z, b.z, t)}; }
-inline float clamp01(float t) { return t < 0 ? 0 : (t > 1 ? 1 : t); }
+inline float lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
+inline Vec3 lerp(Vec3 a, Vec3 b, float t) {
+    return {lerp(a.x, b.x, t), lerp(a.y, b.y, t), lerp(a.z, b.z, t)};
+}
+inline float clamp01(float t) {
+    return t < 0 ? 0 : (t > 1 ? 1 : t);
+}
 // Interpolates an angle in degrees the short way round.
 float lerpAngle(float fromDeg, float toDeg, float t);
 

@@ -30,7 +30,8 @@ public:
     float lifetime = 1.2f;                   // seconds
     float gravity = -4.0f;                   // world units per second squared
     float size = 0.12f;                      // world units
-    std::vector<Color> colors{Color::rgb(0xFFD839), Color::rgb(0xFF5A5A), Color::rgb(0x4FC3F7), Color::rgb(0x7CD67C)};
+    std::vector<Color> colors{Color::rgb(0xFFD839), Color::rgb(0xFF5A5A), Color::rgb(0x4FC3F7),
+                              Color::rgb(0x7CD67C)};
     int sortingOrder = 100;
 
     void play();

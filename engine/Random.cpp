@@ -14,7 +14,9 @@ std::uint64_t Random::osSeed() {
     return (std::uint64_t(device()) << 32) ^ device();
 }
 
-float Random::value() { return float(next64() >> 40) * (1.0f / 16777216.0f); }
+float Random::value() {
+    return float(next64() >> 40) * (1.0f / 16777216.0f);
+}
 
 float Random::range(float minInclusive, float maxInclusive) {
     const float t = float(next64() >> 40) * (1.0f / 16777215.0f);

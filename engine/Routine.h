@@ -31,8 +31,8 @@ namespace zc {
 
 struct RoutineWait {
     enum class Kind { None, Seconds, Frames, Until } kind = Kind::None;
-    float seconds = 0;     // Seconds: how long, measured from the moment of the wait
-    int frames = 0;        // Frames: how many frame ends to let pass
+    float seconds = 0;            // Seconds: how long, measured from the moment of the wait
+    int frames = 0;               // Frames: how many frame ends to let pass
     std::function<bool()> until;  // Until: resume in the first frame in which it answers true
 };
 
@@ -40,7 +40,9 @@ class Routine {
 public:
     struct promise_type {
         RoutineWait wait;
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -87,9 +89,7 @@ struct WaitAwaiter {
 // Waits the given number of seconds of the World's (scaled) clock.
 struct WaitSeconds {
     float seconds;
-    detail::WaitAwaiter operator co_await() const {
-        return {{RoutineWait::Kind::Seconds, seconds, 0, {}}};
-    }
+    detail::WaitAwaiter operator co_await() const { return {{RoutineWait::Kind::Seconds, seconds, 0, {}}}; }
 };
 
 // Waits until `frames` more frames have run (1 = resume next frame).
@@ -105,9 +105,7 @@ struct NextFrame {
 // Waits until the condition holds, checked once a frame.
 struct WaitUntil {
     std::function<bool()> condition;
-    detail::WaitAwaiter operator co_await() const {
-        return {{RoutineWait::Kind::Until, 0, 0, condition}};
-    }
+    detail::WaitAwaiter operator co_await() const { return {{RoutineWait::Kind::Until, 0, 0, condition}}; }
 };
 
 using RoutineId = std::uint64_t;

@@ -10,7 +10,7 @@
 namespace zc {
 
 struct Screen {
-    int width = 720;   // screen pixels
+    int width = 720;  // screen pixels
     int height = 1280;
     float designWidth = 720;
     float designHeight = 1280;

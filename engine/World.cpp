@@ -238,9 +238,13 @@ void World::callOnDisable(Component* c) {
 
 // ---------------------------------------------------------------- scenes
 
-void World::registerScene(std::string name, SceneBuilder builder) { scenes_[std::move(name)] = std::move(builder); }
+void World::registerScene(std::string name, SceneBuilder builder) {
+    scenes_[std::move(name)] = std::move(builder);
+}
 
-bool World::hasScene(std::string_view name) const { return scenes_.find(name) != scenes_.end(); }
+bool World::hasScene(std::string_view name) const {
+    return scenes_.find(name) != scenes_.end();
+}
 
 void World::loadScene(std::string_view name) {
     if (!hasScene(name)) {
@@ -275,8 +279,8 @@ void World::doLoadScene(const std::string& name) {
 // ---------------------------------------------------------------- scheduled calls
 
 void World::schedule(Component* c, std::string name, float delay, float interval, std::function<void()> fn) {
-    scheduled_.push_back({time_ + std::max(0.0f, delay), scheduleSequence_++, c->id_, std::move(name), interval,
-                          std::move(fn)});
+    scheduled_.push_back({time_ + std::max(0.0f, delay), scheduleSequence_++, c->id_, std::move(name),
+                          interval, std::move(fn)});
 }
 
 void World::cancelScheduled(std::uint64_t componentId, std::string_view name) {
@@ -393,9 +397,13 @@ void World::runRoutines() {
         const RoutineWait& w = r.routine.wait();
         bool ready = false;
         switch (w.kind) {
-            case RoutineWait::Kind::Seconds: ready = time_ >= r.resumeAt; break;
+            case RoutineWait::Kind::Seconds:
+                ready = time_ >= r.resumeAt;
+                break;
             case RoutineWait::Kind::Frames:
-            case RoutineWait::Kind::None: ready = frame_ >= r.resumeFrame; break;
+            case RoutineWait::Kind::None:
+                ready = frame_ >= r.resumeFrame;
+                break;
             case RoutineWait::Kind::Until:
                 // The condition is the routine's own code: it may stop the routine too.
                 runningRoutines_.push_back(r.id);
@@ -499,8 +507,8 @@ GameObject* World::hitTest(Vec2 worldPoint) const {
     // Hierarchy order is drawing order, so among equal sorting orders the last match wins.
     std::function<void(GameObject*)> walk = [&](GameObject* o) {
         if (o->destroyed_ || !o->activeSelf()) return;
-        if (auto* box = o->getComponent<BoxCollider2D>(); box && box->isActiveAndEnabled() &&
-                                                          box->containsWorldPoint(worldPoint)) {
+        if (auto* box = o->getComponent<BoxCollider2D>();
+            box && box->isActiveAndEnabled() && box->containsWorldPoint(worldPoint)) {
             auto* sprite = o->getComponent<SpriteRenderer>();
             const int order = sprite ? sprite->sortingOrder : 0;
             if (!best || order >= bestOrder) {

@@ -122,7 +122,9 @@ public:
 
     // Non-owning service pointers by type (preference store, room service, ...).
     template <class T>
-    void provide(T* service) { services_[std::type_index(typeid(T))] = service; }
+    void provide(T* service) {
+        services_[std::type_index(typeid(T))] = service;
+    }
     // Like provide, but the World keeps the service alive as long as itself.
     template <class T>
     T& ownService(std::unique_ptr<T> service) {
@@ -140,7 +142,9 @@ public:
     // The live single instance of a persistent class, per World.
     // A component instance is cleared by itself when that component is destroyed.
     template <class T>
-    T* instance() const { return static_cast<T*>(instanceOf(std::type_index(typeid(T)))); }
+    T* instance() const {
+        return static_cast<T*>(instanceOf(std::type_index(typeid(T))));
+    }
     template <class T>
     void setInstance(T* object) {
         const Component* owner = nullptr;
@@ -244,7 +248,7 @@ private:
     std::unordered_map<std::uint64_t, Component*> componentsById_;
     std::vector<std::uint64_t> pendingDestroy_;           // object ids
     std::vector<std::uint64_t> pendingComponentDestroy_;  // component ids
-    std::vector<Component*> deferredAwake_;  // while a scene builder runs
+    std::vector<Component*> deferredAwake_;               // while a scene builder runs
     std::uint64_t nextId_ = 1;
 
     std::map<std::string, SceneBuilder, std::less<>> scenes_;

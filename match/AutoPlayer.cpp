@@ -107,14 +107,16 @@ void AutoPlayer::decide(PhotonManager& game) {
             const int c = toInt(game.cardTable->at(id).cardColor);
             if (c >= 0 && c < 4) ++counts[static_cast<std::size_t>(c)];
         }
-        const auto best = static_cast<std::size_t>(std::max_element(counts.begin(), counts.end()) - counts.begin());
+        const auto best =
+            static_cast<std::size_t>(std::max_element(counts.begin(), counts.end()) - counts.begin());
         static constexpr std::array<std::string_view, 4> kNames{"red", "yellow", "green", "blue"};
         if (auto* b = buttonNamed(s.colorPicker, kNames[best], best)) clickButton(&b->gameObject());
         return;
     }
     if (game.challengePanelOpen()) {
         const bool yes = percent(options.challengePercent);
-        if (auto* b = buttonNamed(s.challengePanel, yes ? "yes" : "no", yes ? 0 : 1)) clickButton(&b->gameObject());
+        if (auto* b = buttonNamed(s.challengePanel, yes ? "yes" : "no", yes ? 0 : 1))
+            clickButton(&b->gameObject());
         return;
     }
     if (game.challengeButtonShown() && answered_ != s.challengeButton) {
@@ -126,10 +128,11 @@ void AutoPlayer::decide(PhotonManager& game) {
     }
     if (!game.challengeButtonShown() && answered_ == s.challengeButton) answered_ = nullptr;
 
-    if (options.startWhenPlayers > 0 && !game.isGameStarted() && shown(s.shareRoomIdPanel) && s.playWithFriend &&
-        s.playWithFriend->interactable) {
+    if (options.startWhenPlayers > 0 && !game.isGameStarted() && shown(s.shareRoomIdPanel) &&
+        s.playWithFriend && s.playWithFriend->interactable) {
         const auto& slots = game.waitingSlots();
-        const auto waiting = std::count_if(slots.begin(), slots.end(), [](const GamePlayer& p) { return !p.empty(); });
+        const auto waiting =
+            std::count_if(slots.begin(), slots.end(), [](const GamePlayer& p) { return !p.empty(); });
         if (waiting >= options.startWhenPlayers) {
             clickButton(&s.playWithFriend->gameObject());
             return;
@@ -168,7 +171,8 @@ void AutoPlayer::joinInvitedRoom() {
         thinking_.reset();
         return;
     }
-    if (invitedJoinPressed_ || !thinking_.ready(world().time(), random_, options.thinkMin, options.thinkMax)) return;
+    if (invitedJoinPressed_ || !thinking_.ready(world().time(), random_, options.thinkMin, options.thinkMax))
+        return;
     invitedJoinPressed_ = clickButton(join);
 }
 

@@ -1,8 +1,8 @@
 // Bots filling a random match: after BOTS_START_TIME seconds without an arrival the master
 // closes the room and adds a bot every few seconds until four seats are taken, then deals.
 #include "engine/World.h"
-#include "match/OfflineAvatar.h"
 #include "match/MatchSeats.h"
+#include "match/OfflineAvatar.h"
 #include "match/PhotonManager.h"
 #include "platform/AudioManager.h"
 #include "rules/Seats.h"

@@ -159,7 +159,7 @@ void PhotonManager::ChallengeYesClicked() {
     DrawFourAnswer answer = challengeYesClicked(acting, *random_);
     if (rejectIfIgnored(answer.result, "ChallengeYesClicked")) return;
     world().log().info(held == 0 ? "Challenge failed..Player receive 6 cards"
-                                  : "Challenge success..Sender receive 4 cards");
+                                 : "Challenge success..Sender receive 4 cards");
     const bool six = held == 0;
     afterDrawFourAnswer(answer, answering.value_or(0), six);
 }

@@ -82,10 +82,12 @@ void PhotonManager::onPlayerCards(const SendPlayerZentoCards& e) {
     GameObject* hand = scene.zentoCardContainer;
     if (!hand) return;
     for (const std::int32_t id : list) {
-        if (GameObject* card = makeCardObject(id, hand, deckPosition(), 0)) hand_->instantiatedZentoCards[id] = card;
+        if (GameObject* card = makeCardObject(id, hand, deckPosition(), 0))
+            hand_->instantiatedZentoCards[id] = card;
     }
     MoveUserCardsDownAndCircular();
-    for (const auto& [card, target] : hand_->motion->horizontalCards) hand_->motion->drawnCards[card] = target;
+    for (const auto& [card, target] : hand_->motion->horizontalCards)
+        hand_->motion->drawnCards[card] = target;
     hand_->motion->startAnimateCardFromDeckToPlayer();
 }
 
@@ -163,7 +165,8 @@ void PhotonManager::onFirstCardArrived() {
     IsBeginCard = false;
     // An action card acts on zentoPlayers[1] at once, so its highlighter goes off again.
     if (table_.currentZentoCard && table_.currentZentoCard->type == Card::Type::ACTION_CARD &&
-        table_.currentZentoCard->cardValue != Card::ZentoCardValue::WILD_CARD && table_.zentoPlayers.size() > 1)
+        table_.currentZentoCard->cardValue != Card::ZentoCardValue::WILD_CARD &&
+        table_.zentoPlayers.size() > 1)
         setHighlighter(table_.zentoPlayers[1], false);
     // Who begins follows from the first card (WhoShouldBeginTheGame).
     StepResult result = whoShouldBeginTheGame(table_, *cardTable, *random_);

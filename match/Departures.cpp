@@ -205,7 +205,8 @@ void PhotonManager::takeOverPendingTurn(std::int32_t botId) {
     // The first card's colour is still to be chosen: the bot chooses if it is its seat, or the
     // old master's bot choice was lost with it.
     if (isBeginWildCard && colorChooserPlayerId != NO_CHALLENGE_PLAYER_ID) {
-        if (IsPlayerBot(colorChooserPlayerId) && (colorChooserPlayerId == botId || master_->newMasterPending())) {
+        if (IsPlayerBot(colorChooserPlayerId) &&
+            (colorChooserPlayerId == botId || master_->newMasterPending())) {
             master_->pendingTurnTakenOver();
             sendResult(makeBotChooseColor(table_, *cardTable, colorChooserPlayerId));
         }

@@ -89,14 +89,14 @@ void PhotonManager::OnEvent(std::uint8_t code, const rooms::Payload& payload, st
     const bool fromMaster = context.isMaster(senderActor);
     if (fromMaster && senderActor != thisPlayerId_)
         master_->owed().masterSent(static_cast<EventCode>(code),
-                                    tableSettling() && isFirstCardEffect(static_cast<EventCode>(code)));
+                                   tableSettling() && isFirstCardEffect(static_cast<EventCode>(code)));
     if (code == static_cast<std::uint8_t>(EventCode::SEND_DRAW_PILE) && senderActor == thisPlayerId_)
         master_->restockBack();  // accepted or refused, it is back
     MatchEvent redirected = *event;
     redirectDeparted(redirected);
     if (const auto why = permitRefusalFor(code, payload, redirected, senderActor, fromMaster)) {
-        refuseEvent("Refused " + std::string(findEventShape(code)->name) + " from " + std::to_string(senderActor) +
-                    ": " + *why);
+        refuseEvent("Refused " + std::string(findEventShape(code)->name) + " from " +
+                    std::to_string(senderActor) + ": " + *why);
         return;
     }
     handleZentoEvent(redirected, senderActor);
@@ -155,14 +155,22 @@ void PhotonManager::handleZentoEvent(const MatchEvent& event, std::int32_t /*sen
                    [&](const FromDeckToPlayer& e) { onFromDeckToPlayer(e); },
                    [&](const FromDeckToDiscardPile& e) { onFromDeckToDiscardPile(e); },
                    [&](const PushedWildFourCard& e) { onPushedWild(e); },
-                   [&](const DrawFourCards& e) { onPenaltyCards(event, e.playerId, e.cardIds, EventCode::DRAW_FOUR_CARDS); },
-                   [&](const DrawSixCards& e) { onPenaltyCards(event, e.playerId, e.cardIds, EventCode::DRAW_SIX_CARDS); },
-                   [&](const NoChallenge& e) { onPenaltyCards(event, e.playerId, e.cardIds, EventCode::NO_CHALLENGE); },
+                   [&](const DrawFourCards& e) {
+                       onPenaltyCards(event, e.playerId, e.cardIds, EventCode::DRAW_FOUR_CARDS);
+                   },
+                   [&](const DrawSixCards& e) {
+                       onPenaltyCards(event, e.playerId, e.cardIds, EventCode::DRAW_SIX_CARDS);
+                   },
+                   [&](const NoChallenge& e) {
+                       onPenaltyCards(event, e.playerId, e.cardIds, EventCode::NO_CHALLENGE);
+                   },
                    [&](const SayZento& e) { onSayZento(e); },
                    [&](const PushedWildCard& e) { onPushedWild(e); },
                    [&](const OfflinePlayerJoined& e) { onOfflinePlayerJoined(e); },
                    [&](const struct ChallengeZentoPlayer& e) { onChallengeZentoPlayer(e); },
-                   [&](const struct FinePlayer& e) { onPenaltyCards(event, e.playerId, e.cardIds, EventCode::FINE_PLAYER); },
+                   [&](const struct FinePlayer& e) {
+                       onPenaltyCards(event, e.playerId, e.cardIds, EventCode::FINE_PLAYER);
+                   },
                    [&](const PlayerSkipped& e) { onPlayerSkipped(e.playerId); },
                    [&](const PlayerTurnEnds& e) { onPlayerTurnEnds(e); },
                    [&](const SendZentoMessage& e) { onZentoMessage(e); },
@@ -194,7 +202,8 @@ void PhotonManager::sendResult(const StepResult& result) {
     const bool master = service->isMasterClient();
     for (const auto& a : result.sends) {
         if (a.by == Sender::MASTER) {
-            if (master_->owed().covered(a.code())) continue;  // the master sent it before this device ran the step
+            if (master_->owed().covered(a.code()))
+                continue;  // the master sent it before this device ran the step
             if (!master) {
                 master_->owed().owe(a);
                 continue;
@@ -205,7 +214,8 @@ void PhotonManager::sendResult(const StepResult& result) {
         }
         if (!raise(a.event)) continue;
         // Every call, a person's, a bot's or an automatic one, shows its text at the caller's seat.
-        if (const auto* call = std::get_if<SayZento>(&a.event)) raise(SendZentoMessage{"ZENTO", call->playerId});
+        if (const auto* call = std::get_if<SayZento>(&a.event))
+            raise(SendZentoMessage{"ZENTO", call->playerId});
     }
 }
 

@@ -37,7 +37,8 @@ const char* phaseName(MatchPhase phase) {
 }
 
 std::optional<std::string> permitRefusal(const EventShape& row, std::span<const std::int32_t> words,
-                                         std::int32_t namedId, std::int32_t senderId, const PermitContext& context) {
+                                         std::int32_t namedId, std::int32_t senderId,
+                                         const PermitContext& context) {
     if ((row.phases & static_cast<PhaseMask>(context.phase)) == 0)
         return std::string("not while the match is ") + phaseName(context.phase);
     const ZentoTable& table = *context.table;
@@ -50,8 +51,8 @@ std::optional<std::string> permitRefusal(const EventShape& row, std::span<const 
         case TableRule::None:
             return std::nullopt;
         case TableRule::DealtSeat: {
-            const auto seat = static_cast<std::size_t>(static_cast<int>(row.code) -
-                                                       static_cast<int>(EventCode::SEND_PLAYER_1_ZENTO_CARDS));
+            const auto seat = static_cast<std::size_t>(
+                static_cast<int>(row.code) - static_cast<int>(EventCode::SEND_PLAYER_1_ZENTO_CARDS));
             if (seat >= table.zentoPlayers.size() || table.zentoPlayers[seat] != namedId)
                 return "names " + seatText(namedId) + ", who is not in seat " + std::to_string(seat + 1);
             return std::nullopt;
@@ -64,7 +65,8 @@ std::optional<std::string> permitRefusal(const EventShape& row, std::span<const 
             if (mover != namedId) return notTheMover();
             return std::nullopt;
         case TableRule::NamesColorChooser:
-            if (namedId != context.colorChooserId) return "names " + seatText(namedId) + ", who was not asked for a colour";
+            if (namedId != context.colorChooserId)
+                return "names " + seatText(namedId) + ", who was not asked for a colour";
             return std::nullopt;
         case TableRule::SentByMover:
             if (senderId != mover && !context.senderIsMaster)
@@ -72,7 +74,8 @@ std::optional<std::string> permitRefusal(const EventShape& row, std::span<const 
             return std::nullopt;
         case TableRule::NotSelf:
             // The master catches for the bots, its own player's seat included.
-            if (senderId == namedId && !context.senderIsMaster) return std::string("a player cannot catch itself");
+            if (senderId == namedId && !context.senderIsMaster)
+                return std::string("a player cannot catch itself");
             return std::nullopt;
         case TableRule::RebuiltPile:
             return drawPileRefusal(table, words);

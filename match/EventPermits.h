@@ -36,6 +36,7 @@ const char* phaseName(MatchPhase phase);
 // Why the event may not be applied now; none when it may. `words` is the int payload (empty for
 // other kinds); `namedId` the player it names (first word, or a call text's caller).
 std::optional<std::string> permitRefusal(const EventShape& row, std::span<const std::int32_t> words,
-                                         std::int32_t namedId, std::int32_t senderId, const PermitContext& context);
+                                         std::int32_t namedId, std::int32_t senderId,
+                                         const PermitContext& context);
 
 }  // namespace zc

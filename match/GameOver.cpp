@@ -124,7 +124,8 @@ void PhotonManager::ShowRewardVideoUI() {
     show(scene.doubleCoinsControl, false);
     show(scene.rewardedVideoControl, true);
     if (auto* ads = AdManager::getInstance(world()); ads && scene.rewardedVideoText)
-        scene.rewardedVideoText->text = "Watch a video to get " + std::to_string(ads->WATCH_AD_COINS) + " coins.";
+        scene.rewardedVideoText->text =
+            "Watch a video to get " + std::to_string(ads->WATCH_AD_COINS) + " coins.";
 }
 
 void PhotonManager::DoubleRewardCoins() {
@@ -186,7 +187,8 @@ void PhotonManager::showCoinRewardPanel(std::int32_t coins, std::int32_t xp) {
 void PhotonManager::ShareScore() {
     playSound(AudioManager::PLAY_CLICK);
     const std::string text = "I earned " + std::to_string(wonCoins) +
-                             " coins in  Zento Corvels.\nDownload today and join me!\n" + std::string(kShareUrl);
+                             " coins in  Zento Corvels.\nDownload today and join me!\n" +
+                             std::string(kShareUrl);
     ShareManager::shareFromScene(world(), text);
 }
 

@@ -187,7 +187,8 @@ void PhotonManager::RePositionZentoCards(GameObject* drawnCard) {
         else
             place(card, slot.target);
     }
-    if (insertion.inFrontOfHigherColour) world().log().debug("XOffset<:" + std::to_string(insertion.drawnOrderPosition));
+    if (insertion.inFrontOfHigherColour)
+        world().log().debug("XOffset<:" + std::to_string(insertion.drawnOrderPosition));
     for (std::size_t i = 0; i < order.size(); ++i)
         if (order[i]) order[i]->setSiblingIndex(static_cast<int>(i));
 }
@@ -199,7 +200,8 @@ void PhotonManager::RePositionOtherPlayerCards(std::int32_t playerId, GameObject
     const auto j = std::find(seats.begin(), seats.end(), playerId);
     if (j == seats.end()) return;
     const int local = std::max(0, localPosition());
-    const SeatSide side = seatSide(local, static_cast<int>(j - seats.begin()), static_cast<int>(seats.size()));
+    const SeatSide side =
+        seatSide(local, static_cast<int>(j - seats.begin()), static_cast<int>(seats.size()));
     const auto backs = liveChildren(seat->second.zentoCardContainer);
     const auto layout = otherSeatFanLayout(side, static_cast<int>(backs.size()));
     for (std::size_t k = 0; k < backs.size(); ++k) {

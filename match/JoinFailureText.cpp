@@ -7,7 +7,8 @@ namespace zc {
 JoinFailureText joinFailureText(std::string_view reason) {
     if (reason == rooms::join_failure::kRoomClosed)
         return {"Match already started", "That match has begun without you. Ask for a new code."};
-    if (reason == rooms::join_failure::kRoomFull) return {"Room is full", "Every seat of that match is taken."};
+    if (reason == rooms::join_failure::kRoomFull)
+        return {"Room is full", "Every seat of that match is taken."};
     return {"Room not found", "Check the code and try again."};
 }
 

@@ -202,7 +202,8 @@ void PhotonManager::sendWildCards(std::int32_t zentoCard) {
     const auto color = static_cast<Card::ZentoCardColor>(hand_->localSelectedColor);
     if (hand_->localDrawFour) {
         // Asked while the draw four is still in the hand and the old top card still on top.
-        const bool held = table_.currentZentoCard && checkPlayerHasSameColorCards(*player, *table_.currentZentoCard);
+        const bool held =
+            table_.currentZentoCard && checkPlayerHasSameColorCards(*player, *table_.currentZentoCard);
         raise(PushedWildFourCard{*player, zentoCard, color, held});
     } else {
         raise(PushedWildCard{*player, zentoCard, color});

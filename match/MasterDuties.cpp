@@ -40,7 +40,8 @@ bool PhotonManager::matchInPlay() const {
 }
 
 void PhotonManager::restockDrawPile() {
-    if (master_->restockInFlight() || !isMaster() || !matchInPlay() || table_.zentoDiscardPile.empty()) return;
+    if (master_->restockInFlight() || !isMaster() || !matchInPlay() || table_.zentoDiscardPile.empty())
+        return;
     const bool empty = table_.zentoCards.empty();
     const bool shortForAnswer =
         table_.hasSameColorCards != SAME_COLOR_CARDS_UNSET && table_.zentoCards.size() < kLargestPenalty;
@@ -62,7 +63,8 @@ void PhotonManager::watchSilentMover() {
     const auto turn = master_->turnToWatch(isMaster() && matchInPlay());
     if (!turn) return;
     cancelInvoke("silentMoverTimeOut");
-    invoke("silentMoverTimeOut", TURN_DELAY + SILENT_MOVER_GRACE, [this, turn = *turn] { silentMoverTimeOut(turn); });
+    invoke("silentMoverTimeOut", TURN_DELAY + SILENT_MOVER_GRACE,
+           [this, turn = *turn] { silentMoverTimeOut(turn); });
 }
 
 void PhotonManager::silentMoverTimeOut(long long turn) {

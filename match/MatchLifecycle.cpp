@@ -13,9 +13,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "match/JoinFailureText.h"
+#include "match/LocalHand.h"
 #include "match/MasterRole.h"
 #include "match/MatchSeats.h"
-#include "match/LocalHand.h"
 #include "match/PhotonManager.h"
 #include "match/RoomVisit.h"
 #include "monetisation/AdManager.h"
@@ -59,10 +59,13 @@ void PhotonManager::awake() {
     random_ = std::make_unique<EngineRandomSource>(world().stream(kMatchRulesStream));
     hand_->motion = std::make_unique<CardMotion>(world().log());
     hand_->motion->onDeckToDiscardPileEnd = [this] { onFirstCardArrived(); };
-    hand_->motion->onWildCardToPileEnd = [this] { showColoredTop(hand_->pendingWildColor, hand_->pendingWildDrawFour); };
+    hand_->motion->onWildCardToPileEnd = [this] {
+        showColoredTop(hand_->pendingWildColor, hand_->pendingWildDrawFour);
+    };
 
     // The menu's seat count is read and then overruled: a match always has four seats.
-    if (auto* settings = LevelManager::getInstance(world())) maxPlayers = static_cast<std::uint8_t>(settings->maxPlayer);
+    if (auto* settings = LevelManager::getInstance(world()))
+        maxPlayers = static_cast<std::uint8_t>(settings->maxPlayer);
     maxPlayers = 4;
     arrangeViews();
     seats_->emptySlots(maxPlayers);
@@ -349,7 +352,8 @@ void PhotonManager::OnJoinedRoom() {
             }
             break;
         case GameMode::MULTIPLAYER:
-            invoke("onlinePlayersNotFound", static_cast<float>(BOTS_START_TIME), [this] { onlinePlayersNotFound(); });
+            invoke("onlinePlayersNotFound", static_cast<float>(BOTS_START_TIME),
+                   [this] { onlinePlayersNotFound(); });
             break;
         default:
             break;
@@ -381,7 +385,8 @@ void PhotonManager::OnPlayerEnteredRoom(const rooms::PlayerRecord& player) {
     if (random) {
         // The wait for bots starts again with every arrival.
         cancelInvoke("onlinePlayersNotFound");
-        invoke("onlinePlayersNotFound", static_cast<float>(BOTS_START_TIME), [this] { onlinePlayersNotFound(); });
+        invoke("onlinePlayersNotFound", static_cast<float>(BOTS_START_TIME),
+               [this] { onlinePlayersNotFound(); });
     }
     if (isMaster()) {
         if (full) {

@@ -10,7 +10,8 @@ void OwedMasterSends::owe(const Announcement& send) {
 }
 
 void OwedMasterSends::masterSent(EventCode code, bool settling) {
-    const auto match = std::find_if(owed_.begin(), owed_.end(), [code](const Announcement& a) { return a.code() == code; });
+    const auto match =
+        std::find_if(owed_.begin(), owed_.end(), [code](const Announcement& a) { return a.code() == code; });
     if (match != owed_.end()) {
         owed_.erase(owed_.begin(), match + 1);
         return;

@@ -49,7 +49,6 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "match/EventCodec.h"
-#include "rules/MatchEvent.h"
 #include "match/PhotonSceneRefs.h"
 #include "match/SeatRecords.h"
 #include "match/TurnTimer.h"
@@ -58,9 +57,10 @@
 #include "rules/BotPlayer.h"
 #include "rules/CallAndChallenge.h"
 #include "rules/CardTable.h"
-#include "table/EngineRandomSource.h"
+#include "rules/MatchEvent.h"
 #include "rules/ZentoTable.h"
 #include "services/rooms/RoomService.h"
+#include "table/EngineRandomSource.h"
 
 namespace zc {
 
@@ -338,8 +338,8 @@ private:
     void afterPlayEffect(const StepResult& result, std::int32_t playerId);
     void onPushedWild(const PushedWildCard& e);
     void onPushedWild(const PushedWildFourCard& e);
-    void afterPushedWild(const StepResult& result, std::int32_t playerId, std::int32_t cardId, std::int32_t color,
-                         bool drawFour);
+    void afterPushedWild(const StepResult& result, std::int32_t playerId, std::int32_t cardId,
+                         std::int32_t color, bool drawFour);
     void onDrawTwoCard(const DrawTwoCard& e);
     void onChooseColor(std::int32_t chooserId);
     void onColorChoosen(const ColorChoosen& e);

@@ -56,7 +56,7 @@ struct PhotonSceneRefs {
     OfflineAvatar* avatar = nullptr;
 
     // The table.
-    std::vector<GameObject*> zentoCardsViews;  // 108 card templates by id
+    std::vector<GameObject*> zentoCardsViews;          // 108 card templates by id
     std::vector<GameObject*> zentoWildCardsViews;      // coloured WILD_CARD, RED..BLUE
     std::vector<GameObject*> zentoWildFourCardsViews;  // coloured DRAW_FOUR, RED..BLUE
     GameObject* backView = nullptr;                    // the card back template
@@ -109,8 +109,8 @@ struct PhotonSceneRefs {
     ui::InputField* messageBox = nullptr;
     GameObject* sendMessageButton = nullptr;
     GameObject* mutePanel = nullptr;
-    ui::Text* muteButton = nullptr;  // the label of the panel's button: "MUTE" or "UNMUTE"
-    ui::Text* muteDetail = nullptr;  // rich text: the seat's name is coloured
+    ui::Text* muteButton = nullptr;       // the label of the panel's button: "MUTE" or "UNMUTE"
+    ui::Text* muteDetail = nullptr;       // rich text: the seat's name is coloured
     GameObject* quitMenuPanel = nullptr;  // opened by the quitMenu button; quitMenuText is in it
 };
 

@@ -98,7 +98,8 @@ void PhotonManager::onHighlightCard(const HighlightCard& e) {
     if (e.playerId == thisPlayerId_) {
         isZentoPlayerTurn = true;
         if (scene.cardHighlight) scene.cardHighlight->setActive(true);
-        runLocalPlayTest(toInt(e.color), e.value, usesHorizontalHighlight(table_.handOf(thisPlayerId_).size()));
+        runLocalPlayTest(toInt(e.color), e.value,
+                         usesHorizontalHighlight(table_.handOf(thisPlayerId_).size()));
     } else if (IsPlayerBot(e.playerId) && isMaster()) {
         scheduleBotTurn(e.playerId);
     }
@@ -181,7 +182,8 @@ void PhotonManager::onPushedZentoCard(const PushedZentoCard& e) {
     if (e.playerId != thisPlayerId_) {
         playSound(AudioManager::PLAY_PLACE_CARD);
         playFromOtherSeat(e.playerId, e.cardId, false);
-    } else if (const auto it = hand_->instantiatedZentoCards.find(e.cardId); it != hand_->instantiatedZentoCards.end()) {
+    } else if (const auto it = hand_->instantiatedZentoCards.find(e.cardId);
+               it != hand_->instantiatedZentoCards.end()) {
         // Played without the drag (a time-out race): the card still flies from the hand.
         GameObject* card = it->second;
         hand_->instantiatedZentoCards.erase(it);

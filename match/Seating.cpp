@@ -146,7 +146,8 @@ void PhotonManager::assignPlayerViews() {
         GamePlayerInfo info = infoFromView(views[static_cast<std::size_t>(v)], id);
         if (info.zentoCardContainer) {
             const float z = info.zentoCardContainer->transform().position().z;
-            info.zentoCardContainer->transform().setPosition({info.playerLocation.x, info.playerLocation.y, z});
+            info.zentoCardContainer->transform().setPosition(
+                {info.playerLocation.x, info.playerLocation.y, z});
         }
         setProfilePicture(roomPlayer(id), seats_->showDealtSeat(v, info.playerName));
         seats_->setDealt(id, info);
@@ -197,7 +198,8 @@ void PhotonManager::setProfilePicture(const std::optional<rooms::PlayerRecord>& 
         } catch (...) {
             return;  // not a number: the picture stays as it was
         }
-        if (n >= 0 && n < static_cast<int>(scene.avatars.size())) MatchSeats::showAvatar(image, n, scene.avatars);
+        if (n >= 0 && n < static_cast<int>(scene.avatars.size()))
+            MatchSeats::showAvatar(image, n, scene.avatars);
         return;
     }
     // The rest is a social-network user id, which is a number. The value comes from a peer, so

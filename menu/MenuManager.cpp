@@ -546,8 +546,8 @@ void MenuManager::UpdateApp() {
 
 void MenuManager::ShareApp() {
     click();
-    ShareManager::shareFromScene(world(),
-                                 "I'm playing Zento Corvels.\nDownload today and join me!\n" + std::string(kShareUrl));
+    ShareManager::shareFromScene(
+        world(), "I'm playing Zento Corvels.\nDownload today and join me!\n" + std::string(kShareUrl));
 }
 
 void MenuManager::RestorePurchases() {

@@ -47,11 +47,13 @@ void MonetizeManager::initInAppButtons(const StoreController& controller) {
     for (std::size_t i = 0; i < kShopProducts.size(); ++i) {
         const Product* product = controller.productWithID(kShopProducts[i].id);
         if (coins[i])
-            coins[i]->text = product && product->availableToPurchase
-                                 ? sheets::displayable(product->metadata.localizedPriceString, kShownPriceLength)
-                                 : std::string(kUnavailableLabel);
+            coins[i]->text =
+                product && product->availableToPurchase
+                    ? sheets::displayable(product->metadata.localizedPriceString, kShownPriceLength)
+                    : std::string(kUnavailableLabel);
         if (xps[i] && progression)
-            xps[i]->text = "+" + std::to_string(LeaderBoardManager::xpSetting(world(), kShopProducts[i].xp)) + " XP";
+            xps[i]->text =
+                "+" + std::to_string(LeaderBoardManager::xpSetting(world(), kShopProducts[i].xp)) + " XP";
     }
 }
 
@@ -72,7 +74,8 @@ void MonetizeManager::BuyProductID(const std::string& productId) {
     const Product* product = session.controller()->productWithID(productId);
     const std::optional<std::size_t> index = shopProductIndex(productId);
     if (!product || !product->availableToPurchase || !index) {
-        say("BuyProductID: FAIL. Not purchasing product, either is not found or is not available for purchase",
+        say("BuyProductID: FAIL. Not purchasing product, either is not found or is not available for "
+            "purchase",
             true);
         return;
     }

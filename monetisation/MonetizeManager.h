@@ -28,7 +28,7 @@ public:
     static constexpr std::size_t kShownPriceLength = 12;
 
     // ---- scene references (any may be left out) ----
-    ui::Text* log = nullptr;  // shows the latest shop log line, for testers
+    ui::Text* log = nullptr;     // shows the latest shop log line, for testers
     ui::Text* notice = nullptr;  // tells the player why a purchase did not start
     // Price and XP labels, in the order of kShopProducts.
     std::array<ui::Text*, kShopProductCount> coins{};

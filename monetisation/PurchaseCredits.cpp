@@ -27,7 +27,8 @@ void tellAdvertsOff(World& world) {
 
 PurchaseProcessingResult creditNoAd(World& world, bool restored) {
     PreferenceStore* prefs = world.service<PreferenceStore>();
-    const std::int32_t adStatus = prefs ? prefs->getInt(PrefKey::NO_AD, PrefDefault::NO_AD) : PrefDefault::NO_AD;
+    const std::int32_t adStatus =
+        prefs ? prefs->getInt(PrefKey::NO_AD, PrefDefault::NO_AD) : PrefDefault::NO_AD;
     // Only the first purchase pays XP: a second delivery finds the flag already 0, and a
     // restore (on a fresh install the flag is 1 again) was paid for when it was bought.
     if (adStatus == 1 && !restored && LeaderBoardManager::getInstance(world)) {
@@ -73,7 +74,8 @@ PurchaseProcessingResult creditPurchase(World& world, const PurchaseEventArgs& a
     const std::optional<std::size_t> index = shopProductIndex(id);
     if (!index) {
         // The id comes from the store's ledger file: shown safely, never trusted.
-        world.log().error("ProcessPurchase: FAIL. Unrecognized product: '" + sheets::displayable(id, 40) + "'");
+        world.log().error("ProcessPurchase: FAIL. Unrecognized product: '" + sheets::displayable(id, 40) +
+                          "'");
         return PurchaseProcessingResult::Complete;
     }
     const ShopProduct& product = kShopProducts[*index];
@@ -83,8 +85,8 @@ PurchaseProcessingResult creditPurchase(World& world, const PurchaseEventArgs& a
     const std::int32_t xp = LeaderBoardManager::getInstance(world)
                                 ? creditXp(world, LeaderBoardManager::xpSetting(world, product.xp))
                                 : 0;
-    world.log().info("MonetizeManager: " + id + " credited " + std::to_string(product.coins) + " coins (balance " +
-                     std::to_string(balance) + ") and " + std::to_string(xp) + " XP");
+    world.log().info("MonetizeManager: " + id + " credited " + std::to_string(product.coins) +
+                     " coins (balance " + std::to_string(balance) + ") and " + std::to_string(xp) + " XP");
     if (PurchasePresenter* menu = PurchasePresenter::of(world)) menu->handleCoinPurchase(product.coins, xp);
     return PurchaseProcessingResult::Complete;
 }

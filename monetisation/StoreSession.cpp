@@ -17,12 +17,14 @@ public:
         session_.controller_ = &controller;
         session_.extensions_ = &extensions;
         session_.state_ = State::Ready;
-        if (MonetizeManager* shop = MonetizeManager::Instance(session_.world_)) shop->initInAppButtons(controller);
+        if (MonetizeManager* shop = MonetizeManager::Instance(session_.world_))
+            shop->initInAppButtons(controller);
         session_.world_.log().info("OnInitialized: PASS");
     }
     void OnInitializeFailed(InitializationFailureReason reason) override {
         session_.state_ = State::Failed;
-        session_.world_.log().error("OnInitializeFailed InitializationFailureReason: " + std::string(toString(reason)));
+        session_.world_.log().error("OnInitializeFailed InitializationFailureReason: " +
+                                    std::string(toString(reason)));
         if (MonetizeManager* shop = MonetizeManager::Instance(session_.world_)) shop->showShopUnavailable();
     }
     PurchaseProcessingResult ProcessPurchase(const PurchaseEventArgs& args) override {

@@ -40,8 +40,8 @@ void setPlain(ui::Text* text, const std::string& value) {
 bool isPathSafeId(const std::string& id) {
     if (id.empty() || id.size() > 64) return false;
     for (char c : id)
-        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '-' ||
-              c == '.'))
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' ||
+              c == '-' || c == '.'))
             return false;
     return id != "." && id != "..";
 }
@@ -127,7 +127,8 @@ void LeaderBoardManager::switchTab(int tab, const char* mode, bool reload) {
     for (ui::Text* title : board.titles)
         if (title) title->color = states[title == selectedText ? 0 : 1];
     for (std::size_t i = 0; i < board.tabBackgrounds.size(); ++i) {
-        if (board.tabBackgrounds[i]) board.tabBackgrounds[i]->color = board.tabColors[i == std::size_t(tab) ? 0 : 1];
+        if (board.tabBackgrounds[i])
+            board.tabBackgrounds[i]->color = board.tabColors[i == std::size_t(tab) ? 0 : 1];
     }
     // Whatever the previous tab still has out is for rows no longer shown.
     ++listGeneration_;
@@ -191,8 +192,8 @@ void LeaderBoardManager::PlayerRankResponse(const LeaderboardRank& answer) {
     const std::string user = signedInUser();
     if (record.rank < 0 || record.rank >= INT32_MAX || record.points < 0 ||
         (!record.playerId.empty() && record.playerId != user)) {
-        world().log().error("leaderboard rank answer refused: rank " + std::to_string(record.rank) + ", points " +
-                            std::to_string(record.points));
+        world().log().error("leaderboard rank answer refused: rank " + std::to_string(record.rank) +
+                            ", points " + std::to_string(record.points));
         setPlain(board.playerRank, "-");
         setPlain(board.playerPoint, "-");
         return;
@@ -254,7 +255,8 @@ void LeaderBoardManager::ListResponseCallback(const LeaderboardList& list) {
     }
     // The scrolled length holds the rows made, not the records received: the own one is not.
     if (board.parentContainer)
-        if (auto* rect = board.parentContainer->getComponent<ui::UiRect>()) rect->sizeDelta.y = ROW_HEIGHT * float(shown);
+        if (auto* rect = board.parentContainer->getComponent<ui::UiRect>())
+            rect->sizeDelta.y = ROW_HEIGHT * float(shown);
     show(board.emptyState, shown == 0);
 }
 
@@ -287,7 +289,8 @@ void LeaderBoardManager::loadAvatar(ui::Image* view, std::int32_t avatarId, cons
         if (avatarId >= 0 && static_cast<std::size_t>(avatarId) < avatars.size()) {
             view->sprite = avatars[static_cast<std::size_t>(avatarId)];
         } else {
-            world().log().warn("leaderboard: avatar " + std::to_string(avatarId) + " is no picture; the default shows");
+            world().log().warn("leaderboard: avatar " + std::to_string(avatarId) +
+                               " is no picture; the default shows");
             view->sprite = defaultAvatar;
         }
         return;
@@ -295,7 +298,8 @@ void LeaderBoardManager::loadAvatar(ui::Image* view, std::int32_t avatarId, cons
     auto* network = world().service<SocialNetwork>();
     if (!network || !isPathSafeId(record.playerId)) {
         // Nobody to ask for: the own row of a guest, or an id that is no id.
-        if (!record.playerId.empty()) world().log().warn("leaderboard: no picture can be asked for this player id");
+        if (!record.playerId.empty())
+            world().log().warn("leaderboard: no picture can be asked for this player id");
         view->sprite = defaultAvatar;
         return;
     }
@@ -308,7 +312,8 @@ void LeaderBoardManager::loadAvatar(ui::Image* view, std::int32_t avatarId, cons
     auto current = [this, alive, ownRow, stamp] {
         return !alive.expired() && stamp == (ownRow ? visit_ : listGeneration_);
     };
-    const std::string path = "/" + record.playerId + "/picture?type=square&width=100&height=100&redirect=false";
+    const std::string path =
+        "/" + record.playerId + "/picture?type=square&width=100&height=100&redirect=false";
     PictureFetch fetch;
     fetch.wanted = current;
     fetch.shown = [view](const std::string& sprite) {
@@ -341,7 +346,8 @@ void LeaderBoardManager::ShowScores() {
         const std::size_t shown = std::min<std::size_t>(answer.records.size(), 10);
         for (std::size_t i = 0; i < shown; ++i) {
             const LeaderboardRecord& r = answer.records[i];
-            logMessage(std::to_string(r.rank) + " " + shownName(r.playerName, 64) + " " + std::to_string(r.points));
+            logMessage(std::to_string(r.rank) + " " + shownName(r.playerName, 64) + " " +
+                       std::to_string(r.points));
         }
     });
 }

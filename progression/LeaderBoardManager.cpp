@@ -35,8 +35,8 @@ namespace {
 constexpr std::string_view kProgressSeparator = "<color=#ffff00ff>/</color>";
 
 std::int32_t saturate(std::int64_t value) {
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
-        value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
 }
 
 const std::vector<std::int32_t>& noLevels() {
@@ -57,11 +57,16 @@ std::int32_t LeaderBoardManager::xpSetting(World& world, std::int32_t LeaderBoar
 
 std::int32_t LeaderBoardManager::matchXpForPlace(int place) const {
     switch (place) {
-        case 1: return WIN_MATCH_XP;
-        case 2: return WIN_MATCH_XP_2;
-        case 3: return WIN_MATCH_XP_3;
-        case 4: return WIN_MATCH_XP_4;
-        default: return 0;
+        case 1:
+            return WIN_MATCH_XP;
+        case 2:
+            return WIN_MATCH_XP_2;
+        case 3:
+            return WIN_MATCH_XP_3;
+        case 4:
+            return WIN_MATCH_XP_4;
+        default:
+            return 0;
     }
 }
 
@@ -153,7 +158,8 @@ void LeaderBoardManager::fillLevels() {
     }
     auto parsed = parseLevels(LEVELS);
     if (!parsed) {
-        world().log().error("LEVELS holds a piece that is not a number: the level thresholds stay as they were");
+        world().log().error(
+            "LEVELS holds a piece that is not a number: the level thresholds stay as they were");
         return;
     }
     levels_ = std::move(parsed);
@@ -164,8 +170,10 @@ const std::vector<std::int32_t>& LeaderBoardManager::levels() const {
 }
 
 std::int32_t LeaderBoardManager::levelForXp(const std::vector<std::int32_t>& thresholds, std::int32_t xp) {
-    const auto above = std::find_if(thresholds.begin(), thresholds.end(), [xp](std::int32_t t) { return t > xp; });
-    if (above == thresholds.end()) return static_cast<std::int32_t>(std::max<std::size_t>(thresholds.size(), 1));
+    const auto above =
+        std::find_if(thresholds.begin(), thresholds.end(), [xp](std::int32_t t) { return t > xp; });
+    if (above == thresholds.end())
+        return static_cast<std::int32_t>(std::max<std::size_t>(thresholds.size(), 1));
     return static_cast<std::int32_t>(above - thresholds.begin()) + 1;
 }
 
@@ -182,7 +190,8 @@ std::int32_t LeaderBoardManager::displayedLevel() {
 
 std::int32_t LeaderBoardManager::nextLevelXp() {
     if (!levels_ || levels_->empty()) return 0;
-    const std::size_t position = std::min<std::size_t>(static_cast<std::size_t>(displayedLevel()), levels_->size());
+    const std::size_t position =
+        std::min<std::size_t>(static_cast<std::size_t>(displayedLevel()), levels_->size());
     return (*levels_)[position - 1];
 }
 
@@ -190,7 +199,8 @@ void LeaderBoardManager::setLevelAndXP() {
     if (!levels_ || levels_->size() == 1) fillLevels();
     if (!levels_ || !level) return;
     if (levelNumber) levelNumber->text = "LEVEL " + std::to_string(displayedLevel());
-    level->text = std::to_string(currentXp()) + std::string(kProgressSeparator) + std::to_string(nextLevelXp());
+    level->text =
+        std::to_string(currentXp()) + std::string(kProgressSeparator) + std::to_string(nextLevelXp());
     if (GameObject* menu = world().findObject("MenuManager"))
         if (auto* presenter = menu->getComponent<LevelUpPresenter>()) presenter->CanShowLevelUp();
 }
@@ -206,7 +216,8 @@ std::int32_t LeaderBoardManager::UpdatePlayerXp(std::int32_t xps) {
         const std::int32_t listed = (*levels_)[static_cast<std::size_t>(current) - 1];
         std::int32_t threshold = prefs_.getInt(world(), PrefKey::NEXT_XP, listed);
         if (threshold <= 0) {
-            world().log().error("stored next_xp " + std::to_string(threshold) + " is not positive: the level's threshold applies");
+            world().log().error("stored next_xp " + std::to_string(threshold) +
+                                " is not positive: the level's threshold applies");
             threshold = listed;
         }
         if (total >= threshold) {
@@ -221,11 +232,12 @@ std::int32_t LeaderBoardManager::UpdatePlayerXp(std::int32_t xps) {
 
 std::int32_t LeaderBoardManager::storedLevel(World& world) {
     PreferenceStore* prefs = world.service<PreferenceStore>();
-    const std::int32_t stored = prefs ? prefs->getInt(PrefKey::LEVEL, PrefDefault::LEVEL) : PrefDefault::LEVEL;
+    const std::int32_t stored =
+        prefs ? prefs->getInt(PrefKey::LEVEL, PrefDefault::LEVEL) : PrefDefault::LEVEL;
     const std::int32_t clamped = std::clamp(stored, std::int32_t{1}, MAX_LEVEL);
     if (clamped != stored)
-        world.log().error("stored level " + std::to_string(stored) + " is outside 1.." + std::to_string(MAX_LEVEL) +
-                          ": read as " + std::to_string(clamped));
+        world.log().error("stored level " + std::to_string(stored) + " is outside 1.." +
+                          std::to_string(MAX_LEVEL) + ": read as " + std::to_string(clamped));
     return clamped;
 }
 

@@ -73,8 +73,8 @@ struct LeaderBoardSceneRefs {
     // The tabs' buttons, coloured tabColors[0] when chosen and tabColors[1] otherwise; optional.
     std::array<ui::Image*, 3> tabBackgrounds{};
     std::array<Color, 2> tabColors{};
-    GameObject* loader = nullptr;       // shown while a list request is out
-    GameObject* emptyState = nullptr;   // a successful list without rows
+    GameObject* loader = nullptr;      // shown while a list request is out
+    GameObject* emptyState = nullptr;  // a successful list without rows
     // The player's own row, and the sign-in prompt a guest sees in its place.
     GameObject* playerItem = nullptr;
     ui::Text* playerName = nullptr;
@@ -104,7 +104,7 @@ public:
     std::int32_t BUY_250K_COIN_XP = 1500;
     std::int32_t BUY_750K_COIN_XP = 2000;
     std::int32_t BUY_1000K_COIN_XP = 2500;
-    std::int32_t BUY_NO_AD_XP = 2000;   // ad-free purchase, first time only
+    std::int32_t BUY_NO_AD_XP = 2000;  // ad-free purchase, first time only
     std::int32_t REWARDED_AD_XP = 300;
     std::int32_t INVITE_FRIEND_XP = 300;
     std::int32_t FACEBOOK_SHARE_XP = 300;
@@ -260,7 +260,8 @@ private:
     void restoreFrom(const LeaderboardRecord& record);
 
     // The record with the device's values and the user id; the name and avatar as given.
-    LeaderboardRecord playerRecord(std::string name, std::int32_t xp, std::int32_t coins, std::int32_t avatar);
+    LeaderboardRecord playerRecord(std::string name, std::int32_t xp, std::int32_t coins,
+                                   std::int32_t avatar);
     // Sends the record, or keeps it as the one to send once the save in flight is answered.
     void saveRecord(LeaderboardRecord record);
     void sendPendingSave();

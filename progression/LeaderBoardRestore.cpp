@@ -45,7 +45,8 @@ constexpr std::int64_t kInt32Max = std::numeric_limits<std::int32_t>::max();
 
 }  // namespace
 
-std::int32_t LeaderBoardManager::restoredLevel(const std::vector<std::int32_t>& thresholds, std::int64_t points) {
+std::int32_t LeaderBoardManager::restoredLevel(const std::vector<std::int32_t>& thresholds,
+                                               std::int64_t points) {
     for (std::size_t i = 0; i < thresholds.size(); ++i)
         if (thresholds[i] >= points) return static_cast<std::int32_t>(i) + 1;
     return static_cast<std::int32_t>(thresholds.size()) + 1;
@@ -91,8 +92,8 @@ void LeaderBoardManager::GetUserDataCallback(const LeaderboardList& list, const 
         if (list.response.success)
             world().log().error("leaderboard restore answered another player's record; tried again later");
         else
-            world().log().error("leaderboard restore failed " + std::to_string(list.response.errorCode) + ":" +
-                                list.response.errorMessage + "; tried again later");
+            world().log().error("leaderboard restore failed " + std::to_string(list.response.errorCode) +
+                                ":" + list.response.errorMessage + "; tried again later");
         // The name and picture still come from the social network; the record is untouched.
         if (screen) screen->getUserFacebookData();
         return;
@@ -115,7 +116,8 @@ void LeaderBoardManager::GetUserDataCallback(const LeaderboardList& list, const 
     const std::string name = storedName("");
     if (screen) screen->getUserFacebookData();
     // With a name stored, the social name path asks nothing and saves nothing: save here.
-    if (!screen || !name.empty()) UpdatePlayerDetail(name.empty() ? "Guest" : name, storedInt(PrefKey::AVATAR, -1));
+    if (!screen || !name.empty())
+        UpdatePlayerDetail(name.empty() ? "Guest" : name, storedInt(PrefKey::AVATAR, -1));
 }
 
 void LeaderBoardManager::restoreFrom(const LeaderboardRecord& record) {

@@ -33,8 +33,10 @@ namespace zc {
 // One overload per event the table takes. Those that change the table without a rule step return
 // nothing; the others return their step's result: what to announce next and what happened, for
 // the caller to send and show.
-StepResult applyTo(ZentoTable& table, const CardTable& cards, const SendZentoPlayersList& e, RandomSource& random);
-StepResult applyTo(ZentoTable& table, const CardTable& cards, const SendPlayerZentoCards& e, RandomSource& random);
+StepResult applyTo(ZentoTable& table, const CardTable& cards, const SendZentoPlayersList& e,
+                   RandomSource& random);
+StepResult applyTo(ZentoTable& table, const CardTable& cards, const SendPlayerZentoCards& e,
+                   RandomSource& random);
 void applyTo(ZentoTable& table, const CardTable& cards, const SendDrawPile& e, RandomSource& random);
 void applyTo(ZentoTable& table, const CardTable& cards, const PlayerTurn& e, RandomSource& random);
 void applyTo(ZentoTable& table, const CardTable& cards, const HighlightCard& e, RandomSource& random);

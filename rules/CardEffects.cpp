@@ -214,7 +214,7 @@ StepResult pushWild(ZentoTable& table, const CardTable& cards, std::int32_t play
     const Value expected = drawFour ? Value::DRAW_FOUR : Value::WILD_CARD;
     if (!cards.validId(cardId) || cards.at(cardId).cardValue != expected)
         return StepResult::ignoredBecause(drawFour ? "PUSHED_WILD_FOUR_CARD card is not a draw four"
-                                : "PUSHED_WILD_CARD card is not a wild");
+                                                   : "PUSHED_WILD_CARD card is not a wild");
     // A colour without a template of its own would leave the previous card on top in the wild's place.
     if (!cards.coloredWild(chosenColor, drawFour))
         return StepResult::ignoredBecause("the wild names no colour a wild can show");

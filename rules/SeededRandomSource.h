@@ -18,7 +18,9 @@ public:
 
     void reseed(std::uint64_t seed) { generator_.reseed(seed); }
     std::uint64_t next64() { return generator_.next64(); }
-    int range(int minInclusive, int maxExclusive) override { return generator_.range(minInclusive, maxExclusive); }
+    int range(int minInclusive, int maxExclusive) override {
+        return generator_.range(minInclusive, maxExclusive);
+    }
 
 private:
     SeededGenerator generator_;

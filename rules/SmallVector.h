@@ -6,13 +6,13 @@
 #pragma once
 
 #include <algorithm>
-#include <cstring>
-#include <type_traits>
 #include <cstddef>
+#include <cstring>
 #include <initializer_list>
 #include <iterator>
 #include <memory>
 #include <new>
+#include <type_traits>
 #include <utility>
 #include <vector>
 

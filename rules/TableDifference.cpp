@@ -20,7 +20,8 @@ std::string show(const std::vector<std::int32_t>& list) {
 
 std::string show(const std::optional<Card>& card) {
     if (!card) return "none";
-    return "colour " + std::to_string(toInt(card->cardColor)) + " value " + std::to_string(toInt(card->cardValue));
+    return "colour " + std::to_string(toInt(card->cardColor)) + " value " +
+           std::to_string(toInt(card->cardValue));
 }
 
 std::string show(const std::optional<std::array<std::int32_t, 4>>& h) {

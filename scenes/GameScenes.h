@@ -7,7 +7,7 @@ class AudioManager;
 class LeaderBoardManager;
 class LevelManager;
 class World;
-}
+}  // namespace zc
 
 namespace zc::scenes {
 

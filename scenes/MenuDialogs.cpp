@@ -136,8 +136,9 @@ ui::Image* makeAvatar(GameObject* parent, Vec2 center, float size) {
     return picture;
 }
 
-ui::Text* plainText(GameObject* parent, const std::string& name, const std::string& text, Vec2 center, Vec2 size,
-                    float fontSize, Color color, bool bold = false, ui::HAlign align = ui::HAlign::Center) {
+ui::Text* plainText(GameObject* parent, const std::string& name, const std::string& text, Vec2 center,
+                    Vec2 size, float fontSize, Color color, bool bold = false,
+                    ui::HAlign align = ui::HAlign::Center) {
     ui::Text* t = makeText(parent, name, text, kTopLeft, center, size, fontSize, color, bold);
     t->richText = false;  // player names are shown as typed, never read as mark-up
     t->wrap = false;
@@ -163,9 +164,9 @@ void buildLeaderBoard(GameObject* canvas, MenuManager* menu, LeaderBoardManager*
          {"TodayTab", "TODAY", &MenuManager::OnClickTodaysLeaderBoard},
          {"WeekTab", "7 DAYS", &MenuManager::OnClickWeeksLeaderBoard}}};
     for (std::size_t i = 0; i < kTabs.size(); ++i) {
-        ui::Button* tab = menuButton(d.box, menu, kTabs[i].name, kTabs[i].label, kTop,
-                                     {-205.0f + 205.0f * float(i), 150}, {195, 70}, palette::kButtonAlt,
-                                     kTabs[i].handler);
+        ui::Button* tab =
+            menuButton(d.box, menu, kTabs[i].name, kTabs[i].label, kTop, {-205.0f + 205.0f * float(i), 150},
+                       {195, 70}, palette::kButtonAlt, kTabs[i].handler);
         labelOf(tab)->fontSize = 26;
         refs.titles[i] = labelOf(tab);
         refs.tabBackgrounds[i] = tab->gameObject().getComponent<ui::Image>();
@@ -187,10 +188,12 @@ void buildLeaderBoard(GameObject* canvas, MenuManager* menu, LeaderBoardManager*
     scroll->content = content;
     refs.scrollRect = scroll;
     refs.parentContainer = content;
-    refs.loader = hidden(&makeText(list, "Loader", "Loading...", kMiddle, {0, 0}, {560, 80}, 30,
-                                   palette::kMutedText)->gameObject());
-    refs.emptyState = hidden(&makeText(list, "EmptyState", "No scores yet", kMiddle, {0, 0}, {560, 80}, 30,
-                                       palette::kMutedText)->gameObject());
+    refs.loader =
+        hidden(&makeText(list, "Loader", "Loading...", kMiddle, {0, 0}, {560, 80}, 30, palette::kMutedText)
+                    ->gameObject());
+    refs.emptyState = hidden(
+        &makeText(list, "EmptyState", "No scores yet", kMiddle, {0, 0}, {560, 80}, 30, palette::kMutedText)
+             ->gameObject());
 
     // The row template, outside the list so clearing the rows never takes it.
     GameObject* row = makeRect(d.box, "RowTemplate", kTop, {0, 95}, {580, 176});
@@ -206,13 +209,14 @@ void buildLeaderBoard(GameObject* canvas, MenuManager* menu, LeaderBoardManager*
     addImage(own, "ui/panel", palette::kButtonAlt);
     refs.playerRank = plainText(own, "Rank", "-", {54, 75}, {90, 60}, 40, kGold, true);
     refs.playerImage = makeAvatar(own, {160, 75}, 110);
-    refs.playerName = plainText(own, "Name", "", {350, 75}, {250, 60}, 32, palette::kText, true, ui::HAlign::Left);
+    refs.playerName =
+        plainText(own, "Name", "", {350, 75}, {250, 60}, 32, palette::kText, true, ui::HAlign::Left);
     refs.playerPoint = plainText(own, "Points", "-", {520, 75}, {130, 60}, 30, palette::kText);
     refs.playerItem = hidden(own);
     GameObject* prompt = makeRect(d.box, "SignInPrompt", kTop, {0, 1000}, {600, 150});
     addImage(prompt, "ui/panel", palette::kButtonAlt);
-    makeText(prompt, "Note", "Sign in to get your own place on the leaderboard", kMiddle, {0, 0}, {560, 120}, 28,
-             palette::kText, true);
+    makeText(prompt, "Note", "Sign in to get your own place on the leaderboard", kMiddle, {0, 0}, {560, 120},
+             28, palette::kText, true);
     // The prompt signs in; the sign-in closes this panel for the sheet.
     prompt->addComponent<ui::Button>()->addListener([identity] { identity->Login(); });
     refs.fb = hidden(prompt);

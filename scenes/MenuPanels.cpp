@@ -51,15 +51,17 @@ void buildShop(GameObject* canvas, MenuManager* menu) {
             true;
         store->xps[i] = makeText(tile, "Xp", p.xp, kTopLeft, {180, 92}, {200, 30}, 22, kGold);
         // "..." until the store answers with the price.
-        store->coins[i] =
-            labelOf(menuButton(tile, menu, p.name, "...", kTopLeft, {155, 140}, {200, 50}, palette::kButton, p.buy));
+        store->coins[i] = labelOf(
+            menuButton(tile, menu, p.name, "...", kTopLeft, {155, 140}, {200, 50}, palette::kButton, p.buy));
     }
     refs.noAdsButton = &menuButton(shop, menu, "BuyNoAdButton", "NO ADS", kTopLeft, {505, 680}, {310, 170},
                                    palette::kButtonWarm, &MenuManager::BuyNoAd)
                             ->gameObject();
     labelOf(menu->scene.noAdsButton->getComponent<ui::Button>())->fontSize = 44;
-    store->coins[kNoAdIndex] = makeText(refs.noAdsButton, "Price", "...", kTop, {0, 28}, {280, 30}, 24, kGold);
-    store->xps[kNoAdIndex] = makeText(refs.noAdsButton, "Xp", "+2000 XP", kTop, {0, 140}, {280, 30}, 24, palette::kText);
+    store->coins[kNoAdIndex] =
+        makeText(refs.noAdsButton, "Price", "...", kTop, {0, 28}, {280, 30}, 24, kGold);
+    store->xps[kNoAdIndex] =
+        makeText(refs.noAdsButton, "Xp", "+2000 XP", kTop, {0, 140}, {280, 30}, 24, palette::kText);
     // Why a purchase did not start (the balance is full, the shop cannot sell).
     store->notice = makeText(shop, "Notice", "", kTopLeft, {340, 815}, {640, 40}, 26, kGold);
     refs.shopPanel = hidden(shop);

@@ -35,8 +35,8 @@ ui::Button* identityButton(GameObject* parent, FacebookLogin* identity, const st
 void buildSignInPanel(GameObject* canvas, FacebookLogin* identity) {
     GameObject* panel = makeFill(canvas, "LoginPanel");
     addImage(panel, "ui/table");
-    addImage(makeRect(panel, "Glow", kTop, {0, 330}, {600, 300}), "ui/glow", kGold.withAlpha(60))->raycastTarget =
-        false;
+    addImage(makeRect(panel, "Glow", kTop, {0, 330}, {600, 300}), "ui/glow", kGold.withAlpha(60))
+        ->raycastTarget = false;
     addImage(makeRect(panel, "Logo", kTop, {0, 330}, {480, 270}), "ui/logo")->preserveAspect = true;
     makeText(panel, "Title", "ZENTO CORVELS", kTop, {0, 540}, {640, 80}, 58, kGold, true)->shadow = true;
     ui::Text* note = makeText(panel, "Note", "Sign in to keep your coins and level on every device", kTop,
@@ -44,8 +44,8 @@ void buildSignInPanel(GameObject* canvas, FacebookLogin* identity) {
     note->wrap = true;
     identityButton(panel, identity, "GuestButton", "PLAY AS GUEST", {0, 800}, {560, 118}, palette::kButton,
                    &FacebookLogin::PlayAsGuest);
-    ui::Button* signIn = identityButton(panel, identity, "SignInButton", "SIGN IN WITH ZENTO SOCIAL", {0, 950},
-                                        {560, 118}, palette::kButtonAlt, &FacebookLogin::Login);
+    ui::Button* signIn = identityButton(panel, identity, "SignInButton", "SIGN IN WITH ZENTO SOCIAL",
+                                        {0, 950}, {560, 118}, palette::kButtonAlt, &FacebookLogin::Login);
     labelOf(signIn)->fontSize = 32;
     identity->scene.loginPanel = hidden(panel);
 }
@@ -53,7 +53,8 @@ void buildSignInPanel(GameObject* canvas, FacebookLogin* identity) {
 // One editor slot in the shape FacebookLogin reads: the ring (tinted when chosen), its first
 // child the frame, and that one's first child the picture.
 ui::Button* makeAvatarSlot(GameObject* parent, int index, Vec2 center, const std::string& picture) {
-    GameObject* ring = makeRect(parent, "Avatar" + std::to_string(index), kTop, center, {kSlotSize, kSlotSize});
+    GameObject* ring =
+        makeRect(parent, "Avatar" + std::to_string(index), kTop, center, {kSlotSize, kSlotSize});
     addImage(ring, "ui/circle");
     auto* button = ring->addComponent<ui::Button>();
     GameObject* frame = makeFill(ring, "Frame", 6);
@@ -79,7 +80,8 @@ void buildEditor(GameObject* canvas, FacebookLogin* identity) {
         refs.avatarPictures.push_back("avatar/" + std::to_string(i));
         const float x = (float(i % kAvatarColumns) - (kAvatarColumns - 1) / 2.0f) * kSlotStep;
         const float y = 350 + kSlotStep * float(i / kAvatarColumns);
-        ui::Button* slot = makeAvatarSlot(d.box, i, {x, y}, i == 0 ? refs.defaultAvatar : refs.avatarPictures.back());
+        ui::Button* slot =
+            makeAvatarSlot(d.box, i, {x, y}, i == 0 ? refs.defaultAvatar : refs.avatarPictures.back());
         slot->addListener([identity, slot] { identity->OnAvatarClicked(slot); });
         ui::Image* ring = slot->gameObject().getComponent<ui::Image>();
         ring->color = refs.avatarUnSelectedColor;

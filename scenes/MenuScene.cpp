@@ -13,9 +13,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "menu/MenuManager.h"
+#include "monetisation/AdManager.h"
 #include "progression/LeaderBoardManager.h"
 #include "progression/PrefKeys.h"
-#include "monetisation/AdManager.h"
 #include "scenes/GameScenes.h"
 #include "scenes/MenuBuilders.h"
 #include "scenes/MenuScene.h"
@@ -33,7 +33,8 @@ constexpr float kFrame = 1.0f / 60.0f;
 // The header: picture, name, level and XP, coins. FacebookLogin fills the picture and name
 // (and shows the header once the player is a guest or signed in); the picture and the name
 // open the profile editor.
-void buildHeader(GameObject* canvas, MenuManager* menu, LeaderBoardManager* leaderBoard, FacebookLogin* identity) {
+void buildHeader(GameObject* canvas, MenuManager* menu, LeaderBoardManager* leaderBoard,
+                 FacebookLogin* identity) {
     GameObject* header = makeRect(canvas, "Header", kTopLeft, {360, 85}, {720, 170});
     addImage(header, "", palette::kPanel);
 
@@ -45,7 +46,8 @@ void buildHeader(GameObject* canvas, MenuManager* menu, LeaderBoardManager* lead
 
     GameObject* nameArea = makeRect(header, "NameArea", kTopLeft, {330, 44}, {300, 44});
     nameArea->addComponent<ui::Button>()->addListener([identity] { identity->showEditProfilePanel(); });
-    ui::Text* name = makeText(nameArea, "PlayerName", "", kTopLeft, {150, 22}, {300, 44}, 32, palette::kText, true);
+    ui::Text* name =
+        makeText(nameArea, "PlayerName", "", kTopLeft, {150, 22}, {300, 44}, 32, palette::kText, true);
     name->hAlign = ui::HAlign::Left;
     name->wrap = false;
     name->richText = false;  // a player's name is shown as typed

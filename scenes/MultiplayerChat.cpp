@@ -23,13 +23,14 @@ constexpr Color kDim = Color::rgba(0x000000A0);
 constexpr Color kClear = Color::rgba(0x00000000);
 
 // Short and friendly: what strangers in a random match can say to each other.
-constexpr std::array<const char*, 6> kQuickMessages{"Good luck!", "Nice move!",  "Oops!",
-                                                    "Well played!", "Hurry up!", "Thanks!"};
+constexpr std::array<const char*, 6> kQuickMessages{"Good luck!",   "Nice move!", "Oops!",
+                                                    "Well played!", "Hurry up!",  "Thanks!"};
 
 // A full-screen panel whose backdrop takes every tap beside its box: the tap calls `onOutside`.
 // The backdrop is the box's sibling, drawn under it, not its parent: a press on the box, or on
 // a field in it, is the box's and never closes the panel.
-GameObject* makeBackdrop(GameObject* parent, const std::string& name, Color color, std::function<void()> onOutside) {
+GameObject* makeBackdrop(GameObject* parent, const std::string& name, Color color,
+                         std::function<void()> onOutside) {
     GameObject* root = makeFill(parent, name);
     GameObject* backdrop = makeFill(root, "Backdrop");
     addImage(backdrop, "", color);
@@ -53,14 +54,15 @@ ui::Text* makeTitle(GameObject* box, const std::string& text, float y, float wid
 // The quick messages in two columns, and below them the typed message with its send button.
 void buildChatPanel(GameObject* canvas, PhotonManager* photon) {
     PhotonSceneRefs& scene = photon->scene;
-    GameObject* root = makeBackdrop(canvas, "ChatMessagePanel", kDim, [photon] { photon->CloseChatWindow(); });
+    GameObject* root =
+        makeBackdrop(canvas, "ChatMessagePanel", kDim, [photon] { photon->CloseChatWindow(); });
     GameObject* box = makeBox(root, {360, 410}, {600, 520});
     makeTitle(box, "Chat", 48, 540);
 
     for (std::size_t i = 0; i < kQuickMessages.size(); ++i) {
         const Vec2 center{i % 2 == 0 ? -140.0f : 140.0f, 136.0f + 92.0f * float(i / 2)};
-        ui::Button* quick = makeButton(box, "QuickMessage" + std::to_string(i + 1), kQuickMessages[i], kTop, center,
-                                       {260, 76}, palette::kButton, {});
+        ui::Button* quick = makeButton(box, "QuickMessage" + std::to_string(i + 1), kQuickMessages[i], kTop,
+                                       center, {260, 76}, palette::kButton, {});
         const ui::Text* label = labelOf(quick);
         quick->addListener([photon, label] { photon->sendChatMessage(label); });
     }
@@ -78,8 +80,8 @@ void buildChatPanel(GameObject* canvas, PhotonManager* photon) {
 
     // In the chat button's place, over the panel's backdrop.
     scene.chatCloseButton =
-        hidden(&makeButton(canvas, "ChatCloseButton", "Close", kTopLeft, {650, 42}, {120, 56}, palette::kButtonWarm,
-                           [photon] { photon->CloseChatWindow(); })
+        hidden(&makeButton(canvas, "ChatCloseButton", "Close", kTopLeft, {650, 42}, {120, 56},
+                           palette::kButtonWarm, [photon] { photon->CloseChatWindow(); })
                     ->gameObject());
     if (auto* open = scene.chatButton ? scene.chatButton->getComponent<ui::Button>() : nullptr)
         open->addListener([photon] { photon->OnClickSendMessage(); });
@@ -91,8 +93,8 @@ void buildMutePanel(GameObject* canvas, PhotonManager* photon) {
     GameObject* box = makeBox(root, {360, 640}, {520, 380});
     scene.muteDetail = makeText(box, "MuteDetail", "", kTop, {0, 130}, {460, 170}, 32, palette::kText, true);
     scene.muteDetail->richText = true;  // the player's name is coloured
-    ui::Button* mute = makeButton(box, "MuteButton", "MUTE", kTop, {-120, 300}, {200, 80}, palette::kButtonWarm,
-                                  [photon] { photon->MutePlayer(); });
+    ui::Button* mute = makeButton(box, "MuteButton", "MUTE", kTop, {-120, 300}, {200, 80},
+                                  palette::kButtonWarm, [photon] { photon->MutePlayer(); });
     scene.muteButton = labelOf(mute);
     makeButton(box, "CloseButton", "Close", kTop, {120, 300}, {200, 80}, palette::kButton,
                [photon] { photon->CloseMutePanel(); });
@@ -102,10 +104,11 @@ void buildMutePanel(GameObject* canvas, PhotonManager* photon) {
 // A strip beside the menu button, clear of the seats; a tap anywhere else puts it away.
 void buildMenuPanel(GameObject* canvas, PhotonManager* photon) {
     PhotonSceneRefs& scene = photon->scene;
-    GameObject* root = makeBackdrop(canvas, "QuitMenuPanel", kClear, [photon] { photon->OnMenuOutsideClick(); });
+    GameObject* root =
+        makeBackdrop(canvas, "QuitMenuPanel", kClear, [photon] { photon->OnMenuOutsideClick(); });
     GameObject* box = makeBox(root, {302, 42}, {328, 72});
-    ui::Button* quit = makeButton(box, "QuitButton", "Leave", kTop, {-78, 36}, {148, 56}, palette::kButtonWarm,
-                                  [photon] { photon->OnMenuQuitClick(); });
+    ui::Button* quit = makeButton(box, "QuitButton", "Leave", kTop, {-78, 36}, {148, 56},
+                                  palette::kButtonWarm, [photon] { photon->OnMenuQuitClick(); });
     scene.quitMenuText = labelOf(quit);
     makeButton(box, "CancelButton", "Cancel", kTop, {78, 36}, {148, 56}, palette::kButtonAlt,
                [photon] { photon->OnMenuCancelClick(); });

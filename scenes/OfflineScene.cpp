@@ -47,10 +47,14 @@ constexpr int kUnderCardsOrder = -10;
 
 std::string suitName(Card::Suit suit) {
     switch (suit) {
-        case Card::Suit::SPADE: return "spades";
-        case Card::Suit::HEART: return "hearts";
-        case Card::Suit::CLUB: return "clubs";
-        case Card::Suit::DIAMOND: return "diamonds";
+        case Card::Suit::SPADE:
+            return "spades";
+        case Card::Suit::HEART:
+            return "hearts";
+        case Card::Suit::CLUB:
+            return "clubs";
+        case Card::Suit::DIAMOND:
+            return "diamonds";
     }
     return "spades";
 }
@@ -96,7 +100,8 @@ void buildTable(World& world, TrickSceneRefs& scene) {
     scene.computerCardStartLocation = makePoint(world, "ComputerCardStartLocation", kBackRow);
 
     // Where the trick's two cards lie, marked faintly on the felt.
-    for (const auto& [name, at] : {std::pair{"PlayerSpot", kPlayerSpot}, std::pair{"ComputerSpot", kComputerSpot}})
+    for (const auto& [name, at] :
+         {std::pair{"PlayerSpot", kPlayerSpot}, std::pair{"ComputerSpot", kComputerSpot}})
         makeSprite(world, name, "ui/panel", at, {kCardSize.x * 0.86f, kCardSize.y * 0.86f},
                    Color::rgba(0xFFFFFF26), kUnderCardsOrder);
     scene.cardDesitnation = makePoint(world, "CardDestination", kPlayerSpot);
@@ -125,7 +130,8 @@ void buildTable(World& world, TrickSceneRefs& scene) {
     static constexpr const char* kColumnNames[] = {"SpadeContainer", "HeartContainer", "ClubContainer",
                                                    "DiamondContainer"};
     std::array<GameObject*, 4> columns{};
-    for (std::size_t i = 0; i < 4; ++i) columns[i] = makePoint(world, kColumnNames[i], {kColumnX[i], kColumnY, 0});
+    for (std::size_t i = 0; i < 4; ++i)
+        columns[i] = makePoint(world, kColumnNames[i], {kColumnX[i], kColumnY, 0});
     scene.spadeContainer = columns[0];
     scene.heartContainer = columns[1];
     scene.clubesContainer = columns[2];

@@ -46,8 +46,8 @@ ui::Image* addImage(GameObject* object, const std::string& sprite, Color color, 
     return image;
 }
 
-ui::Text* makeText(GameObject* parent, const std::string& name, const std::string& text, Vec2 anchor, Vec2 center,
-                   Vec2 size, float fontSize, Color color, bool bold) {
+ui::Text* makeText(GameObject* parent, const std::string& name, const std::string& text, Vec2 anchor,
+                   Vec2 center, Vec2 size, float fontSize, Color color, bool bold) {
     GameObject* o = makeRect(parent, name, anchor, center, size);
     auto* t = o->addComponent<ui::Text>();
     t->text = text;

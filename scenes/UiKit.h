@@ -41,8 +41,8 @@ GameObject* makeRect(GameObject* parent, const std::string& name, Vec2 anchor, V
 GameObject* makeFill(GameObject* parent, const std::string& name, float margin = 0);
 
 ui::Image* addImage(GameObject* object, const std::string& sprite, Color color = {}, float cornerRadius = 0);
-ui::Text* makeText(GameObject* parent, const std::string& name, const std::string& text, Vec2 anchor, Vec2 center,
-                   Vec2 size, float fontSize, Color color = palette::kText, bool bold = false);
+ui::Text* makeText(GameObject* parent, const std::string& name, const std::string& text, Vec2 anchor,
+                   Vec2 center, Vec2 size, float fontSize, Color color = palette::kText, bool bold = false);
 ui::Button* makeButton(GameObject* parent, const std::string& name, const std::string& label, Vec2 anchor,
                        Vec2 center, Vec2 size, Color color, std::function<void()> onClick);
 ui::InputField* makeInputField(GameObject* parent, const std::string& name, const std::string& placeholder,

@@ -54,8 +54,8 @@ void DivergenceWatch::check(double now, const WatchedDevices& devices) {
         diverged_ = true;
         description_ = first_->description;
         if (now > first_->since)
-            description_ += "; still at " + std::to_string(now) + " s: " +
-                            describeDifference(tableOf(reference), tableOf(other));
+            description_ += "; still at " + std::to_string(now) +
+                            " s: " + describeDifference(tableOf(reference), tableOf(other));
         return;
     }
     if (first_) ++passing_;

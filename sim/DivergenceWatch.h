@@ -3,8 +3,8 @@
 // The tables are then due to be equal (see devices/Quiet.h). A few of the game's steps are not
 // events but the same step run on every device a moment after an event (the first card turned
 // up half a second after its event, the turn order started when that card's flight lands), and
-// devices that heard the event a frame apart take such a step a frame apart. So a difference counts only when it outlives the
-// settle time at every quiet moment that follows; one that is gone at a later quiet moment
+// devices that heard the event a frame apart take such a step a frame apart. So a difference counts only when
+// it outlives the settle time at every quiet moment that follows; one that is gone at a later quiet moment
 // was such a step in flight.
 //
 // A quiet room is compared when an event has been delivered since the last comparison, and

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "engine/Random.h"
-#include "rules/MatchEvent.h"
 #include "rules/CardTable.h"
 #include "rules/Legality.h"
+#include "rules/MatchEvent.h"
 #include "rules/ZentoTable.h"
 #include "services/rooms/RoomService.h"
 

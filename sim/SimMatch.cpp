@@ -184,7 +184,8 @@ void SimMatch::carryOutLeaves() {
     for (std::size_t k = 0; k < devices_.size(); ++k) {
         const auto& planned = leavePlan_.devices[k];
         DeviceState& s = states_[k];
-        if (!planned || s.left || s.leftBy || !devices_[k]->game() || devices_[k]->game()->isGameOver()) continue;
+        if (!planned || s.left || s.leftBy || !devices_[k]->game() || devices_[k]->game()->isGameOver())
+            continue;
         const double from = planned->moment == LeaveMoment::BEFORE_DEAL ? s.inRoomAt : s.dealtAt;
         if (from < 0 || elapsed_ < from + planned->afterSeconds) continue;
         leave(k, planned->path);
@@ -295,9 +296,9 @@ bool SimMatch::checkRooms() {
     for (std::size_t i = 1; i < in.size(); ++i) {
         const auto room = in[i].device->rooms().currentRoom();
         if (first && room && room->name == first->name) continue;
-        finish(false, "device " + std::to_string(in[i].index) + " plays in room \"" + (room ? room->name : "none") +
-                          "\", device " + std::to_string(in[0].index) + " in \"" + (first ? first->name : "none") +
-                          "\"");
+        finish(false, "device " + std::to_string(in[i].index) + " plays in room \"" +
+                          (room ? room->name : "none") + "\", device " + std::to_string(in[0].index) +
+                          " in \"" + (first ? first->name : "none") + "\"");
         return false;
     }
     // Anyone else in the room came from another match. A device that left may still be
@@ -340,8 +341,8 @@ void SimMatch::checkEnd() {
             for (std::size_t i = 1; i < in.size(); ++i) {
                 if (in[i].device->game()->ranking() != ranking) {
                     result_.diverged = true;
-                    finish(false, "device " + std::to_string(in[i].index) + " ranks the players unlike device " +
-                                      std::to_string(in[0].index));
+                    finish(false, "device " + std::to_string(in[i].index) +
+                                      " ranks the players unlike device " + std::to_string(in[0].index));
                     return;
                 }
             }
@@ -358,8 +359,8 @@ void SimMatch::checkEnd() {
         lastProgress_ = now;
         lastProgressAt_ = elapsed_;
     } else if (elapsed_ - lastProgressAt_ > plan_.idleSeconds) {
-        finish(false, "stalled: no event and no auto-player action for " + std::to_string(int(plan_.idleSeconds)) +
-                          " s");
+        finish(false, "stalled: no event and no auto-player action for " +
+                          std::to_string(int(plan_.idleSeconds)) + " s");
         return;
     }
     if (elapsed_ > plan_.maxSeconds)
@@ -399,8 +400,8 @@ void SimMatch::finish(bool completed, const std::string& failure) {
     result_.comparisons = watch_.comparisons();
     result_.passingDifferences = watch_.passingDifferences();
     for (const auto& d : devices_)
-        for (EventCode played : {EventCode::PUSHED_ZENTO_CARD, EventCode::PUSHED_WILD_CARD,
-                                 EventCode::PUSHED_WILD_FOUR_CARD})
+        for (EventCode played :
+             {EventCode::PUSHED_ZENTO_CARD, EventCode::PUSHED_WILD_CARD, EventCode::PUSHED_WILD_FOUR_CARD})
             result_.peoplePlays += d->heard().ownByCode[static_cast<std::uint8_t>(played)];
     for (const auto& d : devices_)
         result_.turnsTimedOut = std::max(
@@ -426,23 +427,27 @@ std::string SimMatch::report() const {
         out << "  device " << k;
         if (const auto& planned = leavePlan_.devices[k])
             out << " (to leave: " << leavePathName(planned->path) << " " << planned->afterSeconds << " s "
-                << (planned->moment == LeaveMoment::BEFORE_DEAL ? "after entering its room" : "into play") << ")";
+                << (planned->moment == LeaveMoment::BEFORE_DEAL ? "after entering its room" : "into play")
+                << ")";
         if (s.gaveUp) out << " gave up";
         if (s.leftBy)
             out << " left: " << leavePathName(*s.leftBy) << " at " << s.leftAt << " s, "
                 << leaveMomentName(s.leftBeforeDeal ? LeaveMoment::BEFORE_DEAL : LeaveMoment::AFTER_DEAL)
-                << (s.left ? ", out of the match" : s.rejoining ? ", reconnecting" : ", back in its room");
+                << (s.left        ? ", out of the match"
+                    : s.rejoining ? ", reconnecting"
+                                  : ", back in its room");
         else if (s.left)
             out << ", never entered";
-        out << ": actor " << d.rooms().localActorNumber()
-            << (d.rooms().isMasterClient() ? " (master)" : "") << ", room " << (room ? room->name : "none");
+        out << ": actor " << d.rooms().localActorNumber() << (d.rooms().isMasterClient() ? " (master)" : "")
+            << ", room " << (room ? room->name : "none");
         if (room) out << " with " << room->playerCount << " players";
         if (const PhotonManager* g = d.game()) {
             const ZentoTable& t = g->table();
-            out << ", started " << yesNo(g->isGameStarted()) << ", over " << yesNo(g->isGameOver()) << ", handled "
-                << g->eventsHandled() << ", raised " << g->eventsRaised() << ", local turn " << yesNo(g->isLocalTurn())
-                << ", current player " << (t.currentPlayer() ? std::to_string(*t.currentPlayer()) : "none")
-                << ", draw pile " << t.zentoCards.size() << ", hands";
+            out << ", started " << yesNo(g->isGameStarted()) << ", over " << yesNo(g->isGameOver())
+                << ", handled " << g->eventsHandled() << ", raised " << g->eventsRaised() << ", local turn "
+                << yesNo(g->isLocalTurn()) << ", current player "
+                << (t.currentPlayer() ? std::to_string(*t.currentPlayer()) : "none") << ", draw pile "
+                << t.zentoCards.size() << ", hands";
             for (const auto& [id, hand] : t.zentoPlayersCard) out << " " << id << ":" << hand.size();
         } else {
             out << ", no controller";

@@ -62,7 +62,7 @@ struct MatchPlan {
     // Game seconds; a stalled match costs this much before it is given up.
     double maxSeconds = 3600;
     double idleSeconds = 300;  // without a single delivered event or auto-player action
-    double settleSeconds = 1;   // see DivergenceWatch
+    double settleSeconds = 1;  // see DivergenceWatch
     // Chance of each device leaving; the plan is drawn from the seed (see LeavePlan)...
     double leaveRate = 0;
     // ...unless it is given here.
@@ -75,12 +75,12 @@ struct MatchResult {
     int index = 0;
     bool completed = false;
     bool diverged = false;
-    long long eventsDelivered = 0;  // summed over the devices
-    long long comparisons = 0;      // quiet moments at which the tables were compared
+    long long eventsDelivered = 0;     // summed over the devices
+    long long comparisons = 0;         // quiet moments at which the tables were compared
     long long passingDifferences = 0;  // differences gone by a later quiet moment
-    long long peoplePlays = 0;    // cards the devices' own players played (their auto-players)
-    long long turnsTimedOut = 0;  // turns that ran out of time, anyone's
-    double seconds = 0;             // game time the match took
+    long long peoplePlays = 0;         // cards the devices' own players played (their auto-players)
+    long long turnsTimedOut = 0;       // turns that ran out of time, anyone's
+    double seconds = 0;                // game time the match took
     // Departures that took place (a planned one after the game was over does not).
     int leftByQuit = 0;       // the in-match menu's quit, giving up included
     int leftByDrop = 0;       // a dropped connection, the creator's that came back included

@@ -59,8 +59,7 @@ private:
 // One thread's share of the matches.
 class Worker {
 public:
-    Worker(const SimulatorOptions& options, int thread, Totals& totals)
-        : options_(options), totals_(totals) {
+    Worker(const SimulatorOptions& options, int thread, Totals& totals) : options_(options), totals_(totals) {
         hub_.hub().setDisconnectTimeoutMs(options.hubDisconnectTimeoutMs);
         for (int i = thread; i < options.matches; i += options.threads) waiting_.push_back(i);
     }
@@ -100,13 +99,18 @@ private:
         plan.leaveRate = options_.leaveRate;
         plan.intruder = options_.intruder;
         if (options_.server && options_.leaveRate > 0)
-            plan.idleSeconds = std::max(plan.idleSeconds, kServerNoticeWallSeconds * double(options_.timeScale));
+            plan.idleSeconds =
+                std::max(plan.idleSeconds, kServerNoticeWallSeconds * double(options_.timeScale));
         SimMatch::DeviceMaker maker;
         if (options_.server) {
             const rooms::HostPort server = *options_.server;
-            maker = [server](const devices::DeviceSetup& setup) { return devices::Device::onServer(server, setup); };
+            maker = [server](const devices::DeviceSetup& setup) {
+                return devices::Device::onServer(server, setup);
+            };
         } else {
-            maker = [this](const devices::DeviceSetup& setup) { return devices::Device::onHub(hub_.hub(), setup); };
+            maker = [this](const devices::DeviceSetup& setup) {
+                return devices::Device::onHub(hub_.hub(), setup);
+            };
         }
         return std::make_unique<SimMatch>(plan, maker);
     }

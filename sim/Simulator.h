@@ -26,7 +26,7 @@ struct SimulatorOptions {
     int matchesAtOnce = 4;  // per thread
     // Absent: the in-process hub.
     std::optional<rooms::HostPort> server;
-    float timeScale = 20;              // against a server
+    float timeScale = 20;               // against a server
     float frameSeconds = 1.0f / 30.0f;  // game time of one frame on the hub
     double maxMatchSeconds = 3600;
     double settleSeconds = 1;  // see DivergenceWatch

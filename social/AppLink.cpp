@@ -50,7 +50,8 @@ bool isUserId(std::string_view text) {
 
 bool isRecipientRequestId(std::string_view text) {
     const std::size_t cut = text.find('_');
-    return cut != std::string_view::npos && isRequestId(text.substr(0, cut)) && isUserId(text.substr(cut + 1));
+    return cut != std::string_view::npos && isRequestId(text.substr(0, cut)) &&
+           isUserId(text.substr(cut + 1));
 }
 
 bool isRoomCode(std::string_view text) {

@@ -49,7 +49,8 @@ int invitedFriends(const std::string& to, int limit) {
     while (start <= to.size()) {
         const std::size_t end = std::min(to.find(',', start), to.size());
         std::string id = to.substr(start, end - start);
-        if (!id.empty() && std::find(seen.begin(), seen.end(), id) == seen.end()) seen.push_back(std::move(id));
+        if (!id.empty() && std::find(seen.begin(), seen.end(), id) == seen.end())
+            seen.push_back(std::move(id));
         start = end + 1;
     }
     return std::min(static_cast<int>(seen.size()), limit);
@@ -100,7 +101,8 @@ void FacebookLogin::RequestResponse(const AppRequestResult& result) {
     if (LeaderBoardManager* progression = LeaderBoardManager::getInstance(world()))
         progression->UpdatePlayerXp(progression->INVITE_FRIEND_XP);
     LeaderBoardManager::synchPlayerCoins(world(), balance);
-    menu->showCoinRewardPanel(reward, LeaderBoardManager::xpSetting(world(), &LeaderBoardManager::INVITE_FRIEND_XP));
+    menu->showCoinRewardPanel(reward,
+                              LeaderBoardManager::xpSetting(world(), &LeaderBoardManager::INVITE_FRIEND_XP));
 }
 
 // ---------------------------------------------------------------- shares
@@ -126,8 +128,8 @@ void FacebookLogin::ShareFacebook() {
         if (LeaderBoardManager* progression = LeaderBoardManager::getInstance(world()))
             progression->UpdatePlayerXp(progression->FACEBOOK_SHARE_XP);
         LeaderBoardManager::synchPlayerCoins(world(), balance);
-        menu->showCoinRewardPanel(SHARE_COINS,
-                                  LeaderBoardManager::xpSetting(world(), &LeaderBoardManager::FACEBOOK_SHARE_XP));
+        menu->showCoinRewardPanel(
+            SHARE_COINS, LeaderBoardManager::xpSetting(world(), &LeaderBoardManager::FACEBOOK_SHARE_XP));
     });
 }
 
@@ -142,7 +144,8 @@ void FacebookLogin::checkRequestIDPresent() {
         const std::size_t key =
             question == std::string::npos ? std::string::npos : url.find("request_ids", question + 1);
         logMessage("request_ids at " +
-                   (key == std::string::npos ? std::string("-1") : std::to_string(key - question - 1)) + "\n");
+                   (key == std::string::npos ? std::string("-1") : std::to_string(key - question - 1)) +
+                   "\n");
         logMessage(shortened(url) + "\n");
 
         const std::vector<std::string> ids = social::requestIdsOfAppLink(url);
@@ -198,11 +201,12 @@ void FacebookLogin::RequestCallBack(const GraphResult& result) {
         auto* network = world().service<SocialNetwork>();
         if (!network) return;
         // Read once is enough: the deleted request is not offered by the next launch again.
-        network->graphRequest("/" + request, "DELETE", [alive = std::weak_ptr<bool>(alive_), this](const GraphResult& done) {
-            if (!stillHere(alive) || isDestroyed()) return;
-            if (done.error || done.cancelled)
-                logMessage("Request not deleted: " + done.errorText + "\n");
-        });
+        network->graphRequest("/" + request, "DELETE",
+                              [alive = std::weak_ptr<bool>(alive_), this](const GraphResult& done) {
+                                  if (!stillHere(alive) || isDestroyed()) return;
+                                  if (done.error || done.cancelled)
+                                      logMessage("Request not deleted: " + done.errorText + "\n");
+                              });
     }
 }
 

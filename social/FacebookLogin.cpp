@@ -63,8 +63,9 @@ bool looksLikePicture(const std::vector<std::uint8_t>& bytes) {
             if (bytes[i++] != b) return false;
         return true;
     };
-    return startsWith({0x89, 'P', 'N', 'G'}) || startsWith({0xFF, 0xD8, 0xFF}) || startsWith({'G', 'I', 'F', '8'}) ||
-           startsWith({'B', 'M'}) || (startsWith({'R', 'I', 'F', 'F'}) && startsWith({'W', 'E', 'B', 'P'}, 8));
+    return startsWith({0x89, 'P', 'N', 'G'}) || startsWith({0xFF, 0xD8, 0xFF}) ||
+           startsWith({'G', 'I', 'F', '8'}) || startsWith({'B', 'M'}) ||
+           (startsWith({'R', 'I', 'F', 'F'}) && startsWith({'W', 'E', 'B', 'P'}, 8));
 }
 
 // The JSON object of a graph answer, or a discarded value.
@@ -317,11 +318,15 @@ void FacebookLogin::loadProfilePhoto() {
     fetch.shown = [this](const std::string& sprite) { showProfilePicture(sprite); };
     fetch.failed = [this](PictureFailure why, const std::string& detail) {
         switch (why) {
-        case PictureFailure::REQUEST: logMessage("ProfiilePicCallBack Error"); break;
-        case PictureFailure::ADDRESS:
-            logMessage("profile picture answer has no web address; the default picture stays");
-            break;
-        case PictureFailure::DOWNLOAD: logMessage("profile picture download failed: " + shownName(detail, 80)); break;
+            case PictureFailure::REQUEST:
+                logMessage("ProfiilePicCallBack Error");
+                break;
+            case PictureFailure::ADDRESS:
+                logMessage("profile picture answer has no web address; the default picture stays");
+                break;
+            case PictureFailure::DOWNLOAD:
+                logMessage("profile picture download failed: " + shownName(detail, 80));
+                break;
         }
     };
     fetchPicture(*network, world().images(), kPicturePath, std::move(fetch));
@@ -433,7 +438,8 @@ std::string FacebookLogin::newGuestName() {
 
 std::int32_t FacebookLogin::storedAvatar(std::int32_t otherwise) {
     const std::int32_t avatar = prefs_.getInt(world(), PrefKey::AVATAR, otherwise);
-    const std::size_t slots = std::max<std::size_t>(1, std::max(scene.avatars.size(), scene.avatarPictures.size()));
+    const std::size_t slots =
+        std::max<std::size_t>(1, std::max(scene.avatars.size(), scene.avatarPictures.size()));
     if (avatar >= -1 && avatar < std::int32_t(slots)) return avatar;
     logMessage("stored avatar " + std::to_string(avatar) + " is no slot; the first is used");
     return 0;

@@ -10,7 +10,8 @@ namespace {
 constexpr std::array<Suit, 4> kPreference{Suit::SPADE, Suit::CLUB, Suit::DIAMOND, Suit::HEART};
 
 std::size_t randomInRun(const SuitRun& run, RandomSource& random) {
-    return static_cast<std::size_t>(random.range(static_cast<int>(run.first), static_cast<int>(run.last) + 1));
+    return static_cast<std::size_t>(
+        random.range(static_cast<int>(run.first), static_cast<int>(run.last) + 1));
 }
 
 bool believedHeld(const SuitMemory& memory, Suit suit) {

@@ -71,7 +71,7 @@ struct TrickSceneRefs {
     // the player's play until the player is to play again.
     GameObject* trickTakerBanner = nullptr;
     ui::Text* trickTakerMessage = nullptr;
-    Animator* animator = nullptr;      // the table's: flag "slide" carries moveContainer away
+    Animator* animator = nullptr;  // the table's: flag "slide" carries moveContainer away
     GameObject* dealDialog = nullptr;
     AudioSource* selectSound = nullptr;  // played when a card is selected
     // The opening sequence of the tutorial.
@@ -130,7 +130,8 @@ public:
     static constexpr std::int32_t OFFLINE_WIN_COINS = 250;
     static constexpr float TRICK_TAKER_SECONDS = 1.5f;  // how long the trick's taker shows
     static constexpr const char* DEAL_NOTE = "All cards are not distributed\n in a 2-player game";
-    static constexpr const char* PROFILE_PIC_PATH = "me/picture?type=square&width=200&height=200&redirect=false";
+    static constexpr const char* PROFILE_PIC_PATH =
+        "me/picture?type=square&width=200&height=200&redirect=false";
 
     TrickSceneRefs scene;
 

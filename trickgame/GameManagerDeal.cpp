@@ -30,7 +30,8 @@ std::int32_t GameManager::cardIdOf(const GameObject* card) {
 }
 
 GameObject* GameManager::copyCardAt(std::int32_t id, GameObject* location) {
-    if (!trick::isCardId(id) || std::size_t(id) >= scene.cards.size() || !scene.cards[std::size_t(id)]) return nullptr;
+    if (!trick::isCardId(id) || std::size_t(id) >= scene.cards.size() || !scene.cards[std::size_t(id)])
+        return nullptr;
     GameObject* card = world().instantiate(*scene.cards[std::size_t(id)]);
     if (location) card->transform().setPosition(location->transform().position());
     liveCards_.push_back(card);
@@ -44,7 +45,8 @@ void GameManager::AddCard() {
     show(scene.pushButton, false);
     usercards.clear();
     comcards.clear();
-    trick::TrickDeal deal = presetDeal ? *presetDeal : trick::dealTrickHands(TOTAL_CARDS, firstLaunch, *random_);
+    trick::TrickDeal deal =
+        presetDeal ? *presetDeal : trick::dealTrickHands(TOTAL_CARDS, firstLaunch, *random_);
     std::sort(deal.usercards.begin(), deal.usercards.end());
     std::sort(deal.comcards.begin(), deal.comcards.end());
     usercards = std::move(deal.usercards);
@@ -55,7 +57,8 @@ void GameManager::AddCard() {
     startRoutine(distributeCards());
 }
 
-GameObject* GameManager::addSpadeSuits(GameObject* cardTemplate, GameObject* column, int depth, std::int32_t id) {
+GameObject* GameManager::addSpadeSuits(GameObject* cardTemplate, GameObject* column, int depth,
+                                       std::int32_t id) {
     if (!cardTemplate || !column) return nullptr;
     GameObject* card = world().instantiate(*cardTemplate, column);
     liveCards_.push_back(card);
@@ -72,7 +75,8 @@ Routine GameManager::distributeCards() {
     for (const std::int32_t id : toLay) {
         const Card card = trick::trickCard(id);
         GameObject* column = getCardContainer(card);
-        GameObject* cardTemplate = std::size_t(id) < scene.cards.size() ? scene.cards[std::size_t(id)] : nullptr;
+        GameObject* cardTemplate =
+            std::size_t(id) < scene.cards.size() ? scene.cards[std::size_t(id)] : nullptr;
         const int depth = column ? column->childCount() : 0;
         GameObject* laid = addSpadeSuits(cardTemplate, column, depth, id);
         if (id == trick::kAceOfSpades && laid) thrownCard = userMovedCardGO = laid;
@@ -158,10 +162,14 @@ int GameManager::getCardIndexFromUserCards(const Card& card) const {
 
 GameObject* GameManager::getCardContainer(const Card& card) const {
     switch (card.suit) {
-        case Card::Suit::SPADE: return scene.spadeContainer;
-        case Card::Suit::HEART: return scene.heartContainer;
-        case Card::Suit::CLUB: return scene.clubesContainer;
-        case Card::Suit::DIAMOND: return scene.diamondContainer;
+        case Card::Suit::SPADE:
+            return scene.spadeContainer;
+        case Card::Suit::HEART:
+            return scene.heartContainer;
+        case Card::Suit::CLUB:
+            return scene.clubesContainer;
+        case Card::Suit::DIAMOND:
+            return scene.diamondContainer;
     }
     return nullptr;
 }

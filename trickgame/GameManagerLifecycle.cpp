@@ -39,7 +39,8 @@ bool shownInScene(const GameObject* object) {
 
 void placeInColumn(GameObject* card, int position) {
     if (!card) return;
-    card->transform().localPosition = {0, float(position) * GameManager::CARD_VERTICAL_OFFSET, float(position)};
+    card->transform().localPosition = {0, float(position) * GameManager::CARD_VERTICAL_OFFSET,
+                                       float(position)};
     // The engine draws by sorting order, not by depth: a deeper card goes further back.
     if (auto* sprite = card->getComponent<SpriteRenderer>()) sprite->sortingOrder = 200 - position;
 }

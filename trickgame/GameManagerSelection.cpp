@@ -106,7 +106,8 @@ void GameManager::moveUserCard(int position) {
     lastUserCard = trick::trickCard(id);
     if (userMovedCardGO) {
         userMovedCardGO->setParent(nullptr, true);
-        if (auto* sprite = userMovedCardGO->getComponent<SpriteRenderer>()) sprite->sortingOrder = TABLE_SORTING_ORDER;
+        if (auto* sprite = userMovedCardGO->getComponent<SpriteRenderer>())
+            sprite->sortingOrder = TABLE_SORTING_ORDER;
     }
     startAnimateUserCard();
     moveCardsDown(*lastUserCard);

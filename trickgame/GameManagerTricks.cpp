@@ -14,15 +14,15 @@ namespace zc {
 
 // Seconds, counted from the moment the player's card landed.
 namespace {
-constexpr float kNextRoundDelay = 1.7f;       // after a trick the player led and the computer followed
-constexpr float kComputerLeadsDelay = 1.6f;   // the computer's next lead (and, after startNextRound, DEAL)
-constexpr float kDealAfterLeadDelay = 2.0f;   // DEAL after the computer won a trick it led
-constexpr float kPlayerLeadsDelay = 1.6f;     // DEAL when the player won a trick the computer led
-constexpr float kHitCardsGone = 2.1f;         // a hit the computer picked up leaves the table
-constexpr float kLeadAfterPickUp = 2.2f;      // the computer leads again after picking up
-constexpr float kClearDelay = 1.0f;           // a followed trick is carried off
-constexpr float kClearedCardsGone = 2.0f;     // after being carried off
-constexpr float kResetSliderDelay = 2.2f;     // the carrier comes back
+constexpr float kNextRoundDelay = 1.7f;      // after a trick the player led and the computer followed
+constexpr float kComputerLeadsDelay = 1.6f;  // the computer's next lead (and, after startNextRound, DEAL)
+constexpr float kDealAfterLeadDelay = 2.0f;  // DEAL after the computer won a trick it led
+constexpr float kPlayerLeadsDelay = 1.6f;    // DEAL when the player won a trick the computer led
+constexpr float kHitCardsGone = 2.1f;        // a hit the computer picked up leaves the table
+constexpr float kLeadAfterPickUp = 2.2f;     // the computer leads again after picking up
+constexpr float kClearDelay = 1.0f;          // a followed trick is carried off
+constexpr float kClearedCardsGone = 2.0f;    // after being carried off
+constexpr float kResetSliderDelay = 2.2f;    // the carrier comes back
 }  // namespace
 
 void GameManager::processInput() {
@@ -58,8 +58,9 @@ void GameManager::processInput() {
     const trick::TrickOutcome outcome = trick::resolveTrick(ledId, userId);
     if (outcome == trick::TrickOutcome::HIT) {
         hitComputer(userId);
-        const Vec3 pile = scene.computerCardStartLocation ? scene.computerCardStartLocation->transform().position()
-                                                          : Vec3{};
+        const Vec3 pile = scene.computerCardStartLocation
+                              ? scene.computerCardStartLocation->transform().position()
+                              : Vec3{};
         hitDesitnation = hitUserDesitnation = pile;
         hittingUser = false;
         startHitDrag(CARD_HIT_DRAG_DURATION);
@@ -74,9 +75,9 @@ void GameManager::processInput() {
     }
     clearCards();
     if (isGameOver()) return;
-    announceTrickTaker(outcome == trick::TrickOutcome::LEADER_WINS ? TrickTaker::COMPUTER_TAKES
-                                                                   : TrickTaker::PLAYER_TAKES,
-                       0);
+    announceTrickTaker(
+        outcome == trick::TrickOutcome::LEADER_WINS ? TrickTaker::COMPUTER_TAKES : TrickTaker::PLAYER_TAKES,
+        0);
     if (outcome == trick::TrickOutcome::LEADER_WINS) {
         invoke("computerRandomMove", kComputerLeadsDelay, [this] { computerRandomMove(); });
         invoke("showPushControl", kDealAfterLeadDelay, [this] { showPushControl(); });
@@ -111,7 +112,8 @@ void GameManager::startNextRound() {
 
 bool GameManager::computerMoveBasedOnUserCard() {
     const std::optional<std::int32_t> led = thrownCardId();
-    const Card::Suit suit = led ? trick::suitOf(*led) : (lastUserCard ? lastUserCard->suit : Card::Suit::SPADE);
+    const Card::Suit suit =
+        led ? trick::suitOf(*led) : (lastUserCard ? lastUserCard->suit : Card::Suit::SPADE);
     const std::optional<std::size_t> answer = trick::chooseAnswer(comcards, suit, *random_);
     if (!answer) return true;
     dragComputerCardToCenter(*answer);
@@ -166,7 +168,8 @@ void GameManager::hitUser(const Card& led) {
 
 // ---------------------------------------------------------------- picking up
 
-void GameManager::sendCardsToUser(GameObject* column, std::size_t compPosition, std::int32_t ledId, const Card& led) {
+void GameManager::sendCardsToUser(GameObject* column, std::size_t compPosition, std::int32_t ledId,
+                                  const Card& led) {
     if (compPosition >= comcards.size()) return;
     const std::int32_t id = comcards[compPosition];
     GameObject* hit = copyCardAt(id, scene.computerCardLocation);

@@ -12,11 +12,16 @@ constexpr std::array<char, 4> kSuitLetters{'S', 'H', 'C', 'D'};  // in block ord
 
 std::string valueName(int value) {
     switch (value) {
-        case 14: return "A";
-        case 13: return "K";
-        case 12: return "Q";
-        case 11: return "J";
-        default: return std::to_string(value);
+        case 14:
+            return "A";
+        case 13:
+            return "K";
+        case 12:
+            return "Q";
+        case 11:
+            return "J";
+        default:
+            return std::to_string(value);
     }
 }
 
@@ -55,7 +60,8 @@ Hand cardsFromNames(const std::string& names) {
         const auto value = valueFromName(word.substr(0, word.size() - 1));
         if (word.size() < 2 || block == kSuitLetters.end() || !value)
             throw std::invalid_argument("not a trick card: " + word);
-        hand.push_back(*cardIdOf(kBlockSuits[static_cast<std::size_t>(block - kSuitLetters.begin())], *value));
+        hand.push_back(
+            *cardIdOf(kBlockSuits[static_cast<std::size_t>(block - kSuitLetters.begin())], *value));
     }
     return hand;
 }
@@ -71,7 +77,8 @@ std::optional<SuitRun> suitRun(const Hand& hand, Suit suit) {
 }
 
 bool holdsSuit(const Hand& hand, Suit suit) {
-    return std::any_of(hand.begin(), hand.end(), [suit](std::int32_t id) { return isCardId(id) && suitOf(id) == suit; });
+    return std::any_of(hand.begin(), hand.end(),
+                       [suit](std::int32_t id) { return isCardId(id) && suitOf(id) == suit; });
 }
 
 bool holdsCard(const Hand& hand, std::int32_t id) {

@@ -21,8 +21,8 @@ std::int32_t takeAt(Hand& hand, std::size_t position) {
 }
 
 // Every card once, in exactly one place, hands sorted.
-std::optional<std::string> checkCards(const Side& player, const Side& computer, const std::vector<std::int32_t>& out,
-                                      int cardsInPlay) {
+std::optional<std::string> checkCards(const Side& player, const Side& computer,
+                                      const std::vector<std::int32_t>& out, int cardsInPlay) {
     std::array<int, kDeckSize> seen{};
     for (const Hand* place : {&player.hand, &computer.hand, &out})
         for (const std::int32_t id : *place) {
@@ -56,9 +56,11 @@ TrickRefereeGame playTrickRefereeGame(RandomSource& random, const TrickRefereeOp
     bool opening = true;
     while (game.tricks < options.maxTricks) {
         Side* answerer = leader == &player ? &computer : &player;
-        const std::size_t leadAt = opening ? static_cast<std::size_t>(std::find(leader->hand.begin(), leader->hand.end(),
-                                                                                kAceOfSpades) - leader->hand.begin())
-                                           : chooseLead(leader->hand, leader->memoryOfOther, random);
+        const std::size_t leadAt =
+            opening
+                ? static_cast<std::size_t>(std::find(leader->hand.begin(), leader->hand.end(), kAceOfSpades) -
+                                           leader->hand.begin())
+                : chooseLead(leader->hand, leader->memoryOfOther, random);
         opening = false;
         const std::int32_t led = takeAt(leader->hand, leadAt);
         const Suit ledSuit = suitOf(led);

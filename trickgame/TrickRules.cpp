@@ -26,7 +26,8 @@ TrickDeal dealTrickHands(int totalCards, bool tutorial, RandomSource& random) {
         ++dealt;
     }
     // Whoever holds the ace of spades opens, so it must be in play.
-    if (!taken[kAceOfSpades]) (random.range(0, 2) == 0 ? deal.usercards : deal.comcards).push_back(kAceOfSpades);
+    if (!taken[kAceOfSpades])
+        (random.range(0, 2) == 0 ? deal.usercards : deal.comcards).push_back(kAceOfSpades);
     std::sort(deal.usercards.begin(), deal.usercards.end());
     std::sort(deal.comcards.begin(), deal.comcards.end());
     return deal;
@@ -45,10 +46,14 @@ bool isInteractable(const SelectionState& state, const Hand& usercards, std::int
 std::string dealHelpMessage(std::optional<std::int32_t> ledCard, const Hand& usercards) {
     if (ledCard && isCardId(*ledCard) && holdsSuit(usercards, suitOf(*ledCard))) {
         switch (suitOf(*ledCard)) {
-            case Suit::SPADE: return "Choose a Spade card and press 'deal'";
-            case Suit::HEART: return "Choose a Heart card and press 'deal'";
-            case Suit::CLUB: return "Choose a Club card and press 'deal'";
-            case Suit::DIAMOND: return "Choose a Diamond card and press 'deal'";
+            case Suit::SPADE:
+                return "Choose a Spade card and press 'deal'";
+            case Suit::HEART:
+                return "Choose a Heart card and press 'deal'";
+            case Suit::CLUB:
+                return "Choose a Club card and press 'deal'";
+            case Suit::DIAMOND:
+                return "Choose a Diamond card and press 'deal'";
         }
     }
     return "Choose a card before pressing \u2018DEAL\u2019";

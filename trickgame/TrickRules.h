@@ -28,7 +28,7 @@ TrickDeal dealTrickHands(int totalCards, bool tutorial, RandomSource& random);
 // What the player may select. ledCard is the card the next play must answer (none: any card);
 // at the opening it is the player's own ace of spades with turnOne set.
 struct SelectionState {
-    bool hitRunning = false;      // a hit flight is moving cards
+    bool hitRunning = false;       // a hit flight is moving cards
     bool dealButtonShown = false;  // the player is to play
     std::optional<std::int32_t> ledCard;
     bool turnOne = false;  // the next play must be the ace of spades

@@ -9,6 +9,8 @@
 
 namespace zc::app {
 
-inline void ignoreBrokenPipes() { ::signal(SIGPIPE, SIG_IGN); }
+inline void ignoreBrokenPipes() {
+    ::signal(SIGPIPE, SIG_IGN);
+}
 
 }  // namespace zc::app

@@ -62,8 +62,10 @@ GameKeysRead parseGameKeys(std::string_view text) {
         if (!isGameName(fields[0]))
             return refuse("the game name must be 1 to " + std::to_string(board::kMaxIdBytes) +
                           " printable characters without spaces");
-        if (!board::isHexOfLength(fields[1], 32)) return refuse("the public key is not 32 hexadecimal characters");
-        if (!board::isHexOfLength(fields[2], 32)) return refuse("the private key is not 32 hexadecimal characters");
+        if (!board::isHexOfLength(fields[1], 32))
+            return refuse("the public key is not 32 hexadecimal characters");
+        if (!board::isHexOfLength(fields[2], 32))
+            return refuse("the private key is not 32 hexadecimal characters");
         board::GameKey game{std::string(fields[0]), board::asciiLowered(fields[1]), std::string(fields[2])};
         // The service finds a game by its public key, so two games on one key would be one game.
         if (!publicKeys.insert(game.publicKey).second)

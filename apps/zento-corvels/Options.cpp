@@ -48,8 +48,9 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
 
     std::string window;
     std::string mode;
-    cli.add_option("--server", o.server, "room server HOST:PORT (default 127.0.0.1:47700, started in-process if "
-                                         "nothing answers)");
+    cli.add_option("--server", o.server,
+                   "room server HOST:PORT (default 127.0.0.1:47700, started in-process if "
+                   "nothing answers)");
     cli.add_option("--local-port", o.localPort,
                    "loopback port of the default room server, served in-process when free (default 47700)")
         ->transform(flags::wholeNumberIn(1, 65535))
@@ -64,8 +65,9 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
                    "something else)");
     cli.add_option("--app-link", o.appLink,
                    "the link this launch came from, e.g. zento-corvels://open?request_ids=...");
-    cli.add_option("--data-dir", o.dataDir, "folder for preferences and logs (default "
-                                            "$XDG_DATA_HOME/zento-corvels)");
+    cli.add_option("--data-dir", o.dataDir,
+                   "folder for preferences and logs (default "
+                   "$XDG_DATA_HOME/zento-corvels)");
     cli.add_option("--scene", o.scene, "scene to start in")
         ->transform(flags::oneOf({"menu", "multiplayer", "offline"}));
     cli.add_option("--mode", mode, "play settings: game mode")
@@ -91,15 +93,14 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
         ->transform(flags::numberIn(0.01, 1000.0));
     cli.add_option("--screenshot", o.screenshot, "write the last frame as PNG to this file");
     cli.add_flag("--autoplay", o.autoplay, "an auto-player acts for the local player");
-    cli.add_option("--seed", o.seed, "fix the random generator")
-        ->transform(flags::anyUnsignedWholeNumber());
+    cli.add_option("--seed", o.seed, "fix the random generator")->transform(flags::anyUnsignedWholeNumber());
     cli.add_option("--link-opener", o.linkOpener,
                    "program that opens web links, given the address as its one argument (default xdg-open)");
 
     if (auto exitCode = flags::parseCommandLine(cli, argc, argv)) return exitCode;
     if (!window.empty() && !parseWindow(window, o.windowWidth, o.windowHeight))
-        return flags::usageError("--window", "expected WxH, e.g. 540x960 (160 to 16384 pixels each), got " +
-                                                 flags::shown(window));
+        return flags::usageError(
+            "--window", "expected WxH, e.g. 540x960 (160 to 16384 pixels each), got " + flags::shown(window));
     if (o.server && !validServer(*o.server))
         return flags::usageError("--server",
                                  "expected HOST:PORT, e.g. 127.0.0.1:47700, got " + flags::shown(*o.server));

@@ -8,10 +8,10 @@
 namespace zc::app {
 
 struct Options {
-    std::optional<std::string> server;  // HOST:PORT of the room server
+    std::optional<std::string> server;       // HOST:PORT of the room server
     std::optional<std::uint16_t> localPort;  // the default's loopback port, when not 47700
-    std::optional<std::string> board;   // HOST:PORT of the leaderboard service
-    std::optional<std::string> social;  // HOST:PORT of the social network service
+    std::optional<std::string> board;        // HOST:PORT of the leaderboard service
+    std::optional<std::string> social;       // HOST:PORT of the social network service
     // The link this launch came from (a desktop file's %u); checked for length and control
     // characters only, the game's invite code reads it.
     std::optional<std::string> appLink;

@@ -25,10 +25,10 @@
 #include "services/prefs/UserDataDir.h"
 #include "services/rooms/enet/RoomConnector.h"
 #include "services/sharesheet/DesktopShareSheet.h"
-#include "services/store/LocalStore.h"
-#include "services/store/StoreFailureSettings.h"
 #include "services/socialnet/EmbeddedSocial.h"
 #include "services/socialnet/SocialConnector.h"
+#include "services/store/LocalStore.h"
+#include "services/store/StoreFailureSettings.h"
 #include "trickgame/TrickAutoPlayer.h"
 
 namespace {

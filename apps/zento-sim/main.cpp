@@ -19,8 +19,8 @@ int main(int argc, char** argv) {
               << " diverged: " << totals.diverged << " events: " << totals.events << std::endl;
     if (options.leaveRate > 0)
         std::cout << "left: quit " << totals.leftByQuit << " dropped " << totals.leftByDrop << " before-deal "
-                  << totals.leftBeforeDeal << " rejoined " << totals.creatorRejoined << " gave-up " << totals.gaveUp
-                  << std::endl;
+                  << totals.leftBeforeDeal << " rejoined " << totals.creatorRejoined << " gave-up "
+                  << totals.gaveUp << std::endl;
     if (options.intruder)
         std::cout << "intruder: " << zc::sim::intruderKindName(*options.intruder)
                   << " forged: " << totals.forged << " refused: " << totals.refused

@@ -18,7 +18,8 @@ std::optional<int> parseSociadOptions(int argc, char** argv, SociadOptions& o) {
     std::string dataDir;
     std::string database;
     flags::addHttpListenOptions(cli, o.bindAddress, port);
-    cli.add_option("--db", database, "SQLite file of accounts, sessions and requests (default DATA-DIR/social.sqlite)");
+    cli.add_option("--db", database,
+                   "SQLite file of accounts, sessions and requests (default DATA-DIR/social.sqlite)");
     cli.add_option("--data-dir", dataDir,
                    "folder for the default database and the identity key pair (default "
                    "$XDG_DATA_HOME/zento-corvels)");

@@ -30,7 +30,8 @@ std::string benchPlayerId(std::int64_t index) {
     return "p-" + std::to_string(index);
 }
 
-bool fillSqliteBoard(const std::filesystem::path& file, std::int64_t records, std::int64_t nowMs, std::string* error) {
+bool fillSqliteBoard(const std::filesystem::path& file, std::int64_t records, std::int64_t nowMs,
+                     std::string* error) {
     sqlite3* db = nullptr;
     auto fail = [&](const char* what) {
         *error = std::string(what) + ": " + (db ? sqlite3_errmsg(db) : "out of memory");

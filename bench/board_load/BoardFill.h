@@ -20,7 +20,8 @@ inline constexpr const char* kBenchSource = "zento-corvels";
 std::string benchPlayerId(std::int64_t index);
 
 // Each answers false, with the reason in *error, when the rows could not be written.
-bool fillSqliteBoard(const std::filesystem::path& file, std::int64_t records, std::int64_t nowMs, std::string* error);
+bool fillSqliteBoard(const std::filesystem::path& file, std::int64_t records, std::int64_t nowMs,
+                     std::string* error);
 bool fillPostgresBoard(const std::string& url, std::int64_t records, std::int64_t nowMs, std::string* error);
 
 }  // namespace zc::bench

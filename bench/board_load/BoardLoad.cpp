@@ -26,9 +26,12 @@ struct ClientTally {
 
 std::string_view pathOf(BoardOperation operation) {
     switch (operation) {
-        case BoardOperation::Save: return board::kSavePath;
-        case BoardOperation::List: return board::kListPath;
-        case BoardOperation::Rank: return board::kRankPath;
+        case BoardOperation::Save:
+            return board::kSavePath;
+        case BoardOperation::List:
+            return board::kListPath;
+        case BoardOperation::Rank:
+            return board::kRankPath;
     }
     return board::kListPath;
 }
@@ -39,10 +42,9 @@ std::string bodyFor(const BoardLoadPlan& plan, std::mt19937_64& random) {
         case BoardOperation::Save: {
             const std::size_t player = random() % plan.tokens.size();
             return std::string(R"({"score":{"playername":"Player )") + std::to_string(player) +
-                   R"(","playerid":")" + benchPlayerId(std::int64_t(player)) +
-                   R"(","points":)" + std::to_string(random() % 1000003) + R"(,"table":")" + kBenchTable +
-                   R"(","source":")" + kBenchSource + R"(","fields":{"coins":"500"}},"identity":")" +
-                   plan.tokens[player] + "\"}";
+                   R"(","playerid":")" + benchPlayerId(std::int64_t(player)) + R"(","points":)" +
+                   std::to_string(random() % 1000003) + R"(,"table":")" + kBenchTable + R"(","source":")" +
+                   kBenchSource + R"(","fields":{"coins":"500"}},"identity":")" + plan.tokens[player] + "\"}";
         }
         case BoardOperation::List:
             return std::string(R"({"table":")") + kBenchTable + R"(","page":1,"perpage":100})";
@@ -53,8 +55,8 @@ std::string bodyFor(const BoardLoadPlan& plan, std::mt19937_64& random) {
     return {};
 }
 
-void runClient(const BoardLoadPlan& plan, int index, Steady::time_point windowStart, Steady::time_point windowEnd,
-               ClientTally& tally) {
+void runClient(const BoardLoadPlan& plan, int index, Steady::time_point windowStart,
+               Steady::time_point windowEnd, ClientTally& tally) {
     httplib::Client client("127.0.0.1", plan.port);
     client.set_keep_alive(true);
     client.set_tcp_nodelay(true);
@@ -85,8 +87,9 @@ void runClient(const BoardLoadPlan& plan, int index, Steady::time_point windowSt
             continue;
         }
         if (tally.failed++ == 0)
-            tally.firstFailure = answer ? "HTTP " + std::to_string(answer->status) + " " + answer->body.substr(0, 200)
-                                        : "no answer: " + httplib::to_string(answer.error());
+            tally.firstFailure =
+                answer ? "HTTP " + std::to_string(answer->status) + " " + answer->body.substr(0, 200)
+                       : "no answer: " + httplib::to_string(answer.error());
     }
 }
 
@@ -100,23 +103,27 @@ double percentile(std::vector<double>& sorted, double fraction) {
 
 std::string_view operationName(BoardOperation operation) {
     switch (operation) {
-        case BoardOperation::Save: return "save";
-        case BoardOperation::List: return "list";
-        case BoardOperation::Rank: return "rank";
+        case BoardOperation::Save:
+            return "save";
+        case BoardOperation::List:
+            return "list";
+        case BoardOperation::Rank:
+            return "rank";
     }
     return "?";
 }
 
 BoardLoadResult runBoardLoad(const BoardLoadPlan& plan) {
-    const auto windowStart =
-        Steady::now() + std::chrono::duration_cast<Steady::duration>(std::chrono::duration<double>(plan.warmupSeconds));
-    const auto windowEnd =
-        windowStart + std::chrono::duration_cast<Steady::duration>(std::chrono::duration<double>(plan.seconds));
+    const auto windowStart = Steady::now() + std::chrono::duration_cast<Steady::duration>(
+                                                 std::chrono::duration<double>(plan.warmupSeconds));
+    const auto windowEnd = windowStart + std::chrono::duration_cast<Steady::duration>(
+                                             std::chrono::duration<double>(plan.seconds));
     std::vector<ClientTally> tallies(std::size_t(plan.clients));
     {
         std::vector<std::jthread> clients;
         for (int i = 0; i < plan.clients; ++i)
-            clients.emplace_back([&, i] { runClient(plan, i, windowStart, windowEnd, tallies[std::size_t(i)]); });
+            clients.emplace_back(
+                [&, i] { runClient(plan, i, windowStart, windowEnd, tallies[std::size_t(i)]); });
     }
     BoardLoadResult result;
     result.windowSeconds = plan.seconds;

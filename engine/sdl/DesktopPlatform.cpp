@@ -31,10 +31,14 @@ public:
         posix_spawn_file_actions_addclosefrom_np(&actions_, STDERR_FILENO + 1);
 #endif
     }
-    ~OpenerFileActions() { posix_spawn_file_actions_destroy(&actions_); }
+    ~OpenerFileActions() {
+        posix_spawn_file_actions_destroy(&actions_);
+    }
     OpenerFileActions(const OpenerFileActions&) = delete;
     OpenerFileActions& operator=(const OpenerFileActions&) = delete;
-    const posix_spawn_file_actions_t* get() const { return &actions_; }
+    const posix_spawn_file_actions_t* get() const {
+        return &actions_;
+    }
 
 private:
     posix_spawn_file_actions_t actions_;

@@ -3,10 +3,10 @@
 // counted, as on any device).
 #pragma once
 
+#include <sys/types.h>
 #include <atomic>
 #include <memory>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 #include "engine/Platform.h"

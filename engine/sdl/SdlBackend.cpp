@@ -22,8 +22,8 @@
 #include "engine/sdl/EventMapping.h"
 #include "engine/sdl/FontLibrary.h"
 #include "engine/sdl/FramePacing.h"
-#include "engine/sdl/SpritePng.h"
 #include "engine/sdl/FrameRenderer.h"
+#include "engine/sdl/SpritePng.h"
 #include "engine/sdl/WindowGeometry.h"
 #include "engine/sdl/WindowManagerProbe.h"
 #include "engine/sdl/art/ArtSurface.h"
@@ -141,7 +141,7 @@ private:
     SDL_Surface* surface_ = nullptr;  // headless drawing target
     SDL_Texture* frame_ = nullptr;    // windowed: the frame is drawn here first, so it can be read back
     int frameW_ = 0, frameH_ = 0;
-    int drawnW_ = 0, drawnH_ = 0;  // size of the last frame drawn
+    int drawnW_ = 0, drawnH_ = 0;         // size of the last frame drawn
     std::shared_ptr<FontLibrary> fonts_;  // shared only as weak handles with the devices
     std::unique_ptr<FrameRenderer> drawing_;
     std::shared_ptr<AudioOutput> audio_;

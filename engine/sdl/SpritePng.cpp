@@ -31,7 +31,9 @@ Sint64 sinkSize(SDL_RWops* rw) {
 
 Sint64 sinkSeek(SDL_RWops* rw, Sint64 offset, int whence) {
     Sink& sink = sinkOf(rw);
-    const Sint64 base = whence == RW_SEEK_SET ? 0 : whence == RW_SEEK_CUR ? Sint64(sink.at) : Sint64(sink.bytes->size());
+    const Sint64 base = whence == RW_SEEK_SET   ? 0
+                        : whence == RW_SEEK_CUR ? Sint64(sink.at)
+                                                : Sint64(sink.bytes->size());
     const Sint64 to = base + offset;
     if (to < 0) return SDL_SetError("seek before the start");
     sink.at = std::size_t(to);

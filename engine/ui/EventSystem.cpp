@@ -21,7 +21,8 @@ namespace zc::ui {
 namespace {
 
 bool takesPointer(const GameObject& o) {
-    if (auto* img = o.getComponent<Image>(); img && img->raycastTarget && img->isActiveAndEnabled()) return true;
+    if (auto* img = o.getComponent<Image>(); img && img->raycastTarget && img->isActiveAndEnabled())
+        return true;
     return o.getComponent<Button>() || o.getComponent<InputField>() || o.getComponent<Dropdown>();
 }
 
@@ -76,8 +77,7 @@ GameObject* EventSystem::raycast(Vec2 p) const {
         };
         findCanvas(r);
     }
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](auto& a, auto& b) { return a.first < b.first; });
+    std::stable_sort(canvases.begin(), canvases.end(), [](auto& a, auto& b) { return a.first < b.first; });
 
     // Open drop-down lists lie above everything.
     GameObject* hit = nullptr;
@@ -197,6 +197,8 @@ EventSystem& eventSystem(World& world) {
     return world.ownService<EventSystem>(std::make_unique<EventSystem>(world));
 }
 
-void dispatchPointer(World& world) { eventSystem(world).dispatch(); }
+void dispatchPointer(World& world) {
+    eventSystem(world).dispatch();
+}
 
 }  // namespace zc::ui

@@ -15,8 +15,9 @@ bool parseHex(std::string_view hex, Color& out) {
     std::uint32_t v = 0;
     for (char ch : hex) {
         if (!std::isxdigit(static_cast<unsigned char>(ch))) return false;
-        v = v * 16 + std::uint32_t(std::isdigit(static_cast<unsigned char>(ch)) ? ch - '0'
-                                                                                : std::tolower(ch) - 'a' + 10);
+        v = v * 16 + std::uint32_t(std::isdigit(static_cast<unsigned char>(ch))
+                                       ? ch - '0'
+                                       : std::tolower(ch) - 'a' + 10);
     }
     out = hex.size() == 6 ? Color::rgb(v) : Color::rgba(v);
     return true;
@@ -84,15 +85,16 @@ std::string escapeMarkup(std::string_view text) {
         if (!piece.empty()) out += std::string(kNoParse) + std::string(piece) + std::string(kNoParseEnd);
         if (hit == std::string_view::npos) break;
         // "</noparse>" itself, written so the parser shows it: '<' alone then the rest.
-        out += std::string(kNoParse) + "<" + std::string(kNoParseEnd) +
-               std::string(kNoParse) + std::string(kNoParseEnd.substr(1)) + std::string(kNoParseEnd);
+        out += std::string(kNoParse) + "<" + std::string(kNoParseEnd) + std::string(kNoParse) +
+               std::string(kNoParseEnd.substr(1)) + std::string(kNoParseEnd);
         i = hit + kNoParseEnd.size();
     }
     return out;
 }
 
 std::string colored(std::string_view text, std::string_view hexColor) {
-    return std::string(kOpenColor) + std::string(hexColor) + ">" + escapeMarkup(text) + std::string(kCloseColor);
+    return std::string(kOpenColor) + std::string(hexColor) + ">" + escapeMarkup(text) +
+           std::string(kCloseColor);
 }
 
 }  // namespace zc::ui

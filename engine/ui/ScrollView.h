@@ -17,7 +17,10 @@ public:
 
     float offset() const { return offset_; }  // 0 = top
     void scrollBy(float pixels);
-    void scrollToTop() { offset_ = 0; apply(); }
+    void scrollToTop() {
+        offset_ = 0;
+        apply();
+    }
     float maxOffset() const;
 
 private:

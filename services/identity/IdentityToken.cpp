@@ -42,7 +42,8 @@ bool isP256(EVP_PKEY* key) {
     if (!EVP_PKEY_is_a(key, "EC")) return false;
     std::array<char, 64> group{};
     std::size_t length = 0;
-    if (EVP_PKEY_get_utf8_string_param(key, OSSL_PKEY_PARAM_GROUP_NAME, group.data(), group.size(), &length) != 1)
+    if (EVP_PKEY_get_utf8_string_param(key, OSSL_PKEY_PARAM_GROUP_NAME, group.data(), group.size(),
+                                       &length) != 1)
         return false;
     const std::string_view name(group.data(), length);
     return name == "prime256v1" || name == "P-256";
@@ -66,12 +67,18 @@ std::optional<std::string> base64UrlDecode(std::string_view text) {
     int bits = 0;
     for (const char c : text) {
         int value;
-        if (c >= 'A' && c <= 'Z') value = c - 'A';
-        else if (c >= 'a' && c <= 'z') value = c - 'a' + 26;
-        else if (c >= '0' && c <= '9') value = c - '0' + 52;
-        else if (c == '-') value = 62;
-        else if (c == '_') value = 63;
-        else return std::nullopt;
+        if (c >= 'A' && c <= 'Z')
+            value = c - 'A';
+        else if (c >= 'a' && c <= 'z')
+            value = c - 'a' + 26;
+        else if (c >= '0' && c <= '9')
+            value = c - '0' + 52;
+        else if (c == '-')
+            value = 62;
+        else if (c == '_')
+            value = 63;
+        else
+            return std::nullopt;
         buffer = (buffer << 6) | unsigned(value);
         bits += 6;
         if (bits >= 8) {
@@ -124,7 +131,8 @@ std::optional<KeyPair> makeKeyPair() {
     Bio priv(BIO_new(BIO_s_mem()));
     Bio pub(BIO_new(BIO_s_mem()));
     if (!priv || !pub) return std::nullopt;
-    if (PEM_write_bio_PrivateKey(priv.get(), key.get(), nullptr, nullptr, 0, nullptr, nullptr) != 1) return std::nullopt;
+    if (PEM_write_bio_PrivateKey(priv.get(), key.get(), nullptr, nullptr, 0, nullptr, nullptr) != 1)
+        return std::nullopt;
     if (PEM_write_bio_PUBKEY(pub.get(), key.get()) != 1) return std::nullopt;
     KeyPair pair{bioText(priv.get()), bioText(pub.get())};
     if (pair.privatePem.empty() || pair.publicPem.empty()) return std::nullopt;
@@ -140,13 +148,15 @@ std::optional<std::string> signIdentityToken(std::string_view privateKeyPem, std
     const std::string sub(userId);
     const std::string iss(kIdentityIssuer);
     const std::string aud(kIdentityAudience);
-    if (jwt_add_grant(jwt.get(), "sub", sub.c_str()) != 0 || jwt_add_grant(jwt.get(), "iss", iss.c_str()) != 0 ||
+    if (jwt_add_grant(jwt.get(), "sub", sub.c_str()) != 0 ||
+        jwt_add_grant(jwt.get(), "iss", iss.c_str()) != 0 ||
         jwt_add_grant(jwt.get(), "aud", aud.c_str()) != 0 ||
         jwt_add_grant_int(jwt.get(), "iat", long(issuedAt)) != 0 ||
         jwt_add_grant_int(jwt.get(), "exp", long(expiresAt)) != 0)
         return std::nullopt;
     const std::string key(privateKeyPem);
-    if (jwt_set_alg(jwt.get(), JWT_ALG_ES256, reinterpret_cast<const unsigned char*>(key.data()), int(key.size())) != 0)
+    if (jwt_set_alg(jwt.get(), JWT_ALG_ES256, reinterpret_cast<const unsigned char*>(key.data()),
+                    int(key.size())) != 0)
         return std::nullopt;
     char* encoded = jwt_encode_str(jwt.get());
     if (!encoded) return std::nullopt;
@@ -155,17 +165,19 @@ std::optional<std::string> signIdentityToken(std::string_view privateKeyPem, std
     return token;
 }
 
-TokenVerdict checkIdentityToken(std::string_view token, std::string_view publicKeyPem, std::string_view userId,
-                                std::int64_t nowSeconds) {
+TokenVerdict checkIdentityToken(std::string_view token, std::string_view publicKeyPem,
+                                std::string_view userId, std::int64_t nowSeconds) {
     if (token.empty()) return TokenVerdict::Missing;
-    if (token.size() > kMaxTokenBytes || token.find('\0') != std::string_view::npos) return TokenVerdict::Invalid;
+    if (token.size() > kMaxTokenBytes || token.find('\0') != std::string_view::npos)
+        return TokenVerdict::Invalid;
     if (!headerIsEs256(token)) return TokenVerdict::Invalid;
     if (!readP256(publicKeyPem, false)) return TokenVerdict::Invalid;
 
     const std::string text(token);
     const std::string key(publicKeyPem);
     jwt_t* raw = nullptr;
-    if (jwt_decode(&raw, text.c_str(), reinterpret_cast<const unsigned char*>(key.data()), int(key.size())) != 0) {
+    if (jwt_decode(&raw, text.c_str(), reinterpret_cast<const unsigned char*>(key.data()), int(key.size())) !=
+        0) {
         if (raw) jwt_free(raw);
         return TokenVerdict::Invalid;
     }
@@ -183,7 +195,8 @@ TokenVerdict checkIdentityToken(std::string_view token, std::string_view publicK
     const auto issuedAt = secondsClaim(claims, "iat");
     const auto expiresAt = secondsClaim(claims, "exp");
     if (!issuedAt || !expiresAt) return TokenVerdict::Invalid;
-    if (*expiresAt <= *issuedAt || *expiresAt - *issuedAt > kMaxIdentityLifetimeSeconds) return TokenVerdict::Invalid;
+    if (*expiresAt <= *issuedAt || *expiresAt - *issuedAt > kMaxIdentityLifetimeSeconds)
+        return TokenVerdict::Invalid;
     if (*issuedAt > nowSeconds + kClockSkewSeconds) return TokenVerdict::Invalid;
     if (nowSeconds >= *expiresAt + kClockSkewSeconds) return TokenVerdict::Expired;
 

@@ -42,7 +42,7 @@ enum class TokenVerdict { Valid, Missing, Invalid, Expired, OtherUser };
 
 // Checks signature (ES256 only, with that public key), issuer, audience, times (issued not in the
 // future beyond the skew, not expired, lifetime at most the maximum) and that "sub" is userId.
-TokenVerdict checkIdentityToken(std::string_view token, std::string_view publicKeyPem, std::string_view userId,
-                                std::int64_t nowSeconds);
+TokenVerdict checkIdentityToken(std::string_view token, std::string_view publicKeyPem,
+                                std::string_view userId, std::int64_t nowSeconds);
 
 }  // namespace zc::identity

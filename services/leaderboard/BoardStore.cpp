@@ -13,23 +13,28 @@ std::optional<Mode> parseMode(std::string_view text) {
 
 std::string_view modeName(Mode mode) {
     switch (mode) {
-        case Mode::AllTime: return "alltime";
-        case Mode::Today: return "today";
-        case Mode::Last7Days: return "last7days";
+        case Mode::AllTime:
+            return "alltime";
+        case Mode::Today:
+            return "today";
+        case Mode::Last7Days:
+            return "last7days";
     }
     return "alltime";
 }
 
 std::int64_t windowStartMs(Mode mode, std::int64_t nowMs) {
     switch (mode) {
-        case Mode::AllTime: return std::numeric_limits<std::int64_t>::min();
+        case Mode::AllTime:
+            return std::numeric_limits<std::int64_t>::min();
         case Mode::Today: {
             // Floor division, so a clock before 1970 still lands on its own midnight.
             std::int64_t day = nowMs / kMsPerDay;
             if (nowMs % kMsPerDay < 0) --day;
             return day * kMsPerDay;
         }
-        case Mode::Last7Days: return nowMs - 7 * kMsPerDay;
+        case Mode::Last7Days:
+            return nowMs - 7 * kMsPerDay;
     }
     return std::numeric_limits<std::int64_t>::min();
 }

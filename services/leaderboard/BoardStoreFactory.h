@@ -13,9 +13,9 @@
 namespace zc::board {
 
 struct OpenedBoardStore {
-    std::unique_ptr<BoardStore> store;       // null on failure
-    std::unique_ptr<NonceRegistry> nonces;   // null for SQLite: one process keeps its nonces in memory
-    std::string error;                       // why nothing opened; never contains a password
+    std::unique_ptr<BoardStore> store;      // null on failure
+    std::unique_ptr<NonceRegistry> nonces;  // null for SQLite: one process keeps its nonces in memory
+    std::string error;                      // why nothing opened; never contains a password
 
     bool ok() const { return store != nullptr; }
 };

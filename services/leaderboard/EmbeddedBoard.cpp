@@ -4,8 +4,8 @@
 #include <system_error>
 
 #include "services/leaderboard/BoardHttpServer.h"
-#include "services/leaderboard/IdentityCheck.h"
 #include "services/leaderboard/DefaultGameKeys.h"
+#include "services/leaderboard/IdentityCheck.h"
 #include "services/leaderboard/NonceRegistry.h"
 #include "services/leaderboard/SqliteBoardStore.h"
 
@@ -69,7 +69,8 @@ std::unique_ptr<EmbeddedBoard> EmbeddedBoard::start(const Options& options, std:
         config.verifyIdentity = std::move(*verifier);
     } else if (options.log) {
         // Said once here; the refusals themselves are the service's to log.
-        options.log(LogLevel::Warn, "leaderboard: every save is refused, for want of the identity key (" + why + ")");
+        options.log(LogLevel::Warn,
+                    "leaderboard: every save is refused, for want of the identity key (" + why + ")");
     }
 
     auto board = std::make_unique<RunningBoard>(std::move(opened.value), std::move(config), options.log);

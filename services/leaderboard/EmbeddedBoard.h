@@ -16,9 +16,9 @@ namespace zc::board {
 class EmbeddedBoard {
 public:
     struct Options {
-        std::filesystem::path databaseFile;        // created when missing
+        std::filesystem::path databaseFile;  // created when missing
         std::string bind = "127.0.0.1";
-        std::uint16_t port = 0;                    // 0: any free port
+        std::uint16_t port = 0;                   // 0: any free port
         std::filesystem::path identityPublicKey;  // PEM; empty or missing: saves are refused
         Log::Sink log;
     };

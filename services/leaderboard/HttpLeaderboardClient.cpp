@@ -16,10 +16,10 @@
 
 namespace zc::board {
 
-using nlohmann::json;
 using http::asInt64;
 using http::dumpBody;
 using http::int64At;
+using nlohmann::json;
 
 namespace {
 
@@ -65,7 +65,8 @@ std::optional<LeaderboardAnswer> decodeEnvelope(const json& answer, std::string&
         return std::nullopt;
     }
     std::optional<std::int64_t> codeValue = code == answer.end() ? std::nullopt : asInt64(*code);
-    if (!codeValue || *codeValue < std::numeric_limits<int>::min() || *codeValue > std::numeric_limits<int>::max()) {
+    if (!codeValue || *codeValue < std::numeric_limits<int>::min() ||
+        *codeValue > std::numeric_limits<int>::max()) {
         why = "\"errorcode\" is missing or not an integer";
         return std::nullopt;
     }
@@ -130,7 +131,8 @@ std::optional<LeaderboardRecord> decodeRecord(const json& value, std::string& wh
         !integerField(value, "points", true, record.points, why) ||
         !textField(value, "table", false, kMaxIdBytes, record.table, why) ||
         !textField(value, "source", false, kMaxIdBytes, record.source, why) ||
-        !integerField(value, "rank", false, record.rank, why) || !integerField(value, "savedat", false, savedAt, why))
+        !integerField(value, "rank", false, record.rank, why) ||
+        !integerField(value, "savedat", false, savedAt, why))
         return std::nullopt;
     if (record.rank < 0) {
         why = "\"rank\" is negative";
@@ -182,7 +184,8 @@ std::optional<HostAndPort> parseBoardAddress(std::string_view address) {
 std::optional<std::string> boardConfigProblem(const BoardClientConfig& config) {
     if (!isHexOfLength(config.publicKey, 32)) return "the public key is not 32 hexadecimal characters";
     if (!isHexOfLength(config.privateKey, 32)) return "the private key is not 32 hexadecimal characters";
-    if (!parseBoardAddress(config.address)) return "the address \"" + forLog(config.address) + "\" is not HOST:PORT";
+    if (!parseBoardAddress(config.address))
+        return "the address \"" + forLog(config.address) + "\" is not HOST:PORT";
     return std::nullopt;
 }
 
@@ -196,10 +199,7 @@ HttpLeaderboardClient::HttpLeaderboardClient(World& world, BoardClientConfig con
     : HttpLeaderboardClient(world, std::move(config), Limits{}) {}
 
 HttpLeaderboardClient::HttpLeaderboardClient(World& world, BoardClientConfig config, Limits limits)
-    : world_(world),
-      limits_(limits),
-      alive_(std::make_shared<std::atomic<bool>>(true)),
-      worker_(limits_) {
+    : world_(world), limits_(limits), alive_(std::make_shared<std::atomic<bool>>(true)), worker_(limits_) {
     configure(std::move(config));
 }
 
@@ -244,9 +244,10 @@ void HttpLeaderboardClient::enqueue(std::string path, std::string body,
         // Signed on the worker, just before it goes, so the time stamp is the sending time.
         auto prepare = [publicKey = config_.publicKey, privateKey = config_.privateKey, path,
                         body = std::move(body)](httplib::Request& request) -> std::optional<std::string> {
-            const std::string timestamp = std::to_string(
-                std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-                    .count());
+            const std::string timestamp =
+                std::to_string(std::chrono::duration_cast<std::chrono::seconds>(
+                                   std::chrono::system_clock::now().time_since_epoch())
+                                   .count());
             const std::string nonce = randomNonce();
             const auto signature = signRequest(privateKey, "POST", path, timestamp, nonce, body);
             if (!signature) return "the request cannot be signed";
@@ -315,7 +316,8 @@ Decoded decodeExchange(bool answered, int status, const std::string& body, const
 
 }  // namespace
 
-void HttpLeaderboardClient::list(const LeaderboardQuery& query, std::function<void(const LeaderboardList&)> answer) {
+void HttpLeaderboardClient::list(const LeaderboardQuery& query,
+                                 std::function<void(const LeaderboardList&)> answer) {
     json body = json::object();
     if (query.table) body["table"] = *query.table;
     if (query.playerId) body["playerid"] = *query.playerId;
@@ -328,7 +330,8 @@ void HttpLeaderboardClient::list(const LeaderboardQuery& query, std::function<vo
     auto done = [this, world, answer = std::move(answer)](const Exchange& exchange) {
         LeaderboardList result;
         try {
-            Decoded decoded = decodeExchange(exchange.answered, exchange.status, exchange.body, exchange.problem);
+            Decoded decoded =
+                decodeExchange(exchange.answered, exchange.status, exchange.body, exchange.problem);
             result.response = decoded.response;
             if (result.response.success) {
                 std::string why;
@@ -359,8 +362,8 @@ void HttpLeaderboardClient::list(const LeaderboardQuery& query, std::function<vo
         }
         deliver([world, answer, result, quiet = exchange.logged] {
             if (!result.response.success && !quiet)
-                world->log().info("leaderboard list failed: " + std::to_string(result.response.errorCode) + " " +
-                                  forLog(result.response.errorMessage));
+                world->log().info("leaderboard list failed: " + std::to_string(result.response.errorCode) +
+                                  " " + forLog(result.response.errorMessage));
             answer(result);
         });
     };
@@ -379,7 +382,8 @@ void HttpLeaderboardClient::playerRank(const LeaderboardQuery& query,
     auto done = [this, world, answer = std::move(answer)](const Exchange& exchange) {
         LeaderboardRank result;
         try {
-            Decoded decoded = decodeExchange(exchange.answered, exchange.status, exchange.body, exchange.problem);
+            Decoded decoded =
+                decodeExchange(exchange.answered, exchange.status, exchange.body, exchange.problem);
             result.response = decoded.response;
             if (result.response.success) {
                 std::string why = "\"score\" is missing";
@@ -398,8 +402,8 @@ void HttpLeaderboardClient::playerRank(const LeaderboardQuery& query,
         }
         deliver([world, answer, result, quiet = exchange.logged] {
             if (!result.response.success && !quiet)
-                world->log().info("leaderboard rank failed: " + std::to_string(result.response.errorCode) + " " +
-                                  forLog(result.response.errorMessage));
+                world->log().info("leaderboard rank failed: " + std::to_string(result.response.errorCode) +
+                                  " " + forLog(result.response.errorMessage));
             answer(result);
         });
     };
@@ -423,7 +427,8 @@ void HttpLeaderboardClient::save(const LeaderboardRecord& record, const std::str
     auto done = [this, world, answer = std::move(answer)](const Exchange& exchange) {
         LeaderboardAnswer result;
         try {
-            result = decodeExchange(exchange.answered, exchange.status, exchange.body, exchange.problem).response;
+            result =
+                decodeExchange(exchange.answered, exchange.status, exchange.body, exchange.problem).response;
         } catch (...) {
             result = failure(BoardError::Transport, "malformed answer");
         }

@@ -77,11 +77,13 @@ public:
     HttpLeaderboardClient& operator=(const HttpLeaderboardClient&) = delete;
 
     // Non-empty values replace the configured ones; empty ones keep them.
-    void init(const std::string& publicKey, const std::string& privateKey, const std::string& address) override;
+    void init(const std::string& publicKey, const std::string& privateKey,
+              const std::string& address) override;
     // Sends table, playerid, mode, page, perpage, highest and source, each only when set.
     void list(const LeaderboardQuery& query, std::function<void(const LeaderboardList&)> answer) override;
     // Sends table, playerid, mode, highest and source; page and perpage mean nothing to a rank.
-    void playerRank(const LeaderboardQuery& query, std::function<void(const LeaderboardRank&)> answer) override;
+    void playerRank(const LeaderboardQuery& query,
+                    std::function<void(const LeaderboardRank&)> answer) override;
     void save(const LeaderboardRecord& record, const std::string& identityToken,
               std::function<void(const LeaderboardAnswer&)> answer) override;
 
@@ -93,8 +95,7 @@ private:
 
     // Queues a POST of body to path; finish decodes the exchange on the worker and posts the
     // answer, or is handed a failed exchange at once when the request cannot be sent.
-    void enqueue(std::string path, std::string body,
-                 std::function<void(const Exchange&)> finish);
+    void enqueue(std::string path, std::string body, std::function<void(const Exchange&)> finish);
     // Runs fn on the World's thread during tick, unless this client is gone by then.
     void deliver(std::function<void()> fn);
     void configure(BoardClientConfig config);

@@ -20,6 +20,7 @@ std::optional<IdentityVerifier> identityVerifierFromPem(std::string pem, std::st
 
 // The same with the key read from that file, once. Nothing, with the reason, when the file is
 // missing, empty, unreadable, far too large or holds no such key.
-std::optional<IdentityVerifier> identityVerifierFromFile(const std::filesystem::path& pemFile, std::string* error);
+std::optional<IdentityVerifier> identityVerifierFromFile(const std::filesystem::path& pemFile,
+                                                         std::string* error);
 
 }  // namespace zc::board

@@ -57,9 +57,11 @@ class LeaderboardClient {
 public:
     virtual ~LeaderboardClient() = default;
     // publicKey and privateKey: 32 hexadecimal characters each; address: HOST:PORT.
-    virtual void init(const std::string& publicKey, const std::string& privateKey, const std::string& address) = 0;
+    virtual void init(const std::string& publicKey, const std::string& privateKey,
+                      const std::string& address) = 0;
     virtual void list(const LeaderboardQuery& query, std::function<void(const LeaderboardList&)> answer) = 0;
-    virtual void playerRank(const LeaderboardQuery& query, std::function<void(const LeaderboardRank&)> answer) = 0;
+    virtual void playerRank(const LeaderboardQuery& query,
+                            std::function<void(const LeaderboardRank&)> answer) = 0;
     // identityToken: the social network's signed statement that the caller is record.playerId.
     virtual void save(const LeaderboardRecord& record, const std::string& identityToken,
                       std::function<void(const LeaderboardAnswer&)> answer) = 0;

@@ -20,7 +20,8 @@ public:
     // True when (game, nonce) was not claimed since nowMs - windowMs and is now claimed; false for a
     // replay. A registry that cannot answer (its database failed) answers false: refusing one request
     // is better than letting a replay through.
-    virtual bool claim(std::string_view game, std::string_view nonce, std::int64_t nowMs, std::int64_t windowMs) = 0;
+    virtual bool claim(std::string_view game, std::string_view nonce, std::int64_t nowMs,
+                       std::int64_t windowMs) = 0;
 };
 
 class MemoryNonceRegistry final : public NonceRegistry {
@@ -31,13 +32,14 @@ public:
     static constexpr std::size_t kDefaultCapacity = 200'000;
     explicit MemoryNonceRegistry(std::size_t capacity = kDefaultCapacity);
 
-    bool claim(std::string_view game, std::string_view nonce, std::int64_t nowMs, std::int64_t windowMs) override;
+    bool claim(std::string_view game, std::string_view nonce, std::int64_t nowMs,
+               std::int64_t windowMs) override;
     std::size_t size() const;
 
 private:
     mutable std::mutex mutex_;
     std::size_t capacity_;
-    std::unordered_map<std::string, std::int64_t> seen_;        // key, its last claim time
+    std::unordered_map<std::string, std::int64_t> seen_;       // key, its last claim time
     std::deque<std::pair<std::int64_t, std::string>> byTime_;  // claim time, key; in claim order
 };
 

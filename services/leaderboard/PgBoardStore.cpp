@@ -94,13 +94,14 @@ RETURNING id, saved_at_ms, reached_at_ms
 // when $4 names one): the inner select reads only index columns, so skipping the rows before the
 // page is an index-only scan, and just the page's rows are fetched from the table. The records of
 // one game and table are unique by (source, player_id), which joins the page back to its rows.
-#define ZC_PG_BOARD_PAGE_SQL(DIR)                                                                        \
-    "SELECT r.id, r.source, r.player_id, r.player_name, r.points, r.saved_at_ms, r.reached_at_ms"       \
-    " FROM (SELECT source, player_id, points, reached_at_ms FROM board_records"                          \
+#define ZC_PG_BOARD_PAGE_SQL(DIR)                                                                         \
+    "SELECT r.id, r.source, r.player_id, r.player_name, r.points, r.saved_at_ms, r.reached_at_ms"         \
+    " FROM (SELECT source, player_id, points, reached_at_ms FROM board_records"                           \
     "  WHERE game = $1 AND board_table = $2 AND saved_at_ms >= $3 AND ($4::bytea IS NULL OR source = $4)" \
-    "  ORDER BY points " DIR ", reached_at_ms, player_id, source LIMIT $5 OFFSET $6) AS page"            \
-    " JOIN board_records r ON r.game = $1 AND r.board_table = $2"                                        \
-    "  AND r.source = page.source AND r.player_id = page.player_id"                                      \
+    "  ORDER BY points " DIR                                                                              \
+    ", reached_at_ms, player_id, source LIMIT $5 OFFSET $6) AS page"                                      \
+    " JOIN board_records r ON r.game = $1 AND r.board_table = $2"                                         \
+    "  AND r.source = page.source AND r.player_id = page.player_id"                                       \
     " ORDER BY page.points " DIR ", page.reached_at_ms, page.player_id, page.source"
 
 constexpr const char* kPageHighest = ZC_PG_BOARD_PAGE_SQL("DESC");
@@ -122,14 +123,15 @@ constexpr const char* kAheadLowest = ZC_PG_BOARD_AHEAD_SQL("<");
 // The player's own records, one per source at most, each with its rank on the board: a few rows
 // found by board_records_by_player, each with a count of the records ahead. The count sits in the
 // select list, so it runs only for the rows the page keeps.
-#define ZC_PG_BOARD_PLAYER_SQL(DIR, CMP)                                                                  \
-    "SELECT r.id, r.source, r.player_id, r.player_name, r.points, r.saved_at_ms, r.reached_at_ms,"       \
-    "  1 + (SELECT COUNT(*) FROM board_records b"                                                         \
-    "   WHERE b.game = $1 AND b.board_table = $2 AND b.saved_at_ms >= $3"                                 \
-    "    AND ($4::bytea IS NULL OR b.source = $4) AND b.points " CMP " r.points)"                        \
-    " FROM board_records r"                                                                               \
-    " WHERE r.game = $1 AND r.board_table = $2 AND r.player_id = $5 AND r.saved_at_ms >= $3"              \
-    "  AND ($4::bytea IS NULL OR r.source = $4)"                                                          \
+#define ZC_PG_BOARD_PLAYER_SQL(DIR, CMP)                                                           \
+    "SELECT r.id, r.source, r.player_id, r.player_name, r.points, r.saved_at_ms, r.reached_at_ms," \
+    "  1 + (SELECT COUNT(*) FROM board_records b"                                                  \
+    "   WHERE b.game = $1 AND b.board_table = $2 AND b.saved_at_ms >= $3"                          \
+    "    AND ($4::bytea IS NULL OR b.source = $4) AND b.points " CMP                               \
+    " r.points)"                                                                                   \
+    " FROM board_records r"                                                                        \
+    " WHERE r.game = $1 AND r.board_table = $2 AND r.player_id = $5 AND r.saved_at_ms >= $3"       \
+    "  AND ($4::bytea IS NULL OR r.source = $4)"                                                   \
     " ORDER BY r.points " DIR ", r.reached_at_ms, r.source LIMIT $6 OFFSET $7"
 
 constexpr const char* kPlayerHighest = ZC_PG_BOARD_PLAYER_SQL("DESC", ">");
@@ -190,12 +192,15 @@ std::vector<std::string> secretsIn(std::string_view url) {
         for (const auto at : {head.rfind('@'), rest.find_first_of("@/")}) {
             if (at == std::string_view::npos || rest[at] != '@') continue;
             const std::string_view user = rest.substr(0, at);
-            if (const auto colon = user.find(':'); colon != std::string_view::npos) add(user.substr(colon + 1));
+            if (const auto colon = user.find(':'); colon != std::string_view::npos)
+                add(user.substr(colon + 1));
         }
     }
     std::string lower(url);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-    for (std::size_t at = lower.find("password"); at != std::string::npos; at = lower.find("password", at + 1)) {
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
+    for (std::size_t at = lower.find("password"); at != std::string::npos;
+         at = lower.find("password", at + 1)) {
         std::size_t v = at + 8;
         while (v < url.size() && url[v] == ' ') ++v;
         if (v >= url.size() || url[v] != '=') continue;
@@ -229,7 +234,9 @@ bool isPostgresUrl(std::string_view url) {
 
 }  // namespace
 
-std::string redactPostgresUrl(std::string_view url) { return hide(std::string(url), secretsIn(url)); }
+std::string redactPostgresUrl(std::string_view url) {
+    return hide(std::string(url), secretsIn(url));
+}
 
 namespace pg {
 
@@ -315,7 +322,8 @@ public:
             return why;
         }
         // "relation already exists, skipping" and the like are of no interest on stderr.
-        PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
+        PQsetNoticeProcessor(
+            conn_, [](void*, const char*) {}, nullptr);
         return std::nullopt;
     }
 
@@ -340,7 +348,8 @@ public:
         if (conn_ == nullptr) return nullptr;
         const auto values = p.values();
         const auto lengths = p.lengths();
-        return Result(PQexecPrepared(conn_, name, p.size(), values.data(), lengths.data(), p.formats().data(), 1));
+        return Result(
+            PQexecPrepared(conn_, name, p.size(), values.data(), lengths.data(), p.formats().data(), 1));
     }
 
     // For one-off statements with values (the schema lock).
@@ -348,8 +357,8 @@ public:
         if (conn_ == nullptr) return nullptr;
         const auto values = p.values();
         const auto lengths = p.lengths();
-        return Result(
-            PQexecParams(conn_, sql, p.size(), nullptr, values.data(), lengths.data(), p.formats().data(), 1));
+        return Result(PQexecParams(conn_, sql, p.size(), nullptr, values.data(), lengths.data(),
+                                   p.formats().data(), 1));
     }
 
     // Statements without values: transaction control and the schema.
@@ -388,7 +397,8 @@ public:
         }
         StoreResult<T> result = op();
         if (result.status == StoreStatus::StorageFailure && !alive()) {
-            if (auto why = connect()) return StoreResult<T>::failure(StoreStatus::StorageFailure, result.message + "; " + *why);
+            if (auto why = connect())
+                return StoreResult<T>::failure(StoreStatus::StorageFailure, result.message + "; " + *why);
             result = op();
         }
         return result;
@@ -475,9 +485,11 @@ std::vector<pg::Prepared> storeStatements() {
     return {
         {"upsert", kUpsert, {kBytea, kBytea, kBytea, kBytea, kBytea, kInt8, kInt8}},
         {"delete_fields", "DELETE FROM board_record_fields WHERE record_id = $1", {kInt8}},
-        {"insert_field", "INSERT INTO board_record_fields (record_id, name, value) VALUES ($1, $2, $3)",
+        {"insert_field",
+         "INSERT INTO board_record_fields (record_id, name, value) VALUES ($1, $2, $3)",
          {kInt8, kBytea, kBytea}},
-        {"fields_of", "SELECT record_id, name, value FROM board_record_fields WHERE record_id = ANY($1)",
+        {"fields_of",
+         "SELECT record_id, name, value FROM board_record_fields WHERE record_id = ANY($1)",
          {kInt8Array}},
         {"page_highest", kPageHighest, {kBytea, kBytea, kInt8, kBytea, kInt8, kInt8}},
         {"page_lowest", kPageLowest, {kBytea, kBytea, kInt8, kBytea, kInt8, kInt8}},
@@ -498,8 +510,8 @@ std::vector<pg::Prepared> nonceStatements() {
 
 std::int64_t saturatingSub(std::int64_t a, std::int64_t b) {
     std::int64_t out = 0;
-    if (__builtin_sub_overflow(a, b, &out)) return b > 0 ? std::numeric_limits<std::int64_t>::min()
-                                                         : std::numeric_limits<std::int64_t>::max();
+    if (__builtin_sub_overflow(a, b, &out))
+        return b > 0 ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max();
     return out;
 }
 
@@ -508,11 +520,13 @@ std::int64_t saturatingSub(std::int64_t a, std::int64_t b) {
 StoreResult<std::unique_ptr<PgBoardStore>> PgBoardStore::open(const std::string& url, Clock clock) {
     using Result = StoreResult<std::unique_ptr<PgBoardStore>>;
     if (!isPostgresUrl(url))
-        return Result::failure(StoreStatus::StorageFailure, "a PostgreSQL URL starts with postgresql:// or postgres://, not \"" +
-                                                                redactPostgresUrl(url) + "\"");
+        return Result::failure(StoreStatus::StorageFailure,
+                               "a PostgreSQL URL starts with postgresql:// or postgres://, not \"" +
+                                   redactPostgresUrl(url) + "\"");
     auto conn = std::make_unique<pg::Connection>(url, storeStatements());
     if (auto why = pg::start(*conn)) return Result::failure(StoreStatus::StorageFailure, *why);
-    return Result::success(std::unique_ptr<PgBoardStore>(new PgBoardStore(std::move(conn), std::move(clock))));
+    return Result::success(
+        std::unique_ptr<PgBoardStore>(new PgBoardStore(std::move(conn), std::move(clock))));
 }
 
 PgBoardStore::PgBoardStore(std::unique_ptr<pg::Connection> conn, Clock clock)
@@ -548,7 +562,8 @@ StoreResult<BoardEntry> PgBoardStore::saveOnce(const RecordToSave& record, std::
                                          .bytes(record.playerName)
                                          .int8(record.points)
                                          .int8(now));
-    if (!pg::Connection::is(up, PGRES_TUPLES_OK) || PQntuples(up.get()) != 1) return failed("save record", c.error(up));
+    if (!pg::Connection::is(up, PGRES_TUPLES_OK) || PQntuples(up.get()) != 1)
+        return failed("save record", c.error(up));
     const std::int64_t id = pg::int8At(up.get(), 0, 0);
     stored.savedAtMs = pg::int8At(up.get(), 0, 1);
     stored.reachedAtMs = pg::int8At(up.get(), 0, 2);
@@ -564,7 +579,8 @@ StoreResult<BoardEntry> PgBoardStore::saveOnce(const RecordToSave& record, std::
 }
 
 StoreResult<ListAnswer> PgBoardStore::list(const ListQuery& query) {
-    if (auto why = checkListQuery(query)) return StoreResult<ListAnswer>::failure(StoreStatus::InvalidQuery, *why);
+    if (auto why = checkListQuery(query))
+        return StoreResult<ListAnswer>::failure(StoreStatus::InvalidQuery, *why);
     std::lock_guard lock(mutex_);
     const std::int64_t now = clock_();
     return conn_->withRetry<ListAnswer>([&] { return listOnce(query, now, true); });
@@ -579,7 +595,11 @@ StoreResult<ListAnswer> PgBoardStore::listOnce(const ListQuery& query, std::int6
     const std::int64_t since = windowStartMs(query.mode, now);
     auto filters = [&] {
         pg::Params p;
-        p.bytes(query.game).bytes(query.table).int8(since).bytesOrNull(query.source).bytesOrNull(query.playerId);
+        p.bytes(query.game)
+            .bytes(query.table)
+            .int8(since)
+            .bytesOrNull(query.source)
+            .bytesOrNull(query.playerId);
         return p;
     };
 
@@ -664,7 +684,8 @@ StoreResult<ListAnswer> PgBoardStore::listOnce(const ListQuery& query, std::int6
         for (int i = 0; i < PQntuples(fields.get()); ++i) {
             const auto at = byId.find(pg::int8At(fields.get(), i, 0));
             if (at == byId.end()) continue;
-            answer.records[at->second].fields.emplace(pg::bytesAt(fields.get(), i, 1), pg::bytesAt(fields.get(), i, 2));
+            answer.records[at->second].fields.emplace(pg::bytesAt(fields.get(), i, 1),
+                                                      pg::bytesAt(fields.get(), i, 2));
         }
     }
     if (withTotal) {
@@ -696,7 +717,8 @@ StoreResult<RankAnswer> PgBoardStore::playerRank(const RankQuery& query) {
     auto listed = conn_->withRetry<ListAnswer>([&] { return listOnce(asList, now, false); });
     if (!listed.ok()) return Result::failure(listed.status, listed.message);
     if (listed.value.records.empty())
-        return Result::failure(StoreStatus::NotFound, "no record of that player in " + std::string(modeName(query.mode)));
+        return Result::failure(StoreStatus::NotFound,
+                               "no record of that player in " + std::string(modeName(query.mode)));
     RankAnswer answer;
     answer.record = std::move(listed.value.records.front());
     answer.ahead = answer.record.rank - 1;
@@ -706,8 +728,9 @@ StoreResult<RankAnswer> PgBoardStore::playerRank(const RankQuery& query) {
 StoreResult<std::unique_ptr<PgNonceRegistry>> PgNonceRegistry::open(const std::string& url) {
     using Result = StoreResult<std::unique_ptr<PgNonceRegistry>>;
     if (!isPostgresUrl(url))
-        return Result::failure(StoreStatus::StorageFailure, "a PostgreSQL URL starts with postgresql:// or postgres://, not \"" +
-                                                                redactPostgresUrl(url) + "\"");
+        return Result::failure(StoreStatus::StorageFailure,
+                               "a PostgreSQL URL starts with postgresql:// or postgres://, not \"" +
+                                   redactPostgresUrl(url) + "\"");
     auto conn = std::make_unique<pg::Connection>(url, nonceStatements());
     if (auto why = pg::start(*conn)) return Result::failure(StoreStatus::StorageFailure, *why);
     return Result::success(std::unique_ptr<PgNonceRegistry>(new PgNonceRegistry(std::move(conn))));
@@ -717,12 +740,14 @@ PgNonceRegistry::PgNonceRegistry(std::unique_ptr<pg::Connection> conn) : conn_(s
 
 PgNonceRegistry::~PgNonceRegistry() = default;
 
-bool PgNonceRegistry::claim(std::string_view game, std::string_view nonce, std::int64_t nowMs, std::int64_t windowMs) {
+bool PgNonceRegistry::claim(std::string_view game, std::string_view nonce, std::int64_t nowMs,
+                            std::int64_t windowMs) {
     const std::int64_t cutoff = saturatingSub(nowMs, std::max<std::int64_t>(windowMs, 0));
     std::lock_guard lock(mutex_);
     auto claimed = conn_->withRetry<bool>([&] {
         const auto r = conn_->exec("claim", pg::Params().bytes(game).bytes(nonce).int8(nowMs).int8(cutoff));
-        if (!pg::Connection::is(r, PGRES_TUPLES_OK)) return StoreResult<bool>::failure(StoreStatus::StorageFailure, conn_->error(r));
+        if (!pg::Connection::is(r, PGRES_TUPLES_OK))
+            return StoreResult<bool>::failure(StoreStatus::StorageFailure, conn_->error(r));
         return StoreResult<bool>::success(PQntuples(r.get()) == 1);
     });
     if (!claimed.ok()) return false;
@@ -731,7 +756,8 @@ bool PgNonceRegistry::claim(std::string_view game, std::string_view nonce, std::
     // plenty, and one that fails is tried again with the next claim.
     const std::int64_t every = std::max<std::int64_t>(windowMs, 1000);
     if (!lastPurgeMs_ || nowMs < *lastPurgeMs_ || saturatingSub(nowMs, *lastPurgeMs_) >= every) {
-        if (pg::Connection::is(conn_->exec("purge", pg::Params().int8(cutoff)), PGRES_COMMAND_OK)) lastPurgeMs_ = nowMs;
+        if (pg::Connection::is(conn_->exec("purge", pg::Params().int8(cutoff)), PGRES_COMMAND_OK))
+            lastPurgeMs_ = nowMs;
     }
     return claimed.value;
 }

@@ -63,7 +63,8 @@ public:
     PgNonceRegistry(const PgNonceRegistry&) = delete;
     PgNonceRegistry& operator=(const PgNonceRegistry&) = delete;
 
-    bool claim(std::string_view game, std::string_view nonce, std::int64_t nowMs, std::int64_t windowMs) override;
+    bool claim(std::string_view game, std::string_view nonce, std::int64_t nowMs,
+               std::int64_t windowMs) override;
 
 private:
     explicit PgNonceRegistry(std::unique_ptr<pg::Connection> conn);

@@ -18,17 +18,24 @@ constexpr int kWindows = 2;
 
 int modeNumber(Mode mode) {
     switch (mode) {
-        case Mode::AllTime: return 0;
-        case Mode::Today: return 1;
-        case Mode::Last7Days: return 2;
+        case Mode::AllTime:
+            return 0;
+        case Mode::Today:
+            return 1;
+        case Mode::Last7Days:
+            return 2;
     }
     return 0;
 }
 
-std::uint8_t windowBit(int w) { return static_cast<std::uint8_t>(1u << w); }
+std::uint8_t windowBit(int w) {
+    return static_cast<std::uint8_t>(1u << w);
+}
 
 // Malloc's share of a heap block of `bytes`: a header word, rounded up to 16.
-std::size_t heapBlock(std::size_t bytes) { return bytes == 0 ? 0 : (bytes + 8 + 15) / 16 * 16; }
+std::size_t heapBlock(std::size_t bytes) {
+    return bytes == 0 ? 0 : (bytes + 8 + 15) / 16 * 16;
+}
 
 }  // namespace
 
@@ -82,7 +89,8 @@ public:
             const std::size_t to = std::min(ids.size(), from + kFill);
             auto& block = blocks_.emplace_back();
             if (ids.size() > kFill) block.reserve(kMaxBlock + 1);
-            block.assign(ids.begin() + static_cast<std::ptrdiff_t>(from), ids.begin() + static_cast<std::ptrdiff_t>(to));
+            block.assign(ids.begin() + static_cast<std::ptrdiff_t>(from),
+                         ids.begin() + static_cast<std::ptrdiff_t>(to));
         }
         size_ = ids.size();
         rebuildTree();
@@ -120,7 +128,8 @@ public:
         if (lo == blocks_.size()) return size_;
         const auto& block = blocks_[lo];
         return countBeforeBlock(lo) +
-               static_cast<std::size_t>(std::partition_point(block.begin(), block.end(), before) - block.begin());
+               static_cast<std::size_t>(std::partition_point(block.begin(), block.end(), before) -
+                                        block.begin());
     }
 
     template <class Fn>
@@ -130,7 +139,8 @@ public:
     }
 
     std::size_t bytes() const {
-        std::size_t total = heapBlock(blocks_.capacity() * sizeof(blocks_[0])) + heapBlock(tree_.capacity() * 4);
+        std::size_t total =
+            heapBlock(blocks_.capacity() * sizeof(blocks_[0])) + heapBlock(tree_.capacity() * 4);
         for (const auto& block : blocks_) total += heapBlock(block.capacity() * 4);
         return total;
     }
@@ -190,7 +200,8 @@ private:
     }
 
     void addToBlock(std::size_t b, std::int32_t delta) {
-        for (std::size_t i = b + 1; i <= blocks_.size(); i += i & (~i + 1)) tree_[i] += static_cast<std::uint32_t>(delta);
+        for (std::size_t i = b + 1; i <= blocks_.size(); i += i & (~i + 1))
+            tree_[i] += static_cast<std::uint32_t>(delta);
     }
 
     std::size_t countBeforeBlock(std::size_t b) const {
@@ -221,9 +232,9 @@ struct RankIndex::Rec {
     std::int64_t reachedAtMs = 0;
     const std::string* playerId = nullptr;  // the key of its board's player map
     std::uint32_t board = 0;
-    std::uint32_t slot = 0;                 // its source within the board
-    std::uint32_t nextOfPlayer = kNone;     // the same player's record of another source
-    std::uint8_t windows = 0;               // a bit per window it is in
+    std::uint32_t slot = 0;              // its source within the board
+    std::uint32_t nextOfPlayer = kNone;  // the same player's record of another source
+    std::uint8_t windows = 0;            // a bit per window it is in
 };
 
 struct RankIndex::Board {
@@ -232,9 +243,9 @@ struct RankIndex::Board {
         std::array<OrderedIds, kModes> sets;
     };
     std::array<OrderedIds, kModes> all;
-    std::vector<Source> sources;  // by slot
+    std::vector<Source> sources;                             // by slot
     std::unordered_map<std::uint32_t, std::uint32_t> slots;  // source id to slot
-    TextMap<std::uint32_t> players;  // the player's first record in the board
+    TextMap<std::uint32_t> players;                          // the player's first record in the board
 };
 
 struct RankIndex::Window {
@@ -278,7 +289,8 @@ RankIndex::~RankIndex() = default;
 std::uint32_t RankIndex::boardFor(std::string_view game, std::string_view table) {
     std::string name = std::to_string(game.size()) + ':';
     name.append(game).append(table);
-    const auto [it, fresh] = boardIds_.try_emplace(std::move(name), static_cast<std::uint32_t>(boards_.size()));
+    const auto [it, fresh] =
+        boardIds_.try_emplace(std::move(name), static_cast<std::uint32_t>(boards_.size()));
     if (fresh) boards_.push_back(std::make_unique<Board>());
     return it->second;
 }
@@ -296,7 +308,8 @@ std::uint32_t RankIndex::slotFor(Board& board, std::string_view source) {
         id = sourceIds_.emplace(std::string(source), static_cast<std::uint32_t>(sourceNames_.size())).first;
         sourceNames_.emplace_back(source);
     }
-    const auto [slot, fresh] = board.slots.try_emplace(id->second, static_cast<std::uint32_t>(board.sources.size()));
+    const auto [slot, fresh] =
+        board.slots.try_emplace(id->second, static_cast<std::uint32_t>(board.sources.size()));
     if (fresh) board.sources.emplace_back().source = id->second;
     return slot->second;
 }
@@ -425,8 +438,9 @@ void RankIndex::stamp(int w, std::uint32_t id) {
         win.stamps.push_back(s);
     } else {
         // The clock went back within the window: keep the stamps in saved-time order all the same.
-        const auto at = std::upper_bound(win.stamps.begin(), win.stamps.end(), s.savedAtMs,
-                                         [](std::int64_t t, const Window::Stamp& x) { return t < x.savedAtMs; });
+        const auto at =
+            std::upper_bound(win.stamps.begin(), win.stamps.end(), s.savedAtMs,
+                             [](std::int64_t t, const Window::Stamp& x) { return t < x.savedAtMs; });
         win.stamps.insert(at, s);
     }
     // Records saved again and again leave stale stamps; drop them once they outnumber the live ones.
@@ -492,8 +506,9 @@ void RankIndex::rebuildWindow(int w, std::int64_t since) {
         }
     }
     win.live = win.stamps.size();
-    std::stable_sort(win.stamps.begin(), win.stamps.end(),
-                     [](const Window::Stamp& a, const Window::Stamp& b) { return a.savedAtMs < b.savedAtMs; });
+    std::stable_sort(
+        win.stamps.begin(), win.stamps.end(),
+        [](const Window::Stamp& a, const Window::Stamp& b) { return a.savedAtMs < b.savedAtMs; });
     // The all-time sets are in order already: the window's sets are them, filtered.
     std::vector<std::uint32_t> members;
     auto filter = [&](const OrderedIds& all, OrderedIds& windowSet) {
@@ -511,9 +526,10 @@ void RankIndex::rebuildWindow(int w, std::int64_t since) {
 
 std::int64_t RankIndex::better(const OrderedIds& set, std::int64_t points, bool highest) const {
     if (highest)
-        return static_cast<std::int64_t>(set.size() -
-                                         set.countWhile([&](std::uint32_t id) { return recs_[id].points <= points; }));
-    return static_cast<std::int64_t>(set.countWhile([&](std::uint32_t id) { return recs_[id].points < points; }));
+        return static_cast<std::int64_t>(
+            set.size() - set.countWhile([&](std::uint32_t id) { return recs_[id].points <= points; }));
+    return static_cast<std::int64_t>(
+        set.countWhile([&](std::uint32_t id) { return recs_[id].points < points; }));
 }
 
 std::int64_t RankIndex::count(const BoardScope& scope, std::int64_t nowMs) {
@@ -527,7 +543,8 @@ std::vector<RankedRow> RankIndex::page(const BoardScope& scope, std::int64_t off
     advance(nowMs);
     std::vector<RankedRow> rows;
     const OrderedIds* set = setFor(scope);
-    if (set == nullptr || offset < 0 || limit <= 0 || offset >= static_cast<std::int64_t>(set->size())) return rows;
+    if (set == nullptr || offset < 0 || limit <= 0 || offset >= static_cast<std::int64_t>(set->size()))
+        return rows;
     const std::size_t n = set->size();
     const std::size_t first = static_cast<std::size_t>(offset);
     const std::size_t end = std::min<std::size_t>(n, first + static_cast<std::size_t>(limit));
@@ -572,7 +589,8 @@ std::vector<RankedRow> RankIndex::page(const BoardScope& scope, std::int64_t off
     return rows;
 }
 
-std::vector<RankedRow> RankIndex::playerRows(const BoardScope& scope, std::string_view playerId, std::int64_t nowMs) {
+std::vector<RankedRow> RankIndex::playerRows(const BoardScope& scope, std::string_view playerId,
+                                             std::int64_t nowMs) {
     advance(nowMs);
     std::vector<RankedRow> rows;
     const OrderedIds* set = setFor(scope);
@@ -595,15 +613,19 @@ std::vector<RankedRow> RankIndex::playerRows(const BoardScope& scope, std::strin
         if (recs_[a].points != recs_[b].points) return scope.highest == (recs_[a].points > recs_[b].points);
         return less(a, b);
     });
-    for (std::uint32_t id : mine) rows.push_back({recs_[id].rowId, better(*set, recs_[id].points, scope.highest) + 1});
+    for (std::uint32_t id : mine)
+        rows.push_back({recs_[id].rowId, better(*set, recs_[id].points, scope.highest) + 1});
     return rows;
 }
 
-std::size_t RankIndex::records() const { return recs_.size(); }
+std::size_t RankIndex::records() const {
+    return recs_.size();
+}
 
 std::size_t RankIndex::bytes() const {
     // An unordered_map node: the next pointer, the pair and the cached hash.
-    constexpr std::size_t kPlayerNode = sizeof(void*) + sizeof(std::pair<const std::string, std::uint32_t>) + sizeof(std::size_t);
+    constexpr std::size_t kPlayerNode =
+        sizeof(void*) + sizeof(std::pair<const std::string, std::uint32_t>) + sizeof(std::size_t);
     std::size_t total = heapBlock(recs_.capacity() * sizeof(Rec));
     for (const auto& board : boards_) {
         total += heapBlock(sizeof(Board));

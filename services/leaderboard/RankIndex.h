@@ -72,8 +72,8 @@ public:
 
     // Loading from the file: adds a record without ordering anything yet. finishLoading orders
     // everything at once, which is much faster than one insertion per record.
-    void preload(std::string_view game, std::string_view table, std::string_view source, std::string_view playerId,
-                 const IndexedRecord& record);
+    void preload(std::string_view game, std::string_view table, std::string_view source,
+                 std::string_view playerId, const IndexedRecord& record);
     void finishLoading(std::int64_t nowMs);
 
     // A record as just stored: new, or replacing the one with the same key.
@@ -82,7 +82,8 @@ public:
     // Every record of the board.
     std::int64_t count(const BoardScope& scope, std::int64_t nowMs);
     // The rows at positions [offset, offset + limit) of the board, in rank order.
-    std::vector<RankedRow> page(const BoardScope& scope, std::int64_t offset, std::int64_t limit, std::int64_t nowMs);
+    std::vector<RankedRow> page(const BoardScope& scope, std::int64_t offset, std::int64_t limit,
+                                std::int64_t nowMs);
     // The player's rows of the board (one per source), in rank order; the first is the best-placed.
     std::vector<RankedRow> playerRows(const BoardScope& scope, std::string_view playerId, std::int64_t nowMs);
 

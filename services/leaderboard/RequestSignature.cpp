@@ -88,15 +88,16 @@ std::string canonicalRequest(std::string_view method, std::string_view path, std
 }
 
 std::optional<std::string> signRequest(std::string_view privateKeyHex, std::string_view method,
-                                       std::string_view path, std::string_view timestamp, std::string_view nonce,
-                                       std::string_view body) {
+                                       std::string_view path, std::string_view timestamp,
+                                       std::string_view nonce, std::string_view body) {
     const auto key = decodeKey(privateKeyHex);
     if (!key) return std::nullopt;
     const std::string canonical = canonicalRequest(method, path, timestamp, nonce, body);
     unsigned char mac[EVP_MAX_MD_SIZE];
     unsigned int size = 0;
     if (HMAC(EVP_sha256(), key->data(), static_cast<int>(key->size()),
-             reinterpret_cast<const unsigned char*>(canonical.data()), canonical.size(), mac, &size) == nullptr)
+             reinterpret_cast<const unsigned char*>(canonical.data()), canonical.size(), mac,
+             &size) == nullptr)
         return std::nullopt;
     return toHex(mac, size);
 }

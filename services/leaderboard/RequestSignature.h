@@ -24,8 +24,8 @@ std::string canonicalRequest(std::string_view method, std::string_view path, std
 // Lowercase hex of HMAC-SHA256 over the canonical request, keyed with the 16 bytes of the 32-hex-digit
 // private key; nothing when the key is not 32 hexadecimal characters.
 std::optional<std::string> signRequest(std::string_view privateKeyHex, std::string_view method,
-                                       std::string_view path, std::string_view timestamp, std::string_view nonce,
-                                       std::string_view body);
+                                       std::string_view path, std::string_view timestamp,
+                                       std::string_view nonce, std::string_view body);
 
 // Constant-time comparison of the expected signature with the one sent.
 bool signatureMatches(std::string_view privateKeyHex, std::string_view method, std::string_view path,

@@ -60,7 +60,9 @@ constexpr const char* kSelectAll = R"SQL(
 SELECT id, game, board_table, source, player_id, points, saved_at_ms, reached_at_ms FROM records
 )SQL";
 
-bool isBusy(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
+bool isBusy(int rc) {
+    return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
+}
 
 // One prepared statement; reset and unbound after every use so the next caller starts clean.
 class Statement {
@@ -94,7 +96,9 @@ public:
         return sqlite3_bind_text64(stmt_, index, value.data(), value.size(), SQLITE_TRANSIENT, SQLITE_UTF8) ==
                SQLITE_OK;
     }
-    bool integer(int index, std::int64_t value) { return sqlite3_bind_int64(stmt_, index, value) == SQLITE_OK; }
+    bool integer(int index, std::int64_t value) {
+        return sqlite3_bind_int64(stmt_, index, value) == SQLITE_OK;
+    }
 
     int step() { return sqlite3_step(stmt_); }
     std::int64_t columnInt(int col) const { return sqlite3_column_int64(stmt_, col); }
@@ -118,10 +122,12 @@ struct SqliteBoardStore::Statements {
     Statement selectRow, selectAll;
 
     bool prepareAll(sqlite3* db) {
-        return begin.prepare(db, "BEGIN IMMEDIATE") && beginRead.prepare(db, "BEGIN") && commit.prepare(db, "COMMIT") &&
-               rollback.prepare(db, "ROLLBACK") && upsert.prepare(db, kUpsert) &&
+        return begin.prepare(db, "BEGIN IMMEDIATE") && beginRead.prepare(db, "BEGIN") &&
+               commit.prepare(db, "COMMIT") && rollback.prepare(db, "ROLLBACK") &&
+               upsert.prepare(db, kUpsert) &&
                deleteFields.prepare(db, "DELETE FROM record_fields WHERE record_id = ?1") &&
-               insertField.prepare(db, "INSERT INTO record_fields (record_id, name, value) VALUES (?1, ?2, ?3)") &&
+               insertField.prepare(
+                   db, "INSERT INTO record_fields (record_id, name, value) VALUES (?1, ?2, ?3)") &&
                selectFields.prepare(db, "SELECT name, value FROM record_fields WHERE record_id = ?1") &&
                selectRow.prepare(db, kSelectRow) && selectAll.prepare(db, kSelectAll);
     }
@@ -156,7 +162,7 @@ private:
 }  // namespace
 
 StoreResult<std::unique_ptr<SqliteBoardStore>> SqliteBoardStore::open(const std::filesystem::path& file,
-                                                                       Clock clock) {
+                                                                      Clock clock) {
     using Result = StoreResult<std::unique_ptr<SqliteBoardStore>>;
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -171,9 +177,11 @@ StoreResult<std::unique_ptr<SqliteBoardStore>> SqliteBoardStore::open(const std:
     sqlite3_busy_timeout(db, 0);
 
     auto fail = [&](const char* step) {
-        std::string why = isBusy(sqlite3_extended_errcode(db))
-                              ? file.string() + " is in use by another store or program: a file belongs to one store at a time"
-                              : std::string(step) + ": " + sqlite3_errmsg(db);
+        std::string why =
+            isBusy(sqlite3_extended_errcode(db))
+                ? file.string() +
+                      " is in use by another store or program: a file belongs to one store at a time"
+                : std::string(step) + ": " + sqlite3_errmsg(db);
         sqlite3_close(db);
         return Result::failure(StoreStatus::StorageFailure, std::move(why));
     };
@@ -190,8 +198,9 @@ StoreResult<std::unique_ptr<SqliteBoardStore>> SqliteBoardStore::open(const std:
         if (sqlite3_prepare_v2(db, "PRAGMA journal_mode=WAL", -1, &wal, nullptr) != SQLITE_OK)
             return fail("journal mode");
         const int stepped = sqlite3_step(wal);
-        const bool isWal = stepped == SQLITE_ROW && sqlite3_column_text(wal, 0) != nullptr &&
-                           std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(wal, 0))) == "wal";
+        const bool isWal =
+            stepped == SQLITE_ROW && sqlite3_column_text(wal, 0) != nullptr &&
+            std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(wal, 0))) == "wal";
         sqlite3_finalize(wal);
         if (!isWal) return fail(stepped == SQLITE_ROW ? "journal mode is not WAL" : "journal mode");
     }
@@ -207,8 +216,8 @@ StoreResult<std::unique_ptr<SqliteBoardStore>> SqliteBoardStore::open(const std:
     if (version > kSchemaVersion) {
         sqlite3_close(db);
         return Result::failure(StoreStatus::StorageFailure,
-                               "the file has schema version " + std::to_string(version) + ", newer than this program's " +
-                                   std::to_string(kSchemaVersion));
+                               "the file has schema version " + std::to_string(version) +
+                                   ", newer than this program's " + std::to_string(kSchemaVersion));
     }
     // A write on every open takes the exclusive lock now, whatever the file held before.
     if (sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK) return fail("schema");
@@ -244,7 +253,8 @@ StoreResult<bool> SqliteBoardStore::loadIndex() {
             r.reachedAtMs = all.columnInt(7);
             index->preload(all.columnView(1), all.columnView(2), all.columnView(3), all.columnView(4), r);
         }
-        if (rc != SQLITE_DONE) return Result::failure(StoreStatus::StorageFailure, "load ranks: " + lastError());
+        if (rc != SQLITE_DONE)
+            return Result::failure(StoreStatus::StorageFailure, "load ranks: " + lastError());
         index->finishLoading(clock_());
         index_ = std::move(index);
     } catch (const std::exception& e) {
@@ -262,14 +272,17 @@ StoreResult<bool> SqliteBoardStore::readRow(std::int64_t rowId, BoardEntry& entr
     using Result = StoreResult<bool>;
     {
         Use row(st_->selectRow);
-        if (!row.integer(1, rowId)) return Result::failure(StoreStatus::StorageFailure, "read record: " + lastError());
+        if (!row.integer(1, rowId))
+            return Result::failure(StoreStatus::StorageFailure, "read record: " + lastError());
         const int rc = row.step();
         if (rc == SQLITE_DONE) {
             // Only a bug or a foreign write gets here; the next call loads the index afresh.
             index_.reset();
-            return Result::failure(StoreStatus::StorageFailure, "the ranks lost step with the file; they are reloaded");
+            return Result::failure(StoreStatus::StorageFailure,
+                                   "the ranks lost step with the file; they are reloaded");
         }
-        if (rc != SQLITE_ROW) return Result::failure(StoreStatus::StorageFailure, "read record: " + lastError());
+        if (rc != SQLITE_ROW)
+            return Result::failure(StoreStatus::StorageFailure, "read record: " + lastError());
         entry.key.source = row.columnText(0);
         entry.key.playerId = row.columnText(1);
         entry.playerName = row.columnText(2);
@@ -278,9 +291,11 @@ StoreResult<bool> SqliteBoardStore::readRow(std::int64_t rowId, BoardEntry& entr
         entry.reachedAtMs = row.columnInt(5);
     }
     Use fields(st_->selectFields);
-    if (!fields.integer(1, rowId)) return Result::failure(StoreStatus::StorageFailure, "fields: " + lastError());
+    if (!fields.integer(1, rowId))
+        return Result::failure(StoreStatus::StorageFailure, "fields: " + lastError());
     int rc;
-    while ((rc = fields.step()) == SQLITE_ROW) entry.fields.emplace(fields.columnText(0), fields.columnText(1));
+    while ((rc = fields.step()) == SQLITE_ROW)
+        entry.fields.emplace(fields.columnText(0), fields.columnText(1));
     if (rc != SQLITE_DONE) return Result::failure(StoreStatus::StorageFailure, "fields: " + lastError());
     return Result::success(true);
 }
@@ -293,7 +308,9 @@ SqliteBoardStore::~SqliteBoardStore() {
     sqlite3_close(db_);
 }
 
-std::string SqliteBoardStore::lastError() const { return sqlite3_errmsg(db_); }
+std::string SqliteBoardStore::lastError() const {
+    return sqlite3_errmsg(db_);
+}
 
 StoreResult<BoardEntry> SqliteBoardStore::save(const RecordToSave& record) {
     using Result = StoreResult<BoardEntry>;
@@ -317,7 +334,8 @@ StoreResult<BoardEntry> SqliteBoardStore::save(const RecordToSave& record) {
         Use up(st_->upsert);
         const bool bound = up.text(1, record.key.game) && up.text(2, record.key.table) &&
                            up.text(3, record.key.source) && up.text(4, record.key.playerId) &&
-                           up.text(5, record.playerName) && up.integer(6, record.points) && up.integer(7, now);
+                           up.text(5, record.playerName) && up.integer(6, record.points) &&
+                           up.integer(7, now);
         if (!bound || up.step() != SQLITE_ROW) return failed("save record");
         id = up.columnInt(0);
         stored.savedAtMs = up.columnInt(1);
@@ -409,7 +427,8 @@ StoreResult<RankAnswer> SqliteBoardStore::playerRank(const RankQuery& query) {
         return Result::failure(StoreStatus::StorageFailure, std::string("ranks: ") + e.what());
     }
     if (rows.empty())
-        return Result::failure(StoreStatus::NotFound, "no record of that player in " + std::string(modeName(query.mode)));
+        return Result::failure(StoreStatus::NotFound,
+                               "no record of that player in " + std::string(modeName(query.mode)));
 
     RankAnswer answer;
     answer.record.key.game = query.game;

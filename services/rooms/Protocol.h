@@ -116,9 +116,10 @@ struct RaiseEvent {
 };
 }  // namespace client
 
-using ClientMessage = std::variant<client::Hello, client::SetNickname, client::SetProperty, client::JoinRandom,
-                                   client::CreateRoom, client::JoinOrCreate, client::JoinRoom, client::LeaveRoom,
-                                   client::SetMaster, client::SetRoomFlags, client::RaiseEvent>;
+using ClientMessage =
+    std::variant<client::Hello, client::SetNickname, client::SetProperty, client::JoinRandom,
+                 client::CreateRoom, client::JoinOrCreate, client::JoinRoom, client::LeaveRoom,
+                 client::SetMaster, client::SetRoomFlags, client::RaiseEvent>;
 
 // ---- server to client ----
 namespace server {
@@ -173,9 +174,10 @@ struct Event {
 };
 }  // namespace server
 
-using ServerMessage = std::variant<server::Welcome, server::Refused, server::JoinedRoom, server::JoinFailure,
-                                   server::PlayerEntered, server::PlayerLeft, server::MasterChanged,
-                                   server::PlayerUpdated, server::RoomUpdated, server::LeftRoom, server::Event>;
+using ServerMessage =
+    std::variant<server::Welcome, server::Refused, server::JoinedRoom, server::JoinFailure,
+                 server::PlayerEntered, server::PlayerLeft, server::MasterChanged, server::PlayerUpdated,
+                 server::RoomUpdated, server::LeftRoom, server::Event>;
 
 // Empty when the message is beyond the limits (a text too long or not UTF-8, too many items,
 // more than kMaxMessageBytes in all): such a message could not be decoded, so it is not sent.

@@ -28,7 +28,9 @@ struct NoPayload {
 using Payload = std::variant<NoPayload, std::int32_t, std::vector<std::int32_t>, std::string, std::uint8_t>;
 
 enum class PayloadKind : std::uint8_t { None = 0, Int = 1, IntArray = 2, String = 3, Byte = 4 };
-inline PayloadKind kindOf(const Payload& p) { return PayloadKind(p.index()); }
+inline PayloadKind kindOf(const Payload& p) {
+    return PayloadKind(p.index());
+}
 
 struct PlayerRecord {
     std::int32_t actorNumber = 0;
@@ -50,7 +52,7 @@ struct RoomInfo {
 struct RoomOptions {
     bool isVisible = true;
     bool isOpen = true;
-    int maxPlayers = 0;             // 0: no limit
+    int maxPlayers = 0;               // 0: no limit
     std::int32_t emptyRoomTtlMs = 0;  // how long a room outlives its last player
 };
 

@@ -53,7 +53,8 @@ public:
     const ClientSession& session() const { return session_; }
 
 protected:
-    SessionRoomService(ClientSession::SendToServer sendToServer, Log& log) : session_(std::move(sendToServer), log) {}
+    SessionRoomService(ClientSession::SendToServer sendToServer, Log& log)
+        : session_(std::move(sendToServer), log) {}
 
     ClientSession session_;
 };

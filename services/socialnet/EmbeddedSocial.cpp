@@ -51,7 +51,8 @@ std::unique_ptr<EmbeddedSocial> EmbeddedSocial::start(const Options& options, st
     auto keys = loadOrMakeIdentityKeys(options.dataDir, &why);
     if (!keys) return fail("identity key: " + why);
 
-    const auto databaseFile = options.databaseFile.empty() ? options.dataDir / kSocialDatabaseFile : options.databaseFile;
+    const auto databaseFile =
+        options.databaseFile.empty() ? options.dataDir / kSocialDatabaseFile : options.databaseFile;
     if (const auto folder = databaseFile.parent_path(); !folder.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(folder, ec);

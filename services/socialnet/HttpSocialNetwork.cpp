@@ -23,11 +23,11 @@
 
 namespace zc::social {
 
-using nlohmann::json;
 using http::asInt64;
 using http::dumpBody;
 using http::int64At;
 using http::textAt;
+using nlohmann::json;
 
 namespace {
 

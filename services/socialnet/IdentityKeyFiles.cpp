@@ -43,7 +43,8 @@ std::optional<std::string> readSmallFile(const std::filesystem::path& file, std:
 
 // Written to a temporary name and renamed, so a crash never leaves half a key; the private key's
 // file is created with its final mode rather than narrowed after the key is in it.
-bool writeFileAtomically(const std::filesystem::path& file, const std::string& text, mode_t mode, std::string* why) {
+bool writeFileAtomically(const std::filesystem::path& file, const std::string& text, mode_t mode,
+                         std::string* why) {
     const std::filesystem::path temporary = file.string() + ".tmp";
     ::unlink(temporary.c_str());
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
@@ -70,10 +71,11 @@ bool writeFileAtomically(const std::filesystem::path& file, const std::string& t
 
 // The public key's PEM derived from the private key's; nothing when the text holds no key.
 std::optional<std::string> publicPemOf(const std::string& privatePem) {
-    std::unique_ptr<BIO, decltype(&BIO_free)> in(BIO_new_mem_buf(privatePem.data(), int(privatePem.size())), BIO_free);
+    std::unique_ptr<BIO, decltype(&BIO_free)> in(BIO_new_mem_buf(privatePem.data(), int(privatePem.size())),
+                                                 BIO_free);
     if (!in) return std::nullopt;
-    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(PEM_read_bio_PrivateKey(in.get(), nullptr, nullptr, nullptr),
-                                                           EVP_PKEY_free);
+    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(
+        PEM_read_bio_PrivateKey(in.get(), nullptr, nullptr, nullptr), EVP_PKEY_free);
     if (!key) return std::nullopt;
     std::unique_ptr<BIO, decltype(&BIO_free)> out(BIO_new(BIO_s_mem()), BIO_free);
     if (!out || PEM_write_bio_PUBKEY(out.get(), key.get()) != 1) return std::nullopt;
@@ -85,7 +87,8 @@ std::optional<std::string> publicPemOf(const std::string& privatePem) {
 
 }  // namespace
 
-std::optional<identity::KeyPair> loadOrMakeIdentityKeys(const std::filesystem::path& folder, std::string* error) {
+std::optional<identity::KeyPair> loadOrMakeIdentityKeys(const std::filesystem::path& folder,
+                                                        std::string* error) {
     std::string why;
     const auto fail = [&](std::string reason) -> std::optional<identity::KeyPair> {
         if (error) *error = std::move(reason);
@@ -113,7 +116,8 @@ std::optional<identity::KeyPair> loadOrMakeIdentityKeys(const std::filesystem::p
         return fail(privateFile.string() + ": holds no P-256 private key");
     pair.publicPem = std::move(*publicPem);
 
-    const auto existing = std::filesystem::exists(publicFile, ec) ? readSmallFile(publicFile, &why) : std::nullopt;
+    const auto existing =
+        std::filesystem::exists(publicFile, ec) ? readSmallFile(publicFile, &why) : std::nullopt;
     if (!existing || *existing != pair.publicPem) {
         if (!writeFileAtomically(publicFile, pair.publicPem, 0644, &why)) return fail(why);
     }

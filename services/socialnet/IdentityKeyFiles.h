@@ -17,6 +17,7 @@ inline constexpr const char* kIdentityPublicKeyFile = "identity-public.pem";
 // The pair in `folder`, made when the private key is missing; the public file is written again
 // from the private key whenever it is missing or does not match. Nothing, with the reason (never
 // a key's text), when a file cannot be read, written or holds no P-256 key.
-std::optional<identity::KeyPair> loadOrMakeIdentityKeys(const std::filesystem::path& folder, std::string* error);
+std::optional<identity::KeyPair> loadOrMakeIdentityKeys(const std::filesystem::path& folder,
+                                                        std::string* error);
 
 }  // namespace zc::social

@@ -48,7 +48,8 @@ void readFrom(png_structp png, png_bytep out, png_size_t length) {
 // PNG that does not decode. Plain C within: libpng's error jumps back to the setjmp here, and a
 // jump skips destructors, so nothing that owns memory may live in this frame; the row buffer is the
 // caller's and outlives the jump.
-bool decode(png_structp png, png_infop info, Source* source, std::vector<unsigned char>* row, PictureSize* size) {
+bool decode(png_structp png, png_infop info, Source* source, std::vector<unsigned char>* row,
+            PictureSize* size) {
     if (setjmp(png_jmpbuf(png))) return false;
     png_set_read_fn(png, source, readFrom);
     png_set_user_limits(png, png_uint_32(kMaxPictureSide), png_uint_32(kMaxPictureSide));
@@ -79,7 +80,8 @@ std::optional<PictureSize> checkPicture(std::string_view png, std::string* why) 
     if (png.empty()) return refuse("the picture is empty");
     if (png.size() > kMaxPictureBytes) return refuse("the picture is larger than the network takes");
     // Signature, then the IHDR chunk: length 13, type, width, height.
-    if (png.size() < 33 || png.compare(0, 8, std::string_view(reinterpret_cast<const char*>(kPngSignature), 8)) != 0 ||
+    if (png.size() < 33 ||
+        png.compare(0, 8, std::string_view(reinterpret_cast<const char*>(kPngSignature), 8)) != 0 ||
         png.compare(12, 4, "IHDR") != 0)
         return refuse("the picture is not a PNG");
     const std::uint32_t declaredWidth = bigEndian32(png, 16);

@@ -10,7 +10,8 @@
 
 namespace zc {
 
-void fetchPicture(SocialNetwork& network, ImageStore& images, const std::string& graphPath, PictureFetch fetch) {
+void fetchPicture(SocialNetwork& network, ImageStore& images, const std::string& graphPath,
+                  PictureFetch fetch) {
     // Both answers arrive later, through callbacks that may outlive this call's arguments.
     auto shared = std::make_shared<PictureFetch>(std::move(fetch));
     auto fail = [shared](PictureFailure why, const std::string& detail) {

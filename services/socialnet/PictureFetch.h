@@ -29,6 +29,7 @@ struct PictureFetch {
     std::function<void(PictureFailure, const std::string& detail)> failed;
 };
 
-void fetchPicture(SocialNetwork& network, ImageStore& images, const std::string& graphPath, PictureFetch fetch);
+void fetchPicture(SocialNetwork& network, ImageStore& images, const std::string& graphPath,
+                  PictureFetch fetch);
 
 }  // namespace zc

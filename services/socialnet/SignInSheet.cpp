@@ -177,8 +177,9 @@ private:
         }
         // The device paints the chosen portrait; one that cannot (no renderer) sends none, and
         // the network shows its default picture.
-        NewAccount account{newAccount_->text, newPassword_->text, firstName_->text,
-                           world().platform().encodeSpritePng("avatar/" + std::to_string(picture_), kPictureSide)};
+        NewAccount account{
+            newAccount_->text, newPassword_->text, firstName_->text,
+            world().platform().encodeSpritePng("avatar/" + std::to_string(picture_), kPictureSide)};
         wipe(newPassword_->text);
         setBusy(createStatus_, "Creating account...");
         send([&](auto answer) { session_->createAccount(account, std::move(answer)); });

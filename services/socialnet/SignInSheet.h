@@ -16,6 +16,7 @@ class World;
 // done runs exactly once: with the successful answer, or cancelled when the player closes the
 // sheet. The sheet is gone (destroyed) before done runs. Nothing happens if the World has no
 // current scene to draw on (done is then answered as an error on the next tick).
-void showSignInSheet(World& world, SocialAccountSession& session, std::function<void(const SignInResult&)> done);
+void showSignInSheet(World& world, SocialAccountSession& session,
+                     std::function<void(const SignInResult&)> done);
 
 }  // namespace zc

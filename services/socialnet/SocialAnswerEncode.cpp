@@ -10,7 +10,9 @@ namespace {
 using nlohmann::json;
 
 // Everything stored was checked as UTF-8 on the way in; replacing is the net under that check.
-std::string text(const json& answer) { return answer.dump(-1, ' ', false, json::error_handler_t::replace); }
+std::string text(const json& answer) {
+    return answer.dump(-1, ' ', false, json::error_handler_t::replace);
+}
 
 // The graph's time form, "2027-01-03T16:31:15+0000".
 std::string graphTime(std::int64_t seconds) {
@@ -37,15 +39,23 @@ std::string encodeRefusal(SocialError error, std::string_view message) {
                        {"message", std::string(message)}}}});
 }
 
-std::string encodeHealth() { return text(json{{"status", "ok"}}); }
-std::string encodeSuccess() { return text(json{{"success", true}}); }
-std::string encodeUserId(const std::string& userId) { return text(json{{"user_id", userId}}); }
+std::string encodeHealth() {
+    return text(json{{"status", "ok"}});
+}
+std::string encodeSuccess() {
+    return text(json{{"success", true}});
+}
+std::string encodeUserId(const std::string& userId) {
+    return text(json{{"user_id", userId}});
+}
 
 std::string encodeSession(const std::string& accessToken, const std::string& userId, std::int64_t expiresAt) {
     return text(json{{"access_token", accessToken}, {"user_id", userId}, {"expires_at", expiresAt}});
 }
 
-std::string encodeMe(const UserProfile& user) { return text(json{{"id", user.userId}, {"first_name", user.firstName}}); }
+std::string encodeMe(const UserProfile& user) {
+    return text(json{{"id", user.userId}, {"first_name", user.firstName}});
+}
 
 std::string encodePicture(const UserProfile& user, const std::string& url) {
     return text(json{{"data",
@@ -68,8 +78,12 @@ std::string encodeRequestSent(const std::string& requestId, const std::vector<st
     return text(json{{"request", requestId}, {"to", joined(to)}});
 }
 
-std::string encodeAppLink(const std::string& url) { return text(json{{"url", url}}); }
-std::string encodeShare(const std::string& shareId) { return text(json{{"id", shareId}, {"posted", true}}); }
+std::string encodeAppLink(const std::string& url) {
+    return text(json{{"url", url}});
+}
+std::string encodeShare(const std::string& shareId) {
+    return text(json{{"id", shareId}, {"posted", true}});
+}
 
 std::string encodeFriends(const std::vector<UserProfile>& users) {
     json data = json::array();

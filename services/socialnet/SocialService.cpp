@@ -3,8 +3,8 @@
 #include <sodium.h>
 
 #include <algorithm>
-#include <chrono>
 #include <charconv>
+#include <chrono>
 
 #include "services/socialnet/PictureCheck.h"
 #include "services/socialnet/SocialAnswerEncode.h"
@@ -26,8 +26,9 @@ std::string hex(const unsigned char* bytes, std::size_t size) {
 }
 
 bool isLowerHex(std::string_view text, std::size_t length) {
-    return text.size() == length &&
-           std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+    return text.size() == length && std::all_of(text.begin(), text.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+           });
 }
 
 // A path as a log line may show it: printable ASCII only, and not too much of it.
@@ -78,18 +79,21 @@ std::int64_t SocialService::now() const {
     return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
 }
 
-SocialAnswer SocialService::refused(const SocialRequest& request, SocialError error, std::string_view message) const {
+SocialAnswer SocialService::refused(const SocialRequest& request, SocialError error,
+                                    std::string_view message) const {
     // Who and why, never the body or the Authorization header.
     if (config_.log) {
-        config_.log(LogLevel::Info, "social: refused " + loggable(request.method) + " " + loggable(request.path) +
-                                        " from " + request.peer + ": " + std::string(socialErrorName(error)));
+        config_.log(LogLevel::Info, "social: refused " + loggable(request.method) + " " +
+                                        loggable(request.path) + " from " + request.peer + ": " +
+                                        std::string(socialErrorName(error)));
     }
     return {httpStatusOf(error), encodeRefusal(error, message)};
 }
 
 SocialAnswer SocialService::storageFailed(const SocialRequest& request, const std::string& why) const {
     if (config_.log) config_.log(LogLevel::Error, "social: storage failed: " + why);
-    return refused(request, SocialError::StorageFailure, "the social network is unavailable; try again later");
+    return refused(request, SocialError::StorageFailure,
+                   "the social network is unavailable; try again later");
 }
 
 std::string SocialService::signedInUser(const SocialRequest& request, SocialAnswer& answer) const {
@@ -110,7 +114,8 @@ std::string SocialService::signedInUser(const SocialRequest& request, SocialAnsw
         return {};
     }
     if (!user.ok()) {
-        answer = refused(request, SocialError::NotSignedIn, "the access token is unknown, expired or revoked");
+        answer =
+            refused(request, SocialError::NotSignedIn, "the access token is unknown, expired or revoked");
         return {};
     }
     return user.value;
@@ -127,32 +132,48 @@ SocialAnswer SocialService::handle(const SocialRequest& request) const {
     if (path == kHealthPath && method == "GET") return {200, encodeHealth()};
     if (path == kAccountsPath && method == "POST") return createAccount(request);
     if (path == kSessionsPath && method == "POST") return signIn(request);
-    if (path == kIdentityKeyPath && method == "GET") return {200, config_.identityKeys.publicPem, "application/x-pem-file"};
+    if (path == kIdentityKeyPath && method == "GET")
+        return {200, config_.identityKeys.publicPem, "application/x-pem-file"};
     if (path.starts_with(kPicturesPrefix) && method == "GET") return pictureFile(request);
 
     enum class Route { None, SignOut, Graph, Requests, AppLink, Shares, Friends, IdentityTokens };
     Route route = Route::None;
-    if (path == kCurrentSessionPath && method == "DELETE") route = Route::SignOut;
-    else if (path.starts_with(kGraphPrefix) && (method == "GET" || method == "DELETE")) route = Route::Graph;
-    else if (path == kRequestsPath && method == "POST") route = Route::Requests;
-    else if (path == kAppLinkPath && method == "GET") route = Route::AppLink;
-    else if (path == kSharesPath && method == "POST") route = Route::Shares;
-    else if (path == kFriendsPath && method == "GET") route = Route::Friends;
-    else if (path == kIdentityTokensPath && method == "POST") route = Route::IdentityTokens;
+    if (path == kCurrentSessionPath && method == "DELETE")
+        route = Route::SignOut;
+    else if (path.starts_with(kGraphPrefix) && (method == "GET" || method == "DELETE"))
+        route = Route::Graph;
+    else if (path == kRequestsPath && method == "POST")
+        route = Route::Requests;
+    else if (path == kAppLinkPath && method == "GET")
+        route = Route::AppLink;
+    else if (path == kSharesPath && method == "POST")
+        route = Route::Shares;
+    else if (path == kFriendsPath && method == "GET")
+        route = Route::Friends;
+    else if (path == kIdentityTokensPath && method == "POST")
+        route = Route::IdentityTokens;
     if (route == Route::None) return refused(request, SocialError::NotFound, "no such route");
 
     SocialAnswer answer;
     const std::string user = signedInUser(request, answer);
     if (user.empty()) return answer;
     switch (route) {
-        case Route::SignOut: return signOut(request);
-        case Route::Graph: return graph(request, user);
-        case Route::Requests: return sendRequest(request, user);
-        case Route::AppLink: return appLink(request, user);
-        case Route::Shares: return share(request, user);
-        case Route::Friends: return friends(request, user);
-        case Route::IdentityTokens: return identityToken(request, user);
-        case Route::None: break;
+        case Route::SignOut:
+            return signOut(request);
+        case Route::Graph:
+            return graph(request, user);
+        case Route::Requests:
+            return sendRequest(request, user);
+        case Route::AppLink:
+            return appLink(request, user);
+        case Route::Shares:
+            return share(request, user);
+        case Route::Friends:
+            return friends(request, user);
+        case Route::IdentityTokens:
+            return identityToken(request, user);
+        case Route::None:
+            break;
     }
     return refused(request, SocialError::NotFound, "no such route");
 }
@@ -176,7 +197,8 @@ SocialAnswer SocialService::createAccount(const SocialRequest& request) const {
     if (made.status == StoreStatus::Taken)
         return refused(request, SocialError::AccountTaken, "that account name is taken");
     if (!made.ok()) return storageFailed(request, made.message);
-    if (config_.log) config_.log(LogLevel::Info, "social: account " + made.value + " made from " + request.peer);
+    if (config_.log)
+        config_.log(LogLevel::Info, "social: account " + made.value + " made from " + request.peer);
     return {201, encodeUserId(made.value)};
 }
 
@@ -193,7 +215,8 @@ SocialAnswer SocialService::signIn(const SocialRequest& request) const {
         const auto failures = store_.failuresSince(*key, windowStart);
         if (!failures.ok()) return storageFailed(request, failures.message);
         if (failures.value >= kMaxFailedSignIns)
-            return refused(request, SocialError::TooManyAttempts, "too many failed sign-ins; try again later");
+            return refused(request, SocialError::TooManyAttempts,
+                           "too many failed sign-ins; try again later");
     }
 
     const auto credentials = store_.credentials(body.account);
@@ -216,13 +239,15 @@ SocialAnswer SocialService::signIn(const SocialRequest& request) const {
     const auto added = store_.addSession(accessTokenHash(token), credentials.value.userId, expiresAt);
     if (!added.ok()) return storageFailed(request, added.message);
     if (config_.log)
-        config_.log(LogLevel::Info, "social: " + credentials.value.userId + " signed in from " + request.peer);
+        config_.log(LogLevel::Info,
+                    "social: " + credentials.value.userId + " signed in from " + request.peer);
     return {200, encodeSession(token, credentials.value.userId, expiresAt)};
 }
 
 SocialAnswer SocialService::signOut(const SocialRequest& request) const {
     // signedInUser() has checked the header's form already.
-    const auto removed = store_.removeSession(accessTokenHash(std::string_view(request.authorization).substr(7)));
+    const auto removed =
+        store_.removeSession(accessTokenHash(std::string_view(request.authorization).substr(7)));
     if (!removed.ok()) return storageFailed(request, removed.message);
     return {200, encodeSuccess()};
 }
@@ -243,25 +268,31 @@ SocialAnswer SocialService::graph(const SocialRequest& request, const std::strin
             return refused(request, SocialError::InvalidValue,
                            "width and height must be from 1 to " + std::to_string(kMaxPictureSide));
         const auto profile = store_.profile(owner);
-        if (profile.status == StoreStatus::NotFound) return refused(request, SocialError::NotFound, "no such user");
+        if (profile.status == StoreStatus::NotFound)
+            return refused(request, SocialError::NotFound, "no such user");
         if (!profile.ok()) return storageFailed(request, profile.message);
-        const std::string url =
-            profile.value.hasPicture ? config_.publicBase + std::string(kPicturesPrefix) + owner + ".png" : "";
+        const std::string url = profile.value.hasPicture
+                                    ? config_.publicBase + std::string(kPicturesPrefix) + owner + ".png"
+                                    : "";
         return {200, encodePicture(profile.value, url)};
     }
     // REQUEST_ID_USER_ID, seen or deleted only by that user: for anyone else it does not exist.
-    const bool isRequestNode = node.size() == 27 && node[13] == '_' && isIdOf(std::string_view(node).substr(0, 13), 'r') &&
+    const bool isRequestNode = node.size() == 27 && node[13] == '_' &&
+                               isIdOf(std::string_view(node).substr(0, 13), 'r') &&
                                isIdOf(std::string_view(node).substr(14), 'u');
-    if (!isRequestNode || node.substr(14) != user) return refused(request, SocialError::NotFound, "no such object");
+    if (!isRequestNode || node.substr(14) != user)
+        return refused(request, SocialError::NotFound, "no such object");
     const std::string requestId = node.substr(0, 13);
     if (get) {
         const auto found = store_.requestFor(requestId, user);
-        if (found.status == StoreStatus::NotFound) return refused(request, SocialError::NotFound, "no such object");
+        if (found.status == StoreStatus::NotFound)
+            return refused(request, SocialError::NotFound, "no such object");
         if (!found.ok()) return storageFailed(request, found.message);
         return {200, encodeAppRequest(found.value, user)};
     }
     const auto removed = store_.removeRequestFor(requestId, user);
-    if (removed.status == StoreStatus::NotFound) return refused(request, SocialError::NotFound, "no such object");
+    if (removed.status == StoreStatus::NotFound)
+        return refused(request, SocialError::NotFound, "no such object");
     if (!removed.ok()) return storageFailed(request, removed.message);
     return {200, encodeSuccess()};
 }
@@ -271,7 +302,8 @@ SocialAnswer SocialService::pictureFile(const SocialRequest& request) const {
     if (!name.ends_with(".png") || !isIdOf(name.substr(0, name.size() - 4), 'u'))
         return refused(request, SocialError::NotFound, "no such picture");
     const auto picture = store_.picture(std::string(name.substr(0, name.size() - 4)));
-    if (picture.status == StoreStatus::NotFound) return refused(request, SocialError::NotFound, "no such picture");
+    if (picture.status == StoreStatus::NotFound)
+        return refused(request, SocialError::NotFound, "no such picture");
     if (!picture.ok()) return storageFailed(request, picture.message);
     return {200, picture.value, "image/png"};
 }
@@ -316,7 +348,8 @@ SocialAnswer SocialService::friends(const SocialRequest& request, const std::str
 SocialAnswer SocialService::identityToken(const SocialRequest& request, const std::string& user) const {
     const std::int64_t issuedAt = now();
     const std::int64_t expiresAt = issuedAt + kIdentityTokenLifetimeSeconds;
-    const auto token = identity::signIdentityToken(config_.identityKeys.privatePem, user, issuedAt, expiresAt);
+    const auto token =
+        identity::signIdentityToken(config_.identityKeys.privatePem, user, issuedAt, expiresAt);
     if (!token) return storageFailed(request, "the identity token could not be signed");
     return {200, encodeIdentityToken(*token, expiresAt)};
 }

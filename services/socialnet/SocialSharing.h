@@ -54,8 +54,10 @@ struct FriendsResult {
 class SocialSharing {
 public:
     virtual ~SocialSharing() = default;
-    virtual void appRequest(const AppRequestContent& content, std::function<void(const AppRequestResult&)> done) = 0;
-    virtual void shareLink(const ShareLinkContent& content, std::function<void(const ShareLinkResult&)> done) = 0;
+    virtual void appRequest(const AppRequestContent& content,
+                            std::function<void(const AppRequestResult&)> done) = 0;
+    virtual void shareLink(const ShareLinkContent& content,
+                           std::function<void(const ShareLinkResult&)> done) = 0;
     // The link this launch came from: the --app-link of the command line when there was one, else
     // the newest request addressed to the signed-in player that is not deleted yet; empty for none.
     virtual void appLink(std::function<void(const std::string& url)> done) = 0;

@@ -59,12 +59,16 @@ CREATE TABLE IF NOT EXISTS shares (
 // A fresh id colliding twelve digits' worth of times in a row means the random source is broken.
 constexpr int kIdAttempts = 8;
 
-bool isConstraint(int rc) { return (rc & 0xff) == SQLITE_CONSTRAINT; }
+bool isConstraint(int rc) {
+    return (rc & 0xff) == SQLITE_CONSTRAINT;
+}
 
 // One statement, prepared, bound, stepped and finalized within one use.
 class Query {
 public:
-    Query(sqlite3* db, const char* sql) { prepared_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) == SQLITE_OK; }
+    Query(sqlite3* db, const char* sql) {
+        prepared_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) == SQLITE_OK;
+    }
     ~Query() { sqlite3_finalize(stmt_); }
     Query(const Query&) = delete;
     Query& operator=(const Query&) = delete;
@@ -172,7 +176,8 @@ StoreResult<std::unique_ptr<SocialStore>> SocialStore::open(const std::filesyste
         Query wal(db, "PRAGMA journal_mode=WAL");
         if (wal.step() != SQLITE_ROW || wal.columnText(0) != "wal") return fail("journal mode");
     }
-    if (sqlite3_exec(db, "PRAGMA foreign_keys=ON; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr) != SQLITE_OK)
+    if (sqlite3_exec(db, "PRAGMA foreign_keys=ON; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr) !=
+        SQLITE_OK)
         return fail("pragmas");
     if (sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK) return fail("schema");
     return success(std::unique_ptr<SocialStore>(new SocialStore(db)));
@@ -180,9 +185,13 @@ StoreResult<std::unique_ptr<SocialStore>> SocialStore::open(const std::filesyste
 
 SocialStore::SocialStore(sqlite3* db) : db_(db) {}
 
-SocialStore::~SocialStore() { sqlite3_close(db_); }
+SocialStore::~SocialStore() {
+    sqlite3_close(db_);
+}
 
-std::string SocialStore::lastError() const { return sqlite3_errmsg(db_); }
+std::string SocialStore::lastError() const {
+    return sqlite3_errmsg(db_);
+}
 
 StoreResult<std::string> SocialStore::createAccount(const NewAccount& account, std::int64_t nowSeconds) {
     std::lock_guard lock(mutex_);
@@ -193,11 +202,13 @@ StoreResult<std::string> SocialStore::createAccount(const NewAccount& account, s
             Query taken(db_, "SELECT 1 FROM users WHERE account = ?1");
             const int found = taken.text(1, account.account).step();
             if (found == SQLITE_ROW) return StoreResult<std::string>::failure(StoreStatus::Taken);
-            if (found != SQLITE_DONE) return StoreResult<std::string>::failure(StoreStatus::StorageFailure, lastError());
+            if (found != SQLITE_DONE)
+                return StoreResult<std::string>::failure(StoreStatus::StorageFailure, lastError());
         }
-        Query insert(db_,
-                     "INSERT INTO users (user_id, account, password_hash, first_name, picture, picture_width, "
-                     "picture_height, created_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
+        Query insert(
+            db_,
+            "INSERT INTO users (user_id, account, password_hash, first_name, picture, picture_width, "
+            "picture_height, created_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
         const int rc = insert.text(1, userId)
                            .text(2, account.account)
                            .text(3, account.passwordHash)
@@ -210,9 +221,11 @@ StoreResult<std::string> SocialStore::createAccount(const NewAccount& account, s
         if (rc == SQLITE_DONE) return success(userId);
         if (rc == SQLITE_CONSTRAINT_UNIQUE && lastError().find("users.account") != std::string::npos)
             return StoreResult<std::string>::failure(StoreStatus::Taken);
-        if (!isConstraint(rc)) return StoreResult<std::string>::failure(StoreStatus::StorageFailure, lastError());
+        if (!isConstraint(rc))
+            return StoreResult<std::string>::failure(StoreStatus::StorageFailure, lastError());
     }
-    return StoreResult<std::string>::failure(StoreStatus::StorageFailure, "no free user id after several tries");
+    return StoreResult<std::string>::failure(StoreStatus::StorageFailure,
+                                             "no free user id after several tries");
 }
 
 StoreResult<Credentials> SocialStore::credentials(const std::string& account) {
@@ -227,11 +240,13 @@ StoreResult<Credentials> SocialStore::credentials(const std::string& account) {
 StoreResult<UserProfile> SocialStore::profile(const std::string& userId) {
     std::lock_guard lock(mutex_);
     Query q(db_,
-            "SELECT first_name, picture IS NOT NULL, picture_width, picture_height FROM users WHERE user_id = ?1");
+            "SELECT first_name, picture IS NOT NULL, picture_width, picture_height FROM users WHERE user_id "
+            "= ?1");
     const int rc = q.text(1, userId).step();
     if (rc == SQLITE_DONE) return StoreResult<UserProfile>::failure(StoreStatus::NotFound);
     if (rc != SQLITE_ROW) return StoreResult<UserProfile>::failure(StoreStatus::StorageFailure, lastError());
-    return success(UserProfile{userId, q.columnText(0), q.columnInt(1) != 0, int(q.columnInt(2)), int(q.columnInt(3))});
+    return success(
+        UserProfile{userId, q.columnText(0), q.columnInt(1) != 0, int(q.columnInt(2)), int(q.columnInt(3))});
 }
 
 StoreResult<std::string> SocialStore::picture(const std::string& userId) {
@@ -293,7 +308,8 @@ StoreResult<int> SocialStore::failuresSince(const std::string& key, std::int64_t
     return success(int(q.columnInt(0)));
 }
 
-StoreResult<bool> SocialStore::addFailure(const std::string& key, std::int64_t atSeconds, std::int64_t forgetBefore) {
+StoreResult<bool> SocialStore::addFailure(const std::string& key, std::int64_t atSeconds,
+                                          std::int64_t forgetBefore) {
     std::lock_guard lock(mutex_);
     Query forget(db_, "DELETE FROM failed_signins WHERE at <= ?1");
     if (forget.integer(1, forgetBefore).step() != SQLITE_DONE)
@@ -319,7 +335,8 @@ StoreResult<std::string> SocialStore::addRequest(const NewAppRequest& request, s
     for (const std::string& recipient : request.recipients) {
         bool failed = false;
         if (!userExists(recipient, failed))
-            return failed ? Result::failure(StoreStatus::StorageFailure, lastError()) : Result::failure(StoreStatus::NotFound);
+            return failed ? Result::failure(StoreStatus::StorageFailure, lastError())
+                          : Result::failure(StoreStatus::NotFound);
     }
     std::string requestId;
     for (int attempt = 0; attempt < kIdAttempts && requestId.empty(); ++attempt) {
@@ -334,10 +351,13 @@ StoreResult<std::string> SocialStore::addRequest(const NewAppRequest& request, s
                            .text(5, request.data)
                            .integer(6, nowSeconds)
                            .step();
-        if (rc == SQLITE_DONE) requestId = candidate;
-        else if (!isConstraint(rc)) return Result::failure(StoreStatus::StorageFailure, lastError());
+        if (rc == SQLITE_DONE)
+            requestId = candidate;
+        else if (!isConstraint(rc))
+            return Result::failure(StoreStatus::StorageFailure, lastError());
     }
-    if (requestId.empty()) return Result::failure(StoreStatus::StorageFailure, "no free request id after several tries");
+    if (requestId.empty())
+        return Result::failure(StoreStatus::StorageFailure, "no free request id after several tries");
     for (const std::string& recipient : request.recipients) {
         Query add(db_, "INSERT INTO request_recipients (request_id, user_id) VALUES (?1, ?2)");
         if (add.text(1, requestId).text(2, recipient).step() != SQLITE_DONE)
@@ -369,16 +389,19 @@ StoreResult<bool> SocialStore::removeRequestFor(const std::string& requestId, co
     return success(true);
 }
 
-StoreResult<std::vector<std::string>> SocialStore::waitingFor(const std::string& recipient, std::size_t limit) {
+StoreResult<std::vector<std::string>> SocialStore::waitingFor(const std::string& recipient,
+                                                              std::size_t limit) {
     std::lock_guard lock(mutex_);
-    Query q(db_,
-            "SELECT r.request_id FROM request_recipients AS t JOIN requests AS r ON r.request_id = t.request_id "
-            "WHERE t.user_id = ?1 ORDER BY r.created_at DESC, r.rowid DESC LIMIT ?2");
+    Query q(
+        db_,
+        "SELECT r.request_id FROM request_recipients AS t JOIN requests AS r ON r.request_id = t.request_id "
+        "WHERE t.user_id = ?1 ORDER BY r.created_at DESC, r.rowid DESC LIMIT ?2");
     q.text(1, recipient).integer(2, std::int64_t(limit));
     std::vector<std::string> ids;
     int rc;
     while ((rc = q.step()) == SQLITE_ROW) ids.push_back(q.columnText(0));
-    if (rc != SQLITE_DONE) return StoreResult<std::vector<std::string>>::failure(StoreStatus::StorageFailure, lastError());
+    if (rc != SQLITE_DONE)
+        return StoreResult<std::vector<std::string>>::failure(StoreStatus::StorageFailure, lastError());
     return success(std::move(ids));
 }
 
@@ -398,9 +421,11 @@ StoreResult<std::string> SocialStore::addShare(const NewShare& share, std::int64
                            .integer(7, nowSeconds)
                            .step();
         if (rc == SQLITE_DONE) return success(shareId);
-        if (!isConstraint(rc)) return StoreResult<std::string>::failure(StoreStatus::StorageFailure, lastError());
+        if (!isConstraint(rc))
+            return StoreResult<std::string>::failure(StoreStatus::StorageFailure, lastError());
     }
-    return StoreResult<std::string>::failure(StoreStatus::StorageFailure, "no free share id after several tries");
+    return StoreResult<std::string>::failure(StoreStatus::StorageFailure,
+                                             "no free share id after several tries");
 }
 
 }  // namespace zc::social

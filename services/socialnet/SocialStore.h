@@ -97,7 +97,8 @@ public:
     // Every user but one, oldest account first.
     StoreResult<std::vector<UserProfile>> othersThan(const std::string& userId, std::size_t limit);
 
-    StoreResult<bool> addSession(const std::string& tokenHash, const std::string& userId, std::int64_t expiresAt);
+    StoreResult<bool> addSession(const std::string& tokenHash, const std::string& userId,
+                                 std::int64_t expiresAt);
     // The user of an unexpired session; NotFound for an unknown, expired or removed one.
     StoreResult<std::string> sessionUser(const std::string& tokenHash, std::int64_t nowSeconds);
     StoreResult<bool> removeSession(const std::string& tokenHash);

@@ -4,7 +4,8 @@
 // every route marked (auth); a missing, unknown, expired or revoked token is refused with 401.
 //
 //   GET    /v1/health                      {"status":"ok"}
-//   POST   /v1/accounts                    {"account", "password", "first_name", "picture": base64 PNG (optional)}
+//   POST   /v1/accounts                    {"account", "password", "first_name", "picture": base64 PNG
+//   (optional)}
 //                                          -> 201 {"user_id"}; the account is made, nobody is signed in
 //   POST   /v1/sessions                    {"account", "password"}
 //                                          -> {"access_token", "user_id", "expires_at": seconds since 1970}
@@ -12,21 +13,23 @@
 //   GET    /v1/graph/PATH?QUERY     (auth) the graph paths the game uses, answered as below
 //   DELETE /v1/graph/PATH           (auth) deletes a request addressed to the signed-in user
 //   GET    /v1/pictures/USER_ID.png        the user's profile picture (PNG; unsigned, like a CDN's)
-//   POST   /v1/requests             (auth) {"message", "title", "data", "max_recipients": int, "to": [user id, ...]}
+//   POST   /v1/requests             (auth) {"message", "title", "data", "max_recipients": int, "to": [user
+//   id, ...]}
 //                                          -> {"request": id, "to": "id,id"}
 //   GET    /v1/applink              (auth) -> {"url": text}; "" when no request awaits the user
-//   POST   /v1/shares               (auth) {"link", "title", "description", "picture"} -> {"id", "posted": true}
-//   GET    /v1/friends              (auth) -> {"data": [{"id", "first_name"}, ...]} (every other account, bounded)
-//   POST   /v1/identity-tokens      (auth) -> {"token", "expires_at"}: an ES256 JWT naming the user
-//   GET    /v1/identity-key                the identity tokens' public key (PEM), for zento-boardd
+//   POST   /v1/shares               (auth) {"link", "title", "description", "picture"} -> {"id", "posted":
+//   true} GET    /v1/friends              (auth) -> {"data": [{"id", "first_name"}, ...]} (every other
+//   account, bounded) POST   /v1/identity-tokens      (auth) -> {"token", "expires_at"}: an ES256 JWT naming
+//   the user GET    /v1/identity-key                the identity tokens' public key (PEM), for zento-boardd
 //
 // Graph paths (under /v1/graph, query as a browser sends it):
 //
 //   me?fields=first_name                                 {"id", "first_name"}
-//   me/picture?type=square&width=W&height=H&redirect=false  {"data": {"url", "width", "height", "is_silhouette"}}
-//   USER_ID/picture?...                                  the same for another user
+//   me/picture?type=square&width=W&height=H&redirect=false  {"data": {"url", "width", "height",
+//   "is_silhouette"}} USER_ID/picture?...                                  the same for another user
 //   REQUEST_ID_USER_ID   (GET, the request as its recipient sees it)
-//                        {"id": "REQUEST_ID_USER_ID", "message", "title", "data", "from": {"id", "name"}, "created_time"}
+//                        {"id": "REQUEST_ID_USER_ID", "message", "title", "data", "from": {"id", "name"},
+//                        "created_time"}
 //   REQUEST_ID_USER_ID   (DELETE, only by that recipient) {"success": true}
 //
 // An app link is "zento-corvels://open?request_ids=REQUEST_ID&ref=notif" (several ids joined by
@@ -66,12 +69,12 @@ inline constexpr std::size_t kMaxBodyBytes = 512 * 1024;
 inline constexpr std::size_t kMaxPictureBytes = 256 * 1024;  // the PNG itself
 inline constexpr int kMaxPictureSide = 1024;                 // pixels
 inline constexpr std::size_t kMinAccountBytes = 3;
-inline constexpr std::size_t kMaxAccountBytes = 32;          // letters, digits, '.', '_' and '-'
+inline constexpr std::size_t kMaxAccountBytes = 32;  // letters, digits, '.', '_' and '-'
 inline constexpr std::size_t kMinPasswordBytes = 8;
 inline constexpr std::size_t kMaxPasswordBytes = 128;
 inline constexpr std::size_t kMaxFirstNameCodePoints = 20;
-inline constexpr std::size_t kMaxMessageBytes = 512;         // message, title, data
-inline constexpr std::size_t kMaxLinkBytes = 1024;           // link and picture link
+inline constexpr std::size_t kMaxMessageBytes = 512;  // message, title, data
+inline constexpr std::size_t kMaxLinkBytes = 1024;    // link and picture link
 inline constexpr int kMaxRecipients = 50;
 inline constexpr std::size_t kMaxFriendsListed = 200;
 

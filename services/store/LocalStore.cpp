@@ -18,9 +18,12 @@ std::atomic<int> nextStoreNumber{1};
 
 const char* failureText(PurchaseFailureReason reason) {
     switch (reason) {
-        case PurchaseFailureReason::PaymentDeclined: return "Payment declined";
-        case PurchaseFailureReason::Unknown: return "The purchase could not be recorded; nothing was charged";
-        default: return "The purchase failed";
+        case PurchaseFailureReason::PaymentDeclined:
+            return "Payment declined";
+        case PurchaseFailureReason::Unknown:
+            return "The purchase could not be recorded; nothing was charged";
+        default:
+            return "The purchase failed";
     }
 }
 
@@ -28,21 +31,30 @@ const char* failureText(PurchaseFailureReason reason) {
 
 std::string_view toString(InitializationFailureReason reason) {
     switch (reason) {
-        case InitializationFailureReason::PurchasingUnavailable: return "PurchasingUnavailable";
-        case InitializationFailureReason::NoProductsAvailable: return "NoProductsAvailable";
+        case InitializationFailureReason::PurchasingUnavailable:
+            return "PurchasingUnavailable";
+        case InitializationFailureReason::NoProductsAvailable:
+            return "NoProductsAvailable";
     }
     return "Unknown";
 }
 
 std::string_view toString(PurchaseFailureReason reason) {
     switch (reason) {
-        case PurchaseFailureReason::PurchasingUnavailable: return "PurchasingUnavailable";
-        case PurchaseFailureReason::ExistingPurchasePending: return "ExistingPurchasePending";
-        case PurchaseFailureReason::ProductUnavailable: return "ProductUnavailable";
-        case PurchaseFailureReason::AlreadyOwned: return "AlreadyOwned";
-        case PurchaseFailureReason::PaymentDeclined: return "PaymentDeclined";
-        case PurchaseFailureReason::UserCancelled: return "UserCancelled";
-        case PurchaseFailureReason::Unknown: return "Unknown";
+        case PurchaseFailureReason::PurchasingUnavailable:
+            return "PurchasingUnavailable";
+        case PurchaseFailureReason::ExistingPurchasePending:
+            return "ExistingPurchasePending";
+        case PurchaseFailureReason::ProductUnavailable:
+            return "ProductUnavailable";
+        case PurchaseFailureReason::AlreadyOwned:
+            return "AlreadyOwned";
+        case PurchaseFailureReason::PaymentDeclined:
+            return "PaymentDeclined";
+        case PurchaseFailureReason::UserCancelled:
+            return "UserCancelled";
+        case PurchaseFailureReason::Unknown:
+            return "Unknown";
     }
     return "Unknown";
 }
@@ -56,11 +68,15 @@ LocalStore::LocalStore(World& world, std::filesystem::path dataDir, StoreFailure
     world_.addFramePoller(pollerName_, [this] { poll(); });
 }
 
-LocalStore::~LocalStore() { world_.removeFramePoller(pollerName_); }
+LocalStore::~LocalStore() {
+    world_.removeFramePoller(pollerName_);
+}
 
 // ---- running callbacks later, during tick
 
-void LocalStore::after(double seconds, std::function<void()> fn) { due_.push_back({world_.time() + seconds, std::move(fn)}); }
+void LocalStore::after(double seconds, std::function<void()> fn) {
+    due_.push_back({world_.time() + seconds, std::move(fn)});
+}
 
 void LocalStore::poll() {
     // Only what is due now: a callback that asks for another one waits for a later frame.
@@ -72,10 +88,14 @@ void LocalStore::poll() {
     for (Due& d : ready) d.fn();
 }
 
-double LocalStore::answerDelay() const { return failures_.answerDelayMs / 1000.0; }
+double LocalStore::answerDelay() const {
+    return failures_.answerDelayMs / 1000.0;
+}
 
 std::int64_t LocalStore::nowSeconds() const {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
 }
 
 // ---- initialisation
@@ -108,7 +128,8 @@ void LocalStore::answerInitialize() {
     } else if (!ledger_) {
         world_.log().error("store: no purchase ledger; the store cannot sell");
         failure = InitializationFailureReason::PurchasingUnavailable;
-    } else if (std::none_of(products_.begin(), products_.end(), [](const Product& p) { return p.availableToPurchase; })) {
+    } else if (std::none_of(products_.begin(), products_.end(),
+                            [](const Product& p) { return p.availableToPurchase; })) {
         failure = InitializationFailureReason::NoProductsAvailable;
     }
     if (failure) {
@@ -175,18 +196,23 @@ void LocalStore::deliver(const LedgerEntry& entry, bool restored) {
 void LocalStore::complete(const std::string& transactionId) {
     if (!ledger_) return;
     switch (ledger_->complete(transactionId, nowSeconds())) {
-        case CompleteOutcome::Completed: world_.log().info("store: purchase " + transactionId + " completed"); break;
+        case CompleteOutcome::Completed:
+            world_.log().info("store: purchase " + transactionId + " completed");
+            break;
         case CompleteOutcome::AlreadyCompleted:
             world_.log().warn("store: purchase " + transactionId + " was already completed; ignored");
             break;
         case CompleteOutcome::Unknown:
             world_.log().warn("store: no purchase " + transactionId + " to complete; ignored");
             break;
-        case CompleteOutcome::Failed: break;  // logged by the ledger; still owed, delivered again
+        case CompleteOutcome::Failed:
+            break;  // logged by the ledger; still owed, delivered again
     }
 }
 
-void LocalStore::confirmPendingPurchase(const Product& product) { complete(product.transactionID); }
+void LocalStore::confirmPendingPurchase(const Product& product) {
+    complete(product.transactionID);
+}
 
 // ---- buying
 
@@ -217,8 +243,8 @@ void LocalStore::initiatePurchase(const std::string& productId) {
         after(answerDelay(), [this, productId] { settlePayment(productId); });
     };
     handlers.cancel = [this, productId] { failPurchase(productId, PurchaseFailureReason::UserCancelled); };
-    sheet_ = PaymentSheet::open(world_, product->metadata.localizedTitle, product->metadata.localizedPriceString,
-                                std::move(handlers));
+    sheet_ = PaymentSheet::open(world_, product->metadata.localizedTitle,
+                                product->metadata.localizedPriceString, std::move(handlers));
     if (!sheet_) {
         world_.log().warn("store: no scene to show the payment sheet on");
         failPurchase(productId, PurchaseFailureReason::PurchasingUnavailable);
@@ -233,7 +259,8 @@ void LocalStore::settlePayment(const std::string& productId) {
     std::optional<std::string> transactionId;
     if (failures_.declinePayments)
         failure = PurchaseFailureReason::PaymentDeclined;
-    else if (!(transactionId = ledger_->recordPaid(productId, productFor(productId).definition.type, nowSeconds())))
+    else if (!(transactionId =
+                   ledger_->recordPaid(productId, productFor(productId).definition.type, nowSeconds())))
         failure = PurchaseFailureReason::Unknown;
     if (failure) {
         if (sheet_) sheet_->showFailure(failureText(*failure));

@@ -26,8 +26,8 @@ public:
     }
 };
 
-std::shared_ptr<PaymentSheet> PaymentSheet::open(World& world, const std::string& title, const std::string& price,
-                                                 Handlers handlers) {
+std::shared_ptr<PaymentSheet> PaymentSheet::open(World& world, const std::string& title,
+                                                 const std::string& price, Handlers handlers) {
     if (world.activeScene().empty()) return nullptr;
     if (GameObject* stale = world.findObject(kName)) world.destroy(stale);
 
@@ -39,21 +39,24 @@ std::shared_ptr<PaymentSheet> PaymentSheet::open(World& world, const std::string
     sheet.root->addComponent<PaymentSheetView>()->sheet = self;
 
     sheets::makeTitle(sheet.box, "Confirm your purchase", {0, 60, kWidth - 60, 56});
-    ui::Text* product = sheets::makePlainText(sheet.box, "Product", sheets::displayable(title, kShownTitleLength),
-                                              {0, 140, kWidth - 80, 50}, 34, colors::kText);
+    ui::Text* product =
+        sheets::makePlainText(sheet.box, "Product", sheets::displayable(title, kShownTitleLength),
+                              {0, 140, kWidth - 80, 50}, 34, colors::kText);
     product->bold = true;
-    sheets::makePlainText(sheet.box, "Price", sheets::displayable(price, kShownTitleLength), {0, 200, kWidth - 80, 50},
-                          34, colors::kTitle);
-    self->status_ = sheets::makePlainText(sheet.box, "Status", "", {0, 265, kWidth - 80, 50}, 26, colors::kError);
+    sheets::makePlainText(sheet.box, "Price", sheets::displayable(price, kShownTitleLength),
+                          {0, 200, kWidth - 80, 50}, 34, colors::kTitle);
+    self->status_ =
+        sheets::makePlainText(sheet.box, "Status", "", {0, 265, kWidth - 80, 50}, 26, colors::kError);
 
     // The buttons hold the sheet weakly: a click on a sheet whose owner let it go does nothing.
     std::weak_ptr<PaymentSheet> weak = self;
     self->buy_ = sheets::makeButton(sheet.box, "BuyButton", "Buy", {0, 360, 400, 80}, colors::kGo, [weak] {
         if (auto s = weak.lock()) s->pressBuy();
     });
-    self->cancel_ = sheets::makeButton(sheet.box, "CancelButton", "Cancel", {0, 460, 400, 80}, colors::kLeave, [weak] {
-        if (auto s = weak.lock()) s->pressCancel();
-    });
+    self->cancel_ =
+        sheets::makeButton(sheet.box, "CancelButton", "Cancel", {0, 460, 400, 80}, colors::kLeave, [weak] {
+            if (auto s = weak.lock()) s->pressCancel();
+        });
     return self;
 }
 

@@ -31,8 +31,8 @@ public:
     };
 
     // nullptr when the World shows no scene to draw on.
-    static std::shared_ptr<PaymentSheet> open(World& world, const std::string& title, const std::string& price,
-                                              Handlers handlers);
+    static std::shared_ptr<PaymentSheet> open(World& world, const std::string& title,
+                                              const std::string& price, Handlers handlers);
 
     void showPaying();
     void showFailure(const std::string& reason);

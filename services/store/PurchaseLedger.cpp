@@ -29,7 +29,9 @@ CREATE TABLE IF NOT EXISTS purchases (
 // One prepared statement, finalised on every path.
 class Statement {
 public:
-    Statement(sqlite3* db, const char* sql) { ok_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) == SQLITE_OK; }
+    Statement(sqlite3* db, const char* sql) {
+        ok_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) == SQLITE_OK;
+    }
     ~Statement() { sqlite3_finalize(stmt_); }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
@@ -84,7 +86,8 @@ int openChecked(const std::filesystem::path& file, sqlite3*& db, std::string& wh
     }
     {
         Statement check(db, "PRAGMA quick_check");
-        if (check.step() != SQLITE_ROW || check.columnText(0) != "ok") return fail(SQLITE_CORRUPT, "integrity check");
+        if (check.step() != SQLITE_ROW || check.columnText(0) != "ok")
+            return fail(SQLITE_CORRUPT, "integrity check");
     }
     // A purchase must outlive a power cut, not only a crash.
     if (sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr) != SQLITE_OK)
@@ -96,12 +99,15 @@ int openChecked(const std::filesystem::path& file, sqlite3*& db, std::string& wh
         version = uv.columnInt(0);
     }
     if (version != 0 && version != kSchemaVersion) return fail(SQLITE_CORRUPT, "unknown ledger version");
-    if (sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK) return fail(sqlite3_errcode(db), "schema");
+    if (sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK)
+        return fail(sqlite3_errcode(db), "schema");
     if (version == 0 && sqlite3_exec(db, "PRAGMA user_version=1", nullptr, nullptr, nullptr) != SQLITE_OK)
         return fail(sqlite3_errcode(db), "user version");
     // A table of that name with other columns is a foreign file, not ours.
     {
-        Statement probe(db, "SELECT transaction_id, product_id, non_consumable, paid_at, completed_at FROM purchases LIMIT 1");
+        Statement probe(db,
+                        "SELECT transaction_id, product_id, non_consumable, paid_at, completed_at FROM "
+                        "purchases LIMIT 1");
         const int probed = probe.step();
         if (probed != SQLITE_ROW && probed != SQLITE_DONE) return fail(SQLITE_CORRUPT, "schema check");
     }
@@ -114,9 +120,9 @@ bool isNotALedger(int rc) {
 }
 
 void setAside(const std::filesystem::path& file, Log& log) {
-    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
-                             std::chrono::system_clock::now().time_since_epoch())
-                             .count();
+    const auto seconds =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
     const std::string suffix = ".corrupt-" + std::to_string(seconds);
     for (const char* part : {"", "-wal", "-shm"}) {
         const std::filesystem::path from = file.string() + part;
@@ -125,8 +131,8 @@ void setAside(const std::filesystem::path& file, Log& log) {
         std::filesystem::rename(from, file.string() + suffix + part, ec);
         if (ec) log.error("store: cannot move " + from.string() + " aside: " + ec.message());
     }
-    log.error("store: the purchase ledger " + file.string() + " is damaged; kept as " + file.filename().string() +
-              suffix + " and a new ledger started");
+    log.error("store: the purchase ledger " + file.string() + " is damaged; kept as " +
+              file.filename().string() + suffix + " and a new ledger started");
 }
 
 }  // namespace
@@ -147,7 +153,9 @@ std::unique_ptr<PurchaseLedger> PurchaseLedger::open(const std::filesystem::path
     return std::unique_ptr<PurchaseLedger>(new PurchaseLedger(db, log));
 }
 
-PurchaseLedger::~PurchaseLedger() { sqlite3_close(db_); }
+PurchaseLedger::~PurchaseLedger() {
+    sqlite3_close(db_);
+}
 
 std::optional<std::string> PurchaseLedger::recordPaid(const std::string& productId, ProductType type,
                                                       std::int64_t nowSeconds) {
@@ -172,7 +180,8 @@ std::optional<std::string> PurchaseLedger::recordPaid(const std::string& product
 }
 
 CompleteOutcome PurchaseLedger::complete(const std::string& transactionId, std::int64_t nowSeconds) {
-    Statement update(db_, "UPDATE purchases SET completed_at = ?2 WHERE transaction_id = ?1 AND completed_at IS NULL");
+    Statement update(
+        db_, "UPDATE purchases SET completed_at = ?2 WHERE transaction_id = ?1 AND completed_at IS NULL");
     if (update.text(1, transactionId).integer(2, nowSeconds).step() != SQLITE_DONE) {
         log_.error(std::string("store: cannot record a completion: ") + sqlite3_errmsg(db_));
         return CompleteOutcome::Failed;
@@ -192,7 +201,8 @@ std::vector<LedgerEntry> PurchaseLedger::select(const char* sql) {
         rows.push_back({q.columnText(0), q.columnText(1),
                         q.columnInt(2) != 0 ? ProductType::NonConsumable : ProductType::Consumable,
                         q.columnInt(3) != 0});
-    if (rc != SQLITE_DONE) log_.error(std::string("store: cannot read the purchase ledger: ") + sqlite3_errmsg(db_));
+    if (rc != SQLITE_DONE)
+        log_.error(std::string("store: cannot read the purchase ledger: ") + sqlite3_errmsg(db_));
     return rows;
 }
 

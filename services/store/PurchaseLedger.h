@@ -44,7 +44,8 @@ public:
     PurchaseLedger& operator=(const PurchaseLedger&) = delete;
 
     // A new transaction, durably recorded as paid; its id, or nothing when the write failed.
-    std::optional<std::string> recordPaid(const std::string& productId, ProductType type, std::int64_t nowSeconds);
+    std::optional<std::string> recordPaid(const std::string& productId, ProductType type,
+                                          std::int64_t nowSeconds);
     CompleteOutcome complete(const std::string& transactionId, std::int64_t nowSeconds);
     // Paid and not yet completed, oldest first.
     std::vector<LedgerEntry> pending();

@@ -71,7 +71,7 @@ enum class PurchaseFailureReason {
     AlreadyOwned,             // a non-consumable bought before: restore it instead
     PaymentDeclined,
     UserCancelled,
-    Unknown,                  // the purchase could not be recorded; nothing was charged
+    Unknown,  // the purchase could not be recorded; nothing was charged
 };
 
 std::string_view toString(InitializationFailureReason reason);

@@ -51,10 +51,10 @@ std::optional<std::string> readSmallFile(const std::filesystem::path& file, Log&
 StoreCatalogue StoreCatalogue::defaults() {
     StoreCatalogue c;
     c.entries_ = {
-        {"coin_1", "10,000 Coins", "$0.99", true},      {"coin_2", "25,000 Coins", "$1.99", true},
-        {"coin_3", "50,000 Coins", "$3.99", true},      {"coin_4", "100,000 Coins", "$6.99", true},
-        {"coin_5", "250,000 Coins", "$14.99", true},    {"coin_6", "750,000 Coins", "$39.99", true},
-        {"coin_7", "1,000,000 Coins", "$49.99", true},  {"no_ad", "No Ads", "$2.99", true},
+        {"coin_1", "10,000 Coins", "$0.99", true},     {"coin_2", "25,000 Coins", "$1.99", true},
+        {"coin_3", "50,000 Coins", "$3.99", true},     {"coin_4", "100,000 Coins", "$6.99", true},
+        {"coin_5", "250,000 Coins", "$14.99", true},   {"coin_6", "750,000 Coins", "$39.99", true},
+        {"coin_7", "1,000,000 Coins", "$49.99", true}, {"no_ad", "No Ads", "$2.99", true},
     };
     return c;
 }

@@ -15,22 +15,21 @@
 namespace {
 
 namespace fs = std::filesystem;
+using zc::testing::BadInvocation;
 using zc::testing::countNear;
 using zc::testing::freeUdpPort;
+using zc::testing::isUsageError;
 using zc::testing::kHeadlessEnv;
 using zc::testing::loadPicture;
 using zc::testing::Picture;
-using zc::testing::BadInvocation;
-using zc::testing::isUsageError;
 using zc::testing::runProcess;
 using zc::testing::shownArgs;
 
 class GameProgramTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("zc-game-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() / ("zc-game-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
@@ -154,8 +153,10 @@ TEST_F(GameProgramTest, AFirstRunAsksToPlayAsAGuestOrSignIn) {
     const Picture picture = loadPicture(shot);
     ASSERT_NE(picture, nullptr) << IMG_GetError();
     // "PLAY AS GUEST" (green) over "SIGN IN WITH ZENTO SOCIAL" (blue), in the lower half.
-    EXPECT_GT(countNear(picture.get(), SDL_Rect{70, 570, 30, 50}, {0x2E, 0x9B, 0x5F, 255}, 60), 300) << "guest";
-    EXPECT_GT(countNear(picture.get(), SDL_Rect{70, 680, 30, 50}, {0x2F, 0x6F, 0xB5, 255}, 60), 300) << "sign in";
+    EXPECT_GT(countNear(picture.get(), SDL_Rect{70, 570, 30, 50}, {0x2E, 0x9B, 0x5F, 255}, 60), 300)
+        << "guest";
+    EXPECT_GT(countNear(picture.get(), SDL_Rect{70, 680, 30, 50}, {0x2F, 0x6F, 0xB5, 255}, 60), 300)
+        << "sign in";
 }
 
 // The auto-player takes the local seat of a random match against bots and plays it through the
@@ -194,8 +195,8 @@ TEST_F(GameProgramTest, AutoplayPlaysARandomMatchAgainstBotsToTheResults) {
 // suit columns of white cards at the bottom, and cards have been played.
 TEST_F(GameProgramTest, AutoplayShowsATrickGameInProgress) {
     const fs::path shot = dir / "trick.png";
-    auto r = runProcess(game({"--headless", "--scene", "offline", "--mode", "OFFLINE_MODE", "--autoplay", "--seed",
-                              "5", "--frames", "1500", "--screenshot", shot.string()}),
+    auto r = runProcess(game({"--headless", "--scene", "offline", "--mode", "OFFLINE_MODE", "--autoplay",
+                              "--seed", "5", "--frames", "1500", "--screenshot", shot.string()}),
                         kHeadlessEnv);
     ASSERT_EQ(r.exitCode, 0) << r.err;
 

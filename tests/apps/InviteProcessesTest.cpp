@@ -19,9 +19,9 @@
 #include "services/socialnet/SocialWire.h"
 #include "tests/apps/GamePictures.h"
 #include "tests/services/socialnet/SocialTestSupport.h"
-#include "tests/support/ServiceProcess.h"
 #include "tests/support/IgnoreBrokenPipe.h"
 #include "tests/support/RoomdProcess.h"
+#include "tests/support/ServiceProcess.h"
 #include "tests/support/Subprocess.h"
 
 namespace {
@@ -79,8 +79,9 @@ struct Player {
 
 // Makes the account and signs it in over HTTP, as the game's own sign-in sheet would.
 Player signUp(Http& http, const std::string& account, const std::string& firstName) {
-    const auto made = http.call("POST", std::string(zc::social::kAccountsPath),
-                                json{{"account", account}, {"password", kPassword}, {"first_name", firstName}}.dump());
+    const auto made =
+        http.call("POST", std::string(zc::social::kAccountsPath),
+                  json{{"account", account}, {"password", kPassword}, {"first_name", firstName}}.dump());
     EXPECT_EQ(made.status, 201) << made.raw;
     const auto session = http.call("POST", std::string(zc::social::kSessionsPath),
                                    json{{"account", account}, {"password", kPassword}}.dump());
@@ -129,11 +130,12 @@ TEST(InviteProcesses, AnInvitedFriendsGameOpensTheRoomFromTheRequestJoinsAndBoth
     keepSession(friendData, http, "invited.friend");
 
     auto hostGame = std::async(std::launch::async, [&] {
-        return runProcess({ZC_GAME_BINARY, "--data-dir", hostData.string(), "--headless", "--board", kNoBoard,
-                           "--social", social, "--server", server, "--scene", "multiplayer", "--mode",
-                           "CREATE_ROOM", "--autoplay", "--seed", "5", "--frames", kFrames, "--time-scale",
-                           kTimeScale},
-                          kHeadlessEnv, kProcessSeconds);
+        return runProcess(
+            {ZC_GAME_BINARY, "--data-dir",   hostData.string(), "--headless", "--board", kNoBoard,
+             "--social",     social,         "--server",        server,       "--scene", "multiplayer",
+             "--mode",       "CREATE_ROOM",  "--autoplay",      "--seed",     "5",       "--frames",
+             kFrames,        "--time-scale", kTimeScale},
+            kHeadlessEnv, kProcessSeconds);
     });
     std::string code;
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
@@ -155,14 +157,18 @@ TEST(InviteProcesses, AnInvitedFriendsGameOpensTheRoomFromTheRequestJoinsAndBoth
     ASSERT_EQ(sent.status, 200) << sent.raw;
     const std::string requestId = sent.body.value("request", "");
     ASSERT_FALSE(requestId.empty()) << sent.raw;
-    const std::string appLink = std::string(zc::social::kAppLinkScheme) + "?request_ids=" + requestId + "&ref=notif";
+    const std::string appLink =
+        std::string(zc::social::kAppLinkScheme) + "?request_ids=" + requestId + "&ref=notif";
 
     // No --mode and no --room: only the request tells the friend's game where to go.
     const fs::path friendShot = dir.path() / "friend-last-frame.png";
-    const auto friendGame = runProcess({ZC_GAME_BINARY, "--data-dir", friendData.string(), "--headless", "--board",
-                                        kNoBoard, "--social", social, "--server", server, "--app-link", appLink,
-                                        "--autoplay", "--seed", "6", "--frames", kFrames, "--time-scale", kTimeScale,
-                                        "--screenshot", friendShot.string()},
+    const auto friendGame = runProcess({ZC_GAME_BINARY, "--data-dir",   friendData.string(),
+                                        "--headless",   "--board",      kNoBoard,
+                                        "--social",     social,         "--server",
+                                        server,         "--app-link",   appLink,
+                                        "--autoplay",   "--seed",       "6",
+                                        "--frames",     kFrames,        "--time-scale",
+                                        kTimeScale,     "--screenshot", friendShot.string()},
                                        kHeadlessEnv, kProcessSeconds);
     const auto hostRun = hostGame.get();
     EXPECT_EQ(hostRun.exitCode, 0) << hostRun.err;

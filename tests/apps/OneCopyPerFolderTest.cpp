@@ -75,9 +75,8 @@ TEST(OneCopyPerFolderTest, ASecondCopyOnTheSameFolderRefusesAndTouchesNothing) {
     auto game = [&](std::vector<std::string> args) {
         // No leaderboard or social network is called here: a port nobody serves keeps them off the
         // default 47710 and 47720.
-        args.insert(args.begin(),
-                    {ZC_GAME_BINARY, "--data-dir", data.string(), "--headless", "--board", "127.0.0.1:1",
-                     "--social", "127.0.0.1:1"});
+        args.insert(args.begin(), {ZC_GAME_BINARY, "--data-dir", data.string(), "--headless", "--board",
+                                   "127.0.0.1:1", "--social", "127.0.0.1:1"});
         return args;
     };
 

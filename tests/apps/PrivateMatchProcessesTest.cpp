@@ -60,11 +60,27 @@ TEST(PrivateMatchProcesses, TwoGamesMeetByCodeAndPlayToTheResults) {
     fs::create_directories(joinerData);
 
     auto creator = std::async(std::launch::async, [&] {
-        return runProcess({ZC_GAME_BINARY, "--data-dir", creatorData.string(), "--headless", "--board",
-                           kNoBoard, "--social", kNoSocial, "--server", server, "--scene", "multiplayer",
-                           "--mode", "CREATE_ROOM",
-                           "--autoplay", "--seed", "5",
-                           "--frames", kFrames, "--time-scale", kTimeScale},
+        return runProcess({ZC_GAME_BINARY,
+                           "--data-dir",
+                           creatorData.string(),
+                           "--headless",
+                           "--board",
+                           kNoBoard,
+                           "--social",
+                           kNoSocial,
+                           "--server",
+                           server,
+                           "--scene",
+                           "multiplayer",
+                           "--mode",
+                           "CREATE_ROOM",
+                           "--autoplay",
+                           "--seed",
+                           "5",
+                           "--frames",
+                           kFrames,
+                           "--time-scale",
+                           kTimeScale},
                           kHeadlessEnv, kProcessSeconds);
     });
     // The friend is told the code once the room exists, as a person would be.
@@ -75,11 +91,29 @@ TEST(PrivateMatchProcesses, TwoGamesMeetByCodeAndPlayToTheResults) {
         if (code.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     ASSERT_FALSE(code.empty()) << "no room code in the creator's log";
-    const auto joiner = runProcess({ZC_GAME_BINARY, "--data-dir", joinerData.string(), "--headless",
-                                    "--board", kNoBoard, "--social", kNoSocial, "--server", server,
-                                    "--scene", "multiplayer",
-                                    "--mode", "JOIN_ROOM", "--room", code,
-                                    "--autoplay", "--seed", "6", "--frames", kFrames, "--time-scale", kTimeScale},
+    const auto joiner = runProcess({ZC_GAME_BINARY,
+                                    "--data-dir",
+                                    joinerData.string(),
+                                    "--headless",
+                                    "--board",
+                                    kNoBoard,
+                                    "--social",
+                                    kNoSocial,
+                                    "--server",
+                                    server,
+                                    "--scene",
+                                    "multiplayer",
+                                    "--mode",
+                                    "JOIN_ROOM",
+                                    "--room",
+                                    code,
+                                    "--autoplay",
+                                    "--seed",
+                                    "6",
+                                    "--frames",
+                                    kFrames,
+                                    "--time-scale",
+                                    kTimeScale},
                                    kHeadlessEnv, kProcessSeconds);
     const auto first = creator.get();
     EXPECT_EQ(first.exitCode, 0) << first.err;
@@ -87,8 +121,9 @@ TEST(PrivateMatchProcesses, TwoGamesMeetByCodeAndPlayToTheResults) {
 
     for (const fs::path& data : {creatorData, joinerData}) {
         const std::string log = readFile(data / "zento-corvels.log");
-        EXPECT_NE(log.find("Game over: place "), std::string::npos) << data << " never reached the results:\n"
-                                                                     << log.substr(log.size() > 3000 ? log.size() - 3000 : 0);
+        EXPECT_NE(log.find("Game over: place "), std::string::npos)
+            << data << " never reached the results:\n"
+            << log.substr(log.size() > 3000 ? log.size() - 3000 : 0);
         EXPECT_EQ(log.find("Bot "), std::string::npos) << "nobody left, so no bot took a seat";
     }
     fs::remove_all(dir);

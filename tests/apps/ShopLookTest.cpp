@@ -51,7 +51,8 @@ TEST(ShopLook, TheStoresPricesOnTheBuyButtonsAndItsPaymentSheetOverTheShop) {
     EXPECT_EQ(shop->coins[0]->text, "$0.99");
     Picture prices = shots.shoot("prices");
     ASSERT_NE(prices, nullptr);
-    EXPECT_GT(countNear(prices.get(), shotRect(130, 460, 60, 24), kGreen, 60), 200) << "first pack's price button";
+    EXPECT_GT(countNear(prices.get(), shotRect(130, 460, 60, 24), kGreen, 60), 200)
+        << "first pack's price button";
 
     menu.Buy750KCoins();
     for (int i = 0; i < 30; ++i) world.tick(kFrame);
@@ -85,7 +86,8 @@ TEST(ShopLook, AStoreThatCannotSellLabelsEveryButtonUnavailableAndTheShopSaysWhy
     EXPECT_EQ(world.findObject(PaymentSheet::kName), nullptr);
     Picture unavailable = shots.shoot("unavailable");
     ASSERT_NE(unavailable, nullptr);
-    EXPECT_GT(countNear(unavailable.get(), shotRect(130, 460, 60, 24), kGreen, 60), 200) << "the buttons stay";
+    EXPECT_GT(countNear(unavailable.get(), shotRect(130, 460, 60, 24), kGreen, 60), 200)
+        << "the buttons stay";
 }
 
 }  // namespace

@@ -47,10 +47,11 @@ protected:
         ASSERT_NE(backend, nullptr) << error;
         backend->attach(room.world());
         // The local seat moves first: a red five on the pile; R7, B5 and the wild draw four fit.
-        room.deal({{2, kMe, 3, 4},
-                   {"R1 R2 R3 R4 R6 R8 R9", "R7 G3 B5 Y9 W4 G8 B1", "G1 G2 G4 G5 G6 G7 G9", "Y1 Y3 Y4 Y5 Y6 Y7 Y8"},
-                   "R5",
-                   "G9"});
+        room.deal(
+            {{2, kMe, 3, 4},
+             {"R1 R2 R3 R4 R6 R8 R9", "R7 G3 B5 Y9 W4 G8 B1", "G1 G2 G4 G5 G6 G7 G9", "Y1 Y3 Y4 Y5 Y6 Y7 Y8"},
+             "R5",
+             "G9"});
         room.turn(kMe, ZentoColor::RED, 5);
     }
     void TearDown() override {
@@ -107,7 +108,8 @@ TEST_F(TablePhasesLook, ButtonsPanelsAndTableMessagesStayClearOfTheHandAndEachOt
     room.frame();
     Picture buttons = shoot("zento-and-catch");
     ASSERT_NE(buttons, nullptr);
-    EXPECT_GT(countNear(buttons.get(), {100, 322, 340, 55}, {0xFF, 0xD8, 0x39, 255}, 40), 500) << "the message";
+    EXPECT_GT(countNear(buttons.get(), {100, 322, 340, 55}, {0xFF, 0xD8, 0x39, 255}, 40), 500)
+        << "the message";
 
     s.zentoButton->setActive(false);
     s.challengeButton->setActive(false);

@@ -26,9 +26,8 @@ constexpr SDL_Color kPanelGreen{0x0E, 0x2A, 0x21, 255};
 class TableScreenshotsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("zc-table-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() / ("zc-table-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
@@ -39,13 +38,24 @@ protected:
         const std::uint16_t port = freeUdpPort();
         EXPECT_NE(port, 0);
         const fs::path shot = dir / "shot.png";
-        std::vector<std::string> args{ZC_GAME_BINARY, "--data-dir",   (dir / "data").string(),
-                                      "--headless",   "--local-port", std::to_string(port),
-                                      "--board",      "127.0.0.1:1",  // no leaderboard call, 47710 untouched
-                                      "--social",     "127.0.0.1:1",  // nor 47720
-                                      "--scene",      "multiplayer",  "--seed",
-                                      "3",            "--frames",     std::to_string(frames),
-                                      "--screenshot", shot.string()};
+        std::vector<std::string> args{ZC_GAME_BINARY,
+                                      "--data-dir",
+                                      (dir / "data").string(),
+                                      "--headless",
+                                      "--local-port",
+                                      std::to_string(port),
+                                      "--board",
+                                      "127.0.0.1:1",  // no leaderboard call, 47710 untouched
+                                      "--social",
+                                      "127.0.0.1:1",  // nor 47720
+                                      "--scene",
+                                      "multiplayer",
+                                      "--seed",
+                                      "3",
+                                      "--frames",
+                                      std::to_string(frames),
+                                      "--screenshot",
+                                      shot.string()};
         args.insert(args.end(), extra.begin(), extra.end());
         const ProcessResult r = runProcess(args, kHeadlessEnv, 120);
         EXPECT_EQ(r.exitCode, 0) << r.err;
@@ -97,8 +107,9 @@ TEST_F(TableScreenshotsTest, AMatchInProgressShowsFourSeatsTheHandAndThePiles) {
         const char* seat;
         SDL_Rect area;
     };
-    for (const NamePlace& p : {NamePlace{"left", {0, 331, 130, 17}}, NamePlace{"top", {62, 158, 130, 17}},
-                               NamePlace{"right", {410, 331, 130, 17}}, NamePlace{"bottom", {20, 915, 80, 17}}})
+    for (const NamePlace& p :
+         {NamePlace{"left", {0, 331, 130, 17}}, NamePlace{"top", {62, 158, 130, 17}},
+          NamePlace{"right", {410, 331, 130, 17}}, NamePlace{"bottom", {20, 915, 80, 17}}})
         EXPECT_GT(countNear(img, p.area, kWhiteText, 40), 40) << p.seat << " seat's name";
 }
 

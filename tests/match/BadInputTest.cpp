@@ -30,49 +30,114 @@ std::int32_t pileCard(ScriptedRoom& r, std::size_t at) {
 
 const std::vector<BadEvent>& badEvents() {
     static const std::vector<BadEvent> events = {
-        {"playOfACardFromAnotherHand", 33, [](ScriptedRoom& r) { return Ints{kRival, r.inHand(kMe, "R7")}; },
+        {"playOfACardFromAnotherHand", 33,
+         [](ScriptedRoom& r) {
+             return Ints{kRival, r.inHand(kMe, "R7")};
+         },
          kRival},
-        {"wildSentAsAPlainPlay", 33, [](ScriptedRoom& r) { return Ints{kRival, r.inHand(kRival, "W")}; }, kRival},
-        {"drawFourOfAPlainCard", 38, [](ScriptedRoom& r) { return Ints{kRival, r.inHand(kRival, "R1"), 3, 0}; },
+        {"wildSentAsAPlainPlay", 33,
+         [](ScriptedRoom& r) {
+             return Ints{kRival, r.inHand(kRival, "W")};
+         },
+         kRival},
+        {"drawFourOfAPlainCard", 38,
+         [](ScriptedRoom& r) {
+             return Ints{kRival, r.inHand(kRival, "R1"), 3, 0};
+         },
          kRival},
         {"turnOfAStranger", 30, [](ScriptedRoom&) { return std::int32_t{kStranger}; }, kRival},
         {"turnWithoutASeat", 30, [](ScriptedRoom&) { return std::int32_t{kWatcher}; }, kRival},
-        {"playOfAStranger", 33, [](ScriptedRoom& r) { return Ints{kStranger, pileCard(r, 0)}; }, kRival},
-        {"playWithoutASeat", 33, [](ScriptedRoom& r) { return Ints{kWatcher, pileCard(r, 0)}; }, kWatcher},
-        {"wildWithoutASeat", 43, [](ScriptedRoom& r) { return Ints{kWatcher, r.inHand(kRival, "W"), 1}; },
+        {"playOfAStranger", 33,
+         [](ScriptedRoom& r) {
+             return Ints{kStranger, pileCard(r, 0)};
+         },
+         kRival},
+        {"playWithoutASeat", 33,
+         [](ScriptedRoom& r) {
+             return Ints{kWatcher, pileCard(r, 0)};
+         },
          kWatcher},
-        {"drawWithoutASeat", 36, [](ScriptedRoom& r) { return Ints{kWatcher, pileCard(r, 0)}; }, kWatcher},
-        {"drawnCardPlayedWithoutASeat", 37, [](ScriptedRoom& r) { return Ints{kWatcher, pileCard(r, 0)}; },
+        {"wildWithoutASeat", 43,
+         [](ScriptedRoom& r) {
+             return Ints{kWatcher, r.inHand(kRival, "W"), 1};
+         },
+         kWatcher},
+        {"drawWithoutASeat", 36,
+         [](ScriptedRoom& r) {
+             return Ints{kWatcher, pileCard(r, 0)};
+         },
+         kWatcher},
+        {"drawnCardPlayedWithoutASeat", 37,
+         [](ScriptedRoom& r) {
+             return Ints{kWatcher, pileCard(r, 0)};
+         },
          kWatcher},
         {"timeOutWithoutASeat", 48, [](ScriptedRoom&) { return std::int32_t{kWatcher}; }, kWatcher},
         {"colourChooserWithoutASeat", 32, [](ScriptedRoom&) { return std::int32_t{kWatcher}; }, kRival},
-        {"colourChosenWithoutASeat", 35, [](ScriptedRoom&) { return Ints{kWatcher, 2}; }, kWatcher},
-        {"colourChosenWithNoWildToColour", 35, [](ScriptedRoom&) { return Ints{kRival, 1}; }, kRival},
+        {"colourChosenWithoutASeat", 35,
+         [](ScriptedRoom&) {
+             return Ints{kWatcher, 2};
+         },
+         kWatcher},
+        {"colourChosenWithNoWildToColour", 35,
+         [](ScriptedRoom&) {
+             return Ints{kRival, 1};
+         },
+         kRival},
         {"callWithoutASeat", 42, [](ScriptedRoom&) { return std::int32_t{kWatcher}; }, kWatcher},
         {"catchWithoutASeat", 45, [](ScriptedRoom&) { return std::int32_t{kWatcher}; }, kRival},
-        {"fineWithoutASeat", 46, [](ScriptedRoom& r) { return Ints{kWatcher, pileCard(r, 0), pileCard(r, 1)}; },
+        {"fineWithoutASeat", 46,
+         [](ScriptedRoom& r) {
+             return Ints{kWatcher, pileCard(r, 0), pileCard(r, 1)};
+         },
          kRival},
         {"drawTwoWithoutASeat", 29,
-         [](ScriptedRoom& r) { return Ints{kWatcher, pileCard(r, 0), pileCard(r, 1), 0, 0}; }, kRival},
+         [](ScriptedRoom& r) {
+             return Ints{kWatcher, pileCard(r, 0), pileCard(r, 1), 0, 0};
+         },
+         kRival},
         {"acceptedFourWithoutASeat", 41,
          [](ScriptedRoom& r) {
              return Ints{kWatcher, pileCard(r, 0), pileCard(r, 1), pileCard(r, 2), pileCard(r, 3)};
          },
          kWatcher},
-        {"highlightWithoutASeat", 31, [](ScriptedRoom&) { return Ints{kWatcher, 0, 1, 5}; }, kRival},
-        {"highlightFromAPlayerNotMaster", 31, [](ScriptedRoom&) { return Ints{kMe, 0, 1, 5}; }, kWatcher},
+        {"highlightWithoutASeat", 31,
+         [](ScriptedRoom&) {
+             return Ints{kWatcher, 0, 1, 5};
+         },
+         kRival},
+        {"highlightFromAPlayerNotMaster", 31,
+         [](ScriptedRoom&) {
+             return Ints{kMe, 0, 1, 5};
+         },
+         kWatcher},
         {"unusedCode28", 28, [](ScriptedRoom&) { return std::int32_t{5}; }, kRival},
-        {"unusedCode100", 100, [](ScriptedRoom&) { return Ints{1, 2}; }, kRival},
+        {"unusedCode100", 100,
+         [](ScriptedRoom&) {
+             return Ints{1, 2};
+         },
+         kRival},
         {"playAsText", 33, [](ScriptedRoom&) { return std::string("2:5"); }, kRival},
         {"turnAsList", 30, [](ScriptedRoom&) { return Ints{kRival}; }, kRival},
         {"beginGameWithAPayload", 34, [](ScriptedRoom&) { return std::int32_t{1}; }, kRival},
         {"chatLineAsANumber", 111, [](ScriptedRoom&) { return std::int32_t{5}; }, kRival},
         {"callTextWithoutColon", 49, [](ScriptedRoom&) { return std::string("ZENTO2"); }, kRival},
         {"callTextOfAnotherPlayer", 49, [](ScriptedRoom&) { return std::string("ZENTO:1"); }, kRival},
-        {"drawPileFromAWatcher", 26, [](ScriptedRoom& r) { return Ints{pileCard(r, 1), pileCard(r, 0)}; }, kWatcher},
-        {"drawPileWithACardOfAHand", 26, [](ScriptedRoom& r) { return Ints{pileCard(r, 0), r.inHand(kMe, "R7")}; },
+        {"drawPileFromAWatcher", 26,
+         [](ScriptedRoom& r) {
+             return Ints{pileCard(r, 1), pileCard(r, 0)};
+         },
+         kWatcher},
+        {"drawPileWithACardOfAHand", 26,
+         [](ScriptedRoom& r) {
+             return Ints{pileCard(r, 0), r.inHand(kMe, "R7")};
+         },
          kRival},
-        {"drawPileWithACardTwice", 26, [](ScriptedRoom& r) { return Ints{pileCard(r, 0), pileCard(r, 0)}; }, kRival},
+        {"drawPileWithACardTwice", 26,
+         [](ScriptedRoom& r) {
+             return Ints{pileCard(r, 0), pileCard(r, 0)};
+         },
+         kRival},
     };
     return events;
 }

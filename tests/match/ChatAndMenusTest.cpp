@@ -52,7 +52,8 @@ struct Table {
     std::vector<std::string> sentTexts(std::size_t mark) {
         std::vector<std::string> texts;
         for (const auto& e : r.raisedSince(mark))
-            if (e.code == static_cast<std::uint8_t>(EventCode::SEND_MESSAGE)) texts.push_back(std::get<std::string>(e.payload));
+            if (e.code == static_cast<std::uint8_t>(EventCode::SEND_MESSAGE))
+                texts.push_back(std::get<std::string>(e.payload));
         return texts;
     }
     static bool shown(const GameObject* o) { return o && o->activeInHierarchy(); }
@@ -102,7 +103,8 @@ TEST_P(ChatPanel, OpensInPlaceOfTheChatButtonAndOffersTypingOnlyAmongFriends) {
 
 INSTANTIATE_TEST_SUITE_P(Modes, ChatPanel,
                          ::testing::Values(PanelCase{"randomMatch", GameMode::MULTIPLAYER, false, false},
-                                           PanelCase{"randomMatchWithCustomMessages", GameMode::MULTIPLAYER, true, true},
+                                           PanelCase{"randomMatchWithCustomMessages", GameMode::MULTIPLAYER,
+                                                     true, true},
                                            PanelCase{"joinedPrivateMatch", GameMode::JOIN_ROOM, false, true}),
                          [](const auto& param) { return std::string(param.param.name); });
 
@@ -200,13 +202,12 @@ TEST_P(ChatReceived, ShowsInTheSendersBubbleAsPlainTextOrLeavesNoTrace) {
 
 INSTANTIATE_TEST_SUITE_P(
     Messages, ChatReceived,
-    ::testing::Values(
-        ReceivedCase{"fromTheRival", kRival, "Well played!", false, "Well played!"},
-        ReceivedCase{"ownEcho", kMe, "Thanks!", false, "Thanks!"},
-        ReceivedCase{"markUpShownAsTyped", kRival, "<color=#FF0000FF>red</color>", false,
-                     "<color=#FF0000FF>red</color>"},
-        ReceivedCase{"mutedSender", kRival, "Hurry up!", true, nullptr},
-        ReceivedCase{"senderWithoutASeat", 7, "hello", false, nullptr}),
+    ::testing::Values(ReceivedCase{"fromTheRival", kRival, "Well played!", false, "Well played!"},
+                      ReceivedCase{"ownEcho", kMe, "Thanks!", false, "Thanks!"},
+                      ReceivedCase{"markUpShownAsTyped", kRival, "<color=#FF0000FF>red</color>", false,
+                                   "<color=#FF0000FF>red</color>"},
+                      ReceivedCase{"mutedSender", kRival, "Hurry up!", true, nullptr},
+                      ReceivedCase{"senderWithoutASeat", 7, "hello", false, nullptr}),
     [](const auto& param) { return std::string(param.param.name); });
 
 const std::string kAccented = "\xC3\xA9";  // two bytes, one character
@@ -334,7 +335,8 @@ TEST_P(MatchMenu, OpensUnderItsButtonAndEveryWayOutClosesIt) {
 
     const std::string press = c.press;
     // Far from the menu's box: the backdrop behind it takes the tap.
-    ASSERT_TRUE(t.r.click(press == "outside" ? t.scene().quitMenuPanel : t.button(t.scene().quitMenuPanel, press)));
+    ASSERT_TRUE(
+        t.r.click(press == "outside" ? t.scene().quitMenuPanel : t.button(t.scene().quitMenuPanel, press)));
     EXPECT_FALSE(Table::shown(t.scene().quitMenuPanel));
     EXPECT_EQ(Table::shown(t.scene().quitPanel), c.quitPanel);
     EXPECT_EQ(t.photon().IsAnyPanelOpen(), c.quitPanel);
@@ -344,13 +346,14 @@ TEST_P(MatchMenu, OpensUnderItsButtonAndEveryWayOutClosesIt) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, MatchMenu,
-                         ::testing::Values(MenuCase{"outsideBeforeTheDeal", false, "outside", "Leave", false, 0},
-                                           MenuCase{"outside", true, "outside", "Give Up", false, 0},
-                                           MenuCase{"cancel", true, "CancelButton", "Give Up", false, 1},
-                                           MenuCase{"quitBeforeTheDeal", false, "QuitButton", "Leave", true, 2},
-                                           MenuCase{"giveUp", true, "QuitButton", "Give Up", true, 2}),
-                         [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Ways, MatchMenu,
+    ::testing::Values(MenuCase{"outsideBeforeTheDeal", false, "outside", "Leave", false, 0},
+                      MenuCase{"outside", true, "outside", "Give Up", false, 0},
+                      MenuCase{"cancel", true, "CancelButton", "Give Up", false, 1},
+                      MenuCase{"quitBeforeTheDeal", false, "QuitButton", "Leave", true, 2},
+                      MenuCase{"giveUp", true, "QuitButton", "Give Up", true, 2}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 // ---------------------------------------------------------------- panels over the table
 
@@ -378,8 +381,7 @@ TEST_P(TableCover, NoPanelLetsATouchPlayACard) {
     EXPECT_EQ(t.photon().table().handOf(kMe).size(), 7u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Panels, TableCover,
-                         ::testing::Values("menu", "mute"),
+INSTANTIATE_TEST_SUITE_P(Panels, TableCover, ::testing::Values("menu", "mute"),
                          [](const auto& param) { return std::string(param.param); });
 
 // ---------------------------------------------------------------- every table
@@ -395,7 +397,11 @@ TEST(ChatOnTheHub, AMessageShowsInTheSendersBubbleOnEveryDeviceExceptWhereItIsMu
     t.run(1.5f);  // the first card is turned up, and the chat button comes with it
     const std::int32_t friendId = t.photon(1)->thisPlayerId();
     const auto bubbleText = [&](int device) {
-        return t.photon(device)->seats().at(friendId).chatMessageUI->getComponentInChildren<ui::Text>(true)->text;
+        return t.photon(device)
+            ->seats()
+            .at(friendId)
+            .chatMessageUI->getComponentInChildren<ui::Text>(true)
+            ->text;
     };
     const auto sendQuick = [&](std::string_view button) {
         PhotonSceneRefs& scene = t.photon(1)->scene;

@@ -37,7 +37,9 @@ struct ConnectionLostCase {
     const char* scene;
 };
 
-void PrintTo(const ConnectionLostCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ConnectionLostCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ConnectionLost : public ::testing::TestWithParam<ConnectionLostCase> {};
 
@@ -86,12 +88,14 @@ TEST_P(ConnectionLost, ShowsTheNoConnectionPanelAndStaysOff) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ConnectionLost,
-    ::testing::Values(
-        ConnectionLostCase{"randomBeforeTheDealOk", Where::RANDOM_BEFORE_THE_DEAL, "OkButton", "menu"},
-        ConnectionLostCase{"randomBeforeTheDealOffline", Where::RANDOM_BEFORE_THE_DEAL, "OfflineButton", "offline"},
-        ConnectionLostCase{"privateJoinerBeforeTheDeal", Where::PRIVATE_JOINER_BEFORE_THE_DEAL, "OkButton", "menu"},
-        ConnectionLostCase{"privateCreatorAfterTheDeal", Where::PRIVATE_CREATOR_AFTER_THE_DEAL, "OfflineButton",
-                           "offline"}),
+    ::testing::Values(ConnectionLostCase{"randomBeforeTheDealOk", Where::RANDOM_BEFORE_THE_DEAL, "OkButton",
+                                         "menu"},
+                      ConnectionLostCase{"randomBeforeTheDealOffline", Where::RANDOM_BEFORE_THE_DEAL,
+                                         "OfflineButton", "offline"},
+                      ConnectionLostCase{"privateJoinerBeforeTheDeal", Where::PRIVATE_JOINER_BEFORE_THE_DEAL,
+                                         "OkButton", "menu"},
+                      ConnectionLostCase{"privateCreatorAfterTheDeal", Where::PRIVATE_CREATOR_AFTER_THE_DEAL,
+                                         "OfflineButton", "offline"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 struct CreatorDropCase {
@@ -102,7 +106,9 @@ struct CreatorDropCase {
     std::int64_t noticedAfterMs;
 };
 
-void PrintTo(const CreatorDropCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CreatorDropCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CreatorLosesItsConnection : public ::testing::TestWithParam<CreatorDropCase> {};
 
@@ -145,8 +151,10 @@ TEST_P(CreatorLosesItsConnection, RejoinsByCodeTakesTheMasterRoleBackAndThenPlay
         const PhotonManager& p = *t.photon(i);
         EXPECT_EQ(p.seatOrder(), order) << "device " << i;
         for (std::size_t s = 0; s < 4; ++s)
-            EXPECT_EQ(p.waitingSlots()[s].ID, s < order.size() ? order[s] : -1) << "device " << i << " slot " << s;
-        EXPECT_NE(p.scene.searchingMessage->text, PhotonManager::GAME_STARTING) << "device " << i << ": nothing deals";
+            EXPECT_EQ(p.waitingSlots()[s].ID, s < order.size() ? order[s] : -1)
+                << "device " << i << " slot " << s;
+        EXPECT_NE(p.scene.searchingMessage->text, PhotonManager::GAME_STARTING)
+            << "device " << i << ": nothing deals";
         EXPECT_FALSE(p.isGameStarted()) << "device " << i;
     }
     if (c.people == 1) {
@@ -201,8 +209,9 @@ TEST(CreatorLosesItsConnectionWhileAFriendArrives, TheRoomTakesTheCreatorBackAnd
         EXPECT_FALSE(t.photon(i)->scene.roomJoinFailedPanel->activeInHierarchy()) << "device " << i;
     }
     ASSERT_TRUE(dealt) << "the friends wait on \"" << t.photon(1)->scene.searchingMessage->text
-                       << "\" in a closed room that nobody deals\n--- the creator ---\n" << lastLogLines(t, 0)
-                       << "--- the new master ---\n" << lastLogLines(t, 1);
+                       << "\" in a closed room that nobody deals\n--- the creator ---\n"
+                       << lastLogLines(t, 0) << "--- the new master ---\n"
+                       << lastLogLines(t, 1);
     EXPECT_EQ(masters(t), 1);
     expectPlayedToTheEnd(t);
 }

@@ -36,12 +36,12 @@ struct MoveMarks {
 // ---------------------------------------------------------------- a seat's owner leaves a dealt match
 
 enum class Moment {
-    OTHER_PERSONS_TURN,              // device 2 is on its turn
-    LEAVERS_TURN,                    // the leaver is on its turn
-    LEAVERS_DRAW_FOUR_ANSWER,        // the leaver is to answer a draw four
-    LEAVERS_PLAY_AFTER_CHALLENGE,    // the leaver challenged a draw four with success and plays next
-    BOTS_TURN,                       // a bot is on its turn
-    BOTS_DRAW_FOUR_ANSWER,           // a bot is to answer a draw four
+    OTHER_PERSONS_TURN,            // device 2 is on its turn
+    LEAVERS_TURN,                  // the leaver is on its turn
+    LEAVERS_DRAW_FOUR_ANSWER,      // the leaver is to answer a draw four
+    LEAVERS_PLAY_AFTER_CHALLENGE,  // the leaver challenged a draw four with success and plays next
+    BOTS_TURN,                     // a bot is on its turn
+    BOTS_DRAW_FOUR_ANSWER,         // a bot is to answer a draw four
 };
 
 struct SeatLeavesCase {
@@ -51,7 +51,9 @@ struct SeatLeavesCase {
     Moment moment;
 };
 
-void PrintTo(const SeatLeavesCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SeatLeavesCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SeatLeaves : public ::testing::TestWithParam<SeatLeavesCase> {};
 
@@ -102,7 +104,8 @@ TEST_P(SeatLeaves, TheMasterTakesOverWhatTheSeatOwedAndTheMatchPlaysOn) {
     const int master = c.leaver == 0 ? 1 : 0;
     const std::int32_t leaver = idOf(t, c.leaver);
     const auto& seats = t.photon(master)->seatOrder();
-    const auto position = static_cast<std::size_t>(std::find(seats.begin(), seats.end(), leaver) - seats.begin());
+    const auto position =
+        static_cast<std::size_t>(std::find(seats.begin(), seats.end(), leaver) - seats.begin());
     const std::int32_t bot = BOT_PLAYER_1_ID + 10 * static_cast<std::int32_t>(position);
     const std::int32_t mover = *t.photon(master)->table().currentPlayer();
     const std::int32_t moverSeat = mover == leaver ? bot : mover;
@@ -133,11 +136,13 @@ TEST_P(SeatLeaves, TheMasterTakesOverWhatTheSeatOwedAndTheMatchPlaysOn) {
         // lost with the old master. Either way the master runs it now, not after the bot delay.
         ASSERT_TRUE(t.runUntil(
             [&] { return MoveMarks::of(t.photon(master)->table(), moverSeat) != beforeDeparture; }, kAtOnce))
-            << "the seat that was to move (" << moverSeat << ") still waits\n" << lastLogLines(t, master);
+            << "the seat that was to move (" << moverSeat << ") still waits\n"
+            << lastLogLines(t, master);
         EXPECT_LT(t.world(master).time() - left, kAtOnce);
         EXPECT_FALSE(t.photon(master)->isNewMasterPending());
         if (c.moment == Moment::BOTS_DRAW_FOUR_ANSWER || c.moment == Moment::LEAVERS_DRAW_FOUR_ANSWER) {
-            EXPECT_EQ(t.photon(master)->table().hasSameColorCards, SAME_COLOR_CARDS_UNSET) << "the draw four is answered";
+            EXPECT_EQ(t.photon(master)->table().hasSameColorCards, SAME_COLOR_CARDS_UNSET)
+                << "the draw four is answered";
         }
     }
 
@@ -146,39 +151,41 @@ TEST_P(SeatLeaves, TheMasterTakesOverWhatTheSeatOwedAndTheMatchPlaysOn) {
     ASSERT_TRUE(played.finished) << "still playing after " << kMatchCapSeconds << " s";
     EXPECT_GT(played.comparisons, 10);
     EXPECT_GT(countOf(played.turnsEnded, bot), 0) << "the master plays the leaver's seat";
-    for (int i : remaining(t)) EXPECT_EQ(t.photon(i)->ranking(), t.photon(master)->ranking()) << "device " << i;
+    for (int i : remaining(t))
+        EXPECT_EQ(t.photon(i)->ranking(), t.photon(master)->ranking()) << "device " << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Moments, SeatLeaves,
-    ::testing::Values(
-        SeatLeavesCase{"masterDuringAnotherPersonsTurn", 4, 0, Moment::OTHER_PERSONS_TURN},
-        SeatLeavesCase{"masterDuringItsOwnTurn", 4, 0, Moment::LEAVERS_TURN},
-        SeatLeavesCase{"masterDuringABotsTurn", 2, 0, Moment::BOTS_TURN},
-        SeatLeavesCase{"masterDuringABotsDrawFourAnswer", 2, 0, Moment::BOTS_DRAW_FOUR_ANSWER},
-        SeatLeavesCase{"masterOwingADrawFourAnswer", 4, 0, Moment::LEAVERS_DRAW_FOUR_ANSWER},
-        SeatLeavesCase{"personDuringItsOwnTurn", 4, 2, Moment::LEAVERS_TURN},
-        SeatLeavesCase{"personOwingADrawFourAnswer", 4, 2, Moment::LEAVERS_DRAW_FOUR_ANSWER},
-        SeatLeavesCase{"personOwingThePlayAfterItsChallenge", 4, 2, Moment::LEAVERS_PLAY_AFTER_CHALLENGE}),
+    ::testing::Values(SeatLeavesCase{"masterDuringAnotherPersonsTurn", 4, 0, Moment::OTHER_PERSONS_TURN},
+                      SeatLeavesCase{"masterDuringItsOwnTurn", 4, 0, Moment::LEAVERS_TURN},
+                      SeatLeavesCase{"masterDuringABotsTurn", 2, 0, Moment::BOTS_TURN},
+                      SeatLeavesCase{"masterDuringABotsDrawFourAnswer", 2, 0, Moment::BOTS_DRAW_FOUR_ANSWER},
+                      SeatLeavesCase{"masterOwingADrawFourAnswer", 4, 0, Moment::LEAVERS_DRAW_FOUR_ANSWER},
+                      SeatLeavesCase{"personDuringItsOwnTurn", 4, 2, Moment::LEAVERS_TURN},
+                      SeatLeavesCase{"personOwingADrawFourAnswer", 4, 2, Moment::LEAVERS_DRAW_FOUR_ANSWER},
+                      SeatLeavesCase{"personOwingThePlayAfterItsChallenge", 4, 2,
+                                     Moment::LEAVERS_PLAY_AFTER_CHALLENGE}),
     [](const auto& param) { return std::string(param.param.name); });
 
 // ---------------------------------------------------------------- anyone leaving at any moment
 
 struct AnyMomentCase {
     std::uint64_t seed;
-    int people;   // a random match; bots fill the rest
-    int leaver;   // device
-    float after;  // seconds after the deal
-    int late = -1;          // a device that hears everything 300 ms late
-    int secondLeaver = -1;  // a device that leaves `after` seconds after the first
-    bool cut = false;       // the first leaver's connection is cut instead
-    bool privateRoom = false;  // the people meet by code and the creator starts
+    int people;                  // a random match; bots fill the rest
+    int leaver;                  // device
+    float after;                 // seconds after the deal
+    int late = -1;               // a device that hears everything 300 ms late
+    int secondLeaver = -1;       // a device that leaves `after` seconds after the first
+    bool cut = false;            // the first leaver's connection is cut instead
+    bool privateRoom = false;    // the people meet by code and the creator starts
     bool beforeTheDeal = false;  // `after` counts from the last arrival
 };
 
 void PrintTo(const AnyMomentCase& c, std::ostream* os) {
     *os << c.people << " people" << (c.privateRoom ? " by code" : "") << ", device " << c.leaver
-        << (c.cut ? " is cut off " : " leaves ") << c.after << (c.beforeTheDeal ? " s after the arrivals" : " s after the deal");
+        << (c.cut ? " is cut off " : " leaves ") << c.after
+        << (c.beforeTheDeal ? " s after the arrivals" : " s after the deal");
     if (c.secondLeaver >= 0) *os << ", then device " << c.secondLeaver;
     if (c.late >= 0) *os << ", device " << c.late << " hears late";
     *os << ", seed " << c.seed;
@@ -205,7 +212,8 @@ TEST_P(LeavesAtAnyMoment, TheMatchPlaysOnToGameOver) {
     if (t.photon(c.leaver)->isGameOver()) GTEST_SKIP() << "over before the departure";
     const std::int32_t leaver = idOf(t, c.leaver);
     const auto seats = t.photon(c.leaver)->seatOrder();
-    const auto position = static_cast<std::size_t>(std::find(seats.begin(), seats.end(), leaver) - seats.begin());
+    const auto position =
+        static_cast<std::size_t>(std::find(seats.begin(), seats.end(), leaver) - seats.begin());
     if (c.late >= 0) t.harness().hub().setDelay(t.harness().client(c.late), 300);
     if (c.cut) {
         t.harness().hub().setDisconnectTimeoutMs(1500);
@@ -292,7 +300,8 @@ std::unique_ptr<HubTable> firstCardWild(bool masterHearsLate) {
                 return p.isGameStarted() && !p.tableSettling() && p.table().zentoDiscardPile.size() == 1;
             },
             10);
-        if (!landed || t->photon(1)->table().currentZentoCard->cardValue != Card::ZentoCardValue::WILD_CARD) continue;
+        if (!landed || t->photon(1)->table().currentZentoCard->cardValue != Card::ZentoCardValue::WILD_CARD)
+            continue;
         if (masterHearsLate) {
             const PhotonManager& master = *t->photon(0);
             if (!master.tableSettling() && master.table().zentoDiscardPile.size() == 1) continue;
@@ -300,7 +309,8 @@ std::unique_ptr<HubTable> firstCardWild(bool masterHearsLate) {
         }
         const std::int32_t chooser = *t->photon(1)->table().currentPlayer();
         for (int i = 1; i < 3; ++i)
-            if (idOf(*t, i) == chooser && t->runUntil([&] { return t->photon(i)->colorPickerOpen(); }, 1)) return t;
+            if (idOf(*t, i) == chooser && t->runUntil([&] { return t->photon(i)->colorPickerOpen(); }, 1))
+                return t;
     }
     return nullptr;
 }
@@ -320,8 +330,10 @@ TEST(FirstCardOfADealtMatch, TheMasterLeavingBeforeItAskedForTheColourLeavesTheC
     for (int i : remaining(t))
         if (idOf(t, i) == chooser) chooserDevice = i;
     ASSERT_GE(chooserDevice, 0) << "the chooser is a person still here";
-    ASSERT_TRUE(t.runUntil([&] { return t.photon(chooserDevice)->colorPickerOpen() || firstColourChosen(t, 1); }, 3))
-        << "nobody asks " << chooser << " for the first card's colour\n" << lastLogLines(t, 1);
+    ASSERT_TRUE(
+        t.runUntil([&] { return t.photon(chooserDevice)->colorPickerOpen() || firstColourChosen(t, 1); }, 3))
+        << "nobody asks " << chooser << " for the first card's colour\n"
+        << lastLogLines(t, 1);
     expectPlayedToTheEnd(t);
 }
 
@@ -335,7 +347,8 @@ TEST(FirstCardOfADealtMatch, AChooserWhoLeavesWithThePickerOpenHasTheBotChooseAt
     t.leave(chooserDevice);
     const double left = t.world(0).time();
     ASSERT_TRUE(t.runUntil([&] { return firstColourChosen(t, 0) && firstColourChosen(t, other); }, kAtOnce))
-        << "the bot in the chooser's seat does not choose\n" << lastLogLines(t, 0);
+        << "the bot in the chooser's seat does not choose\n"
+        << lastLogLines(t, 0);
     EXPECT_LT(t.world(0).time() - left, kAtOnce);
     const std::int32_t bot = BOT_PLAYER_1_ID + 10 * (chooserDevice);
     EXPECT_EQ(t.photon(0)->seatOrder()[static_cast<std::size_t>(chooserDevice)], bot);
@@ -372,7 +385,8 @@ TEST(IgnoredDeparture, APersonWhoHeldNoSeatChangesNothing) {
     AutoPlayerOptions options;
     for (int i = 0; i < 2; ++i) {
         options.seed = 900 + static_cast<std::uint64_t>(i);
-        options.thinkMin = 0.5f; options.thinkMax = 1.5f;
+        options.thinkMin = 0.5f;
+        options.thinkMax = 1.5f;
         t.autoPlay(i, options);
     }
     openPrivate(t, 2);
@@ -415,8 +429,7 @@ TEST(LateEvent, ATurnAnnouncedToALeaverReachesTheBotInItsSeat) {
         [&] {
             const ZentoTable& seen = t.photon(1)->table();
             return seen.currentPlayer() == leaver && t.photon(0)->table().currentPlayer() != leaver &&
-                   seen.currentZentoCard && !isWild(*seen.currentZentoCard) &&
-                   !t.photon(3)->isLocalTurn();
+                   seen.currentZentoCard && !isWild(*seen.currentZentoCard) && !t.photon(3)->isLocalTurn();
         },
         kMatchCapSeconds))
         << "the turn never came to the last seat";
@@ -426,7 +439,8 @@ TEST(LateEvent, ATurnAnnouncedToALeaverReachesTheBotInItsSeat) {
     ASSERT_TRUE(t.runUntil(
         [&] {
             const auto& h = t.photon(1)->table().highlights;
-            return t.quiet() && h && (*h)[0] != leaver && t.photon(0)->eventsHandled() == t.photon(1)->eventsHandled();
+            return t.quiet() && h && (*h)[0] != leaver &&
+                   t.photon(0)->eventsHandled() == t.photon(1)->eventsHandled();
         },
         3));
     t.harness().hub().setDelay(t.harness().client(0), 0);
@@ -457,7 +471,8 @@ TEST(LateEvent, ADealMadeWithAPersonWhoHadLeftSeatsABotInItsPlace) {
     t.harness().hub().setDelay(t.harness().client(0), 0);
     for (int i : {0, 1}) {
         const PhotonManager& p = *t.photon(i);
-        EXPECT_EQ(p.seatOrder(), (std::vector<std::int32_t>{idOf(t, 0), idOf(t, 1), BOT_PLAYER_3_ID})) << "device " << i;
+        EXPECT_EQ(p.seatOrder(), (std::vector<std::int32_t>{idOf(t, 0), idOf(t, 1), BOT_PLAYER_3_ID}))
+            << "device " << i;
         EXPECT_EQ(p.botForDeparted(leaver), BOT_PLAYER_3_ID) << "device " << i;
         EXPECT_EQ(p.table().handOf(leaver).size(), 0u) << "device " << i;
         EXPECT_FALSE(logHas(t, i, "no seat for")) << "device " << i;

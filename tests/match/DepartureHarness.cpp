@@ -23,7 +23,10 @@ void autoPlayAll(HubTable& t, std::uint64_t seed) {
     for (int i = 0; i < t.size(); ++i) {
         AutoPlayerOptions options;
         options.seed = seed * 100 + static_cast<std::uint64_t>(i);
-        options.thinkMin = 0.5f; options.thinkMax = 1.5f; options.callPercent = 60; options.catchPercent = 80;
+        options.thinkMin = 0.5f;
+        options.thinkMax = 1.5f;
+        options.callPercent = 60;
+        options.catchPercent = 80;
         t.autoPlay(i, options);
     }
 }
@@ -43,7 +46,8 @@ void openPrivate(HubTable& t, int people) {
     for (int i = 1; i < people; ++i) {
         t.open(i, GameMode::JOIN_ROOM, std::to_string(t.photon(0)->roomCode()));
         tune(t, i);
-        ASSERT_TRUE(t.runUntil([&] { return t.photon(0)->seatOrder().size() == static_cast<std::size_t>(i + 1); }, 2));
+        ASSERT_TRUE(t.runUntil(
+            [&] { return t.photon(0)->seatOrder().size() == static_cast<std::size_t>(i + 1); }, 2));
     }
 }
 
@@ -66,7 +70,9 @@ bool everyoneDealt(HubTable& t) {
     return true;
 }
 
-std::int32_t idOf(HubTable& t, int i) { return t.photon(i)->thisPlayerId(); }
+std::int32_t idOf(HubTable& t, int i) {
+    return t.photon(i)->thisPlayerId();
+}
 
 std::string lastLogLines(HubTable& t, int device) {
     return devices::logTail(t.world(device), 25);
@@ -98,10 +104,12 @@ PlayedOn playToGameOver(HubTable& t, float noticeLag) {
                     const devices::Device& reference = t.harness().device(devices[0]);
                     why << devices::describeParting(devices[0], reference, i, t.harness().device(i),
                                                     t.world(0).time())
-                        << "\n--- " << i << " ---\n" << lastLogLines(t, i) << "--- " << devices[0] << " ---\n"
+                        << "\n--- " << i << " ---\n"
+                        << lastLogLines(t, i) << "--- " << devices[0] << " ---\n"
                         << lastLogLines(t, devices[0]);
                 }
-                if (!why.str().empty()) out.fault = "at " + std::to_string(t.world(0).time()) + " s: " + why.str();
+                if (!why.str().empty())
+                    out.fault = "at " + std::to_string(t.world(0).time()) + " s: " + why.str();
             }
             const auto mover = t.photon(devices[0])->table().currentPlayer();
             if (lastMover && mover != lastMover) ++out.turnsEnded[*lastMover];
@@ -125,7 +133,8 @@ void expectPlayedToTheEnd(HubTable& t) {
     ASSERT_TRUE(played.finished) << "still playing after " << kMatchCapSeconds << " s";
     EXPECT_GT(played.comparisons, 10);
     const auto devices = remaining(t);
-    for (int i : devices) EXPECT_EQ(t.photon(i)->ranking(), t.photon(devices[0])->ranking()) << "device " << i;
+    for (int i : devices)
+        EXPECT_EQ(t.photon(i)->ranking(), t.photon(devices[0])->ranking()) << "device " << i;
 }
 
 void expectSeatKeepsName(HubTable& t, std::int32_t botId, const std::string& name) {

@@ -65,7 +65,11 @@ const std::vector<RefusedEvent>& refusedEvents() {
              return Ints{kMe, pile[0], pile[1], 1, 1};
          },
          kOther},
-        {"botJoinFromASeatedPlayer", 44, [](ScriptedRoom&) { return Ints{kOther, 30, 0}; }, kOther},
+        {"botJoinFromASeatedPlayer", 44,
+         [](ScriptedRoom&) {
+             return Ints{kOther, 30, 0};
+         },
+         kOther},
         // The deal happens once, before the game begins.
         {"handDealtDuringPlay", 21,
          [](ScriptedRoom& r) {
@@ -74,21 +78,44 @@ const std::vector<RefusedEvent>& refusedEvents() {
              return words;
          },
          kRival},
-        {"seatListDuringPlay", 27, [](ScriptedRoom&) { return Ints{kOther, kMe}; }, kRival},
+        {"seatListDuringPlay", 27,
+         [](ScriptedRoom&) {
+             return Ints{kOther, kMe};
+         },
+         kRival},
         {"beginGameAgain", 34, [](ScriptedRoom&) { return rooms::NoPayload{}; }, kRival},
-        {"botJoinDuringPlay", 44, [](ScriptedRoom&) { return Ints{kRival, 30, 0}; }, kRival},
-        {"firstCardAgain", 25, [](ScriptedRoom& r) { return Ints{kRival, r.photon().table().zentoCards[0]}; },
+        {"botJoinDuringPlay", 44,
+         [](ScriptedRoom&) {
+             return Ints{kRival, 30, 0};
+         },
+         kRival},
+        {"firstCardAgain", 25,
+         [](ScriptedRoom& r) {
+             return Ints{kRival, r.photon().table().zentoCards[0]};
+         },
          kRival},
         // The turn is the mover's: announcements and moves name the player to move.
         {"turnOfAPlayerNotToMove", 30, [](ScriptedRoom&) { return std::int32_t{kOther}; }, kRival},
-        {"highlightOfAPlayerNotToMove", 31, [](ScriptedRoom&) { return Ints{kMe, 0, 1, 5}; }, kRival},
+        {"highlightOfAPlayerNotToMove", 31,
+         [](ScriptedRoom&) {
+             return Ints{kMe, 0, 1, 5};
+         },
+         kRival},
         {"colourAskedOfAPlayerNotToMove", 32, [](ScriptedRoom&) { return std::int32_t{kOther}; }, kRival},
-        {"playOutOfTurn", 33, [](ScriptedRoom& r) { return Ints{kOther, r.inHand(kOther, "Y1")}; }, kOther},
-        {"drawOutOfTurn", 36, [](ScriptedRoom& r) { return Ints{kOther, r.photon().table().zentoCards[0]}; },
+        {"playOutOfTurn", 33,
+         [](ScriptedRoom& r) {
+             return Ints{kOther, r.inHand(kOther, "Y1")};
+         },
+         kOther},
+        {"drawOutOfTurn", 36,
+         [](ScriptedRoom& r) {
+             return Ints{kOther, r.photon().table().zentoCards[0]};
+         },
          kOther},
         {"callOutOfTurn", 42, [](ScriptedRoom&) { return std::int32_t{kOther}; }, kOther},
         {"timeOutOfAPlayerNotToMove", 48, [](ScriptedRoom&) { return std::int32_t{kOther}; }, kOther},
-        {"timeOutOfTheMoverFromAnotherPlayer", 48, [](ScriptedRoom&) { return std::int32_t{kRival}; }, kOther},
+        {"timeOutOfTheMoverFromAnotherPlayer", 48, [](ScriptedRoom&) { return std::int32_t{kRival}; },
+         kOther},
         {"catchOfOneself", 45, [](ScriptedRoom&) { return std::int32_t{kOther}; }, kOther},
         {"lostChallengeFromABystander", 40,
          [](ScriptedRoom& r) {

@@ -34,8 +34,10 @@ Words pile() {
 std::vector<WireCase> wireCases() {
     return {
         {"deal seat 1", SendPlayerZentoCards{1, 7, {0, 1, 2, 3, 4, 5, 6}}, 21, Words{7, 0, 1, 2, 3, 4, 5, 6}},
-        {"deal seat 2", SendPlayerZentoCards{2, 30, {9, 8, 7, 6, 5, 4, 3}}, 22, Words{30, 9, 8, 7, 6, 5, 4, 3}},
-        {"deal seat 3", SendPlayerZentoCards{3, 40, {1, 2, 3, 4, 5, 6, 7}}, 23, Words{40, 1, 2, 3, 4, 5, 6, 7}},
+        {"deal seat 2", SendPlayerZentoCards{2, 30, {9, 8, 7, 6, 5, 4, 3}}, 22,
+         Words{30, 9, 8, 7, 6, 5, 4, 3}},
+        {"deal seat 3", SendPlayerZentoCards{3, 40, {1, 2, 3, 4, 5, 6, 7}}, 23,
+         Words{40, 1, 2, 3, 4, 5, 6, 7}},
         {"deal seat 4", SendPlayerZentoCards{4, 60, {101, 102, 103, 104, 105, 106, 107}}, 24,
          Words{60, 101, 102, 103, 104, 105, 106, 107}},
         {"first card", DrawnBeginCard{30, 17}, 25, Words{30, 17}},
@@ -55,7 +57,8 @@ std::vector<WireCase> wireCases() {
         {"draw to hand", FromDeckToPlayer{7, 0}, 36, Words{7, 0}},
         {"draw and play", FromDeckToDiscardPile{7, 107}, 37, Words{7, 107}},
         {"wild four, colour held", PushedWildFourCard{7, 104, Color::YELLOW, true}, 38, Words{7, 104, 1, 1}},
-        {"wild four, colour not held", PushedWildFourCard{7, 105, Color::RED, false}, 38, Words{7, 105, 0, 0}},
+        {"wild four, colour not held", PushedWildFourCard{7, 105, Color::RED, false}, 38,
+         Words{7, 105, 0, 0}},
         {"draw four", DrawFourCards{40, {1, 2, 3, 4}}, 39, Words{40, 1, 2, 3, 4}},
         {"draw six", DrawSixCards{7, {1, 2, 3, 4, 5, 6}}, 40, Words{7, 1, 2, 3, 4, 5, 6}},
         {"no challenge", NoChallenge{50, {9, 10, 11, 12}}, 41, Words{50, 9, 10, 11, 12}},

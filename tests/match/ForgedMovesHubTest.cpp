@@ -31,7 +31,8 @@ std::optional<std::int32_t> cardOfHand(const ZentoTable& t, std::int32_t me, boo
     const auto target = targetToMatch(t);
     if (!target) return std::nullopt;
     for (const std::int32_t id : t.handOf(me))
-        if (!isWild(cards().at(id)) && isPlayable(cards().at(id), target->color, target->value) == playable) return id;
+        if (!isWild(cards().at(id)) && isPlayable(cards().at(id), target->color, target->value) == playable)
+            return id;
     return std::nullopt;
 }
 
@@ -59,7 +60,8 @@ const std::vector<Forgery>& forgeries() {
              if (t.zentoCards.size() < 2) return std::nullopt;
              return Ints{me, t.zentoCards.back()};
          }},
-        {"anEmptyDrawPile", 26, [](const ZentoTable&, std::int32_t) -> std::optional<rooms::Payload> { return Ints{}; }},
+        {"anEmptyDrawPile", 26,
+         [](const ZentoTable&, std::int32_t) -> std::optional<rooms::Payload> { return Ints{}; }},
         {"theSamePileReversed", 26,
          [](const ZentoTable& t, std::int32_t) -> std::optional<rooms::Payload> {
              Ints pile(t.zentoCards.rbegin(), t.zentoCards.rend());
@@ -72,7 +74,8 @@ const std::vector<Forgery>& forgeries() {
                  if (id != me) return std::int32_t{id};
              return std::nullopt;
          }},
-        {"theNextTurnForItself", 30, [](const ZentoTable&, std::int32_t me) -> std::optional<rooms::Payload> {
+        {"theNextTurnForItself", 30,
+         [](const ZentoTable&, std::int32_t me) -> std::optional<rooms::Payload> {
              return std::int32_t{me};
          }},
     };

@@ -58,12 +58,13 @@ TEST_P(Payout, TheBetIsTakenAtTheStartAndThePlacePaysAtTheEnd) {
     EXPECT_EQ(r.photon().scene.zentoXps->text, std::to_string(c.xp));
 }
 
-INSTANTIATE_TEST_SUITE_P(Stakes, Payout,
-                         ::testing::Values(PayoutCase{"firstDoublesTheStake", 10000, 500, true, 9500, 10500, 200, 2},
-                                           PayoutCase{"secondGetsTheStakeBack", 10000, 500, false, 9500, 10000, 100, 1},
-                                           PayoutCase{"tooPoorToBetPaysNothing", 300, 500, false, 300, 800, 100, 1},
-                                           PayoutCase{"noStake", 10000, 0, true, 10000, 10000, 200, 2}),
-                         [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Stakes, Payout,
+    ::testing::Values(PayoutCase{"firstDoublesTheStake", 10000, 500, true, 9500, 10500, 200, 2},
+                      PayoutCase{"secondGetsTheStakeBack", 10000, 500, false, 9500, 10000, 100, 1},
+                      PayoutCase{"tooPoorToBetPaysNothing", 300, 500, false, 300, 800, 100, 1},
+                      PayoutCase{"noStake", 10000, 0, true, 10000, 10000, 200, 2}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace
 }  // namespace zc::testing

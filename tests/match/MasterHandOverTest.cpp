@@ -34,8 +34,8 @@ bool movedFor(ScriptedRoom& r, std::size_t mark, std::int32_t player) {
     for (const auto& e : r.raisedSince(mark)) {
         const auto code = static_cast<EventCode>(e.code);
         const bool move = code == EventCode::PUSHED_ZENTO_CARD || code == EventCode::FROM_DECK_TO_PLAYER ||
-                          code == EventCode::FROM_DECK_TO_DISCARD_PILE || code == EventCode::PUSHED_WILD_CARD ||
-                          code == EventCode::PUSHED_WILD_FOUR_CARD;
+                          code == EventCode::FROM_DECK_TO_DISCARD_PILE ||
+                          code == EventCode::PUSHED_WILD_CARD || code == EventCode::PUSHED_WILD_FOUR_CARD;
         const auto w = words(e.payload);
         if (move && !w.empty() && w[0] == player) return true;
     }
@@ -91,7 +91,9 @@ TEST(MasterHandOver, WhatTheMasterSentBeforeHandingTheRoleOverStillCounts) {
     ScriptedRoomOptions o;
     o.others = {{2, "Rival", "Empty:0"}, {3, "Third", "Empty:0"}};
     ScriptedRoom r(o);
-    r.deal({{2, 3, 1}, {"B7 G3 Y9 Y2 G8 B1 R6", "R1 R2 R3 R4 R8 R9 G9", "R7 B3 B4 G4 G5 Y5 Y6"}, "R5",
+    r.deal({{2, 3, 1},
+            {"B7 G3 Y9 Y2 G8 B1 R6", "R1 R2 R3 R4 R8 R9 G9", "R7 B3 B4 G4 G5 Y5 Y6"},
+            "R5",
             "G1 G2 G6 G7 Y1"});
     r.turn(3, ZentoColor::RED, 5);
     r.play(3, "R1");
@@ -109,7 +111,8 @@ TEST(MasterHandOver, WhatTheMasterSentBeforeHandingTheRoleOverStillCounts) {
     // A later departure resends nothing stale.
     const auto mark = r.mark();
     auto& others = r.room().others;
-    others.erase(std::remove_if(others.begin(), others.end(), [](const rooms::PlayerRecord& p) { return p.actorNumber == 3; }),
+    others.erase(std::remove_if(others.begin(), others.end(),
+                                [](const rooms::PlayerRecord& p) { return p.actorNumber == 3; }),
                  others.end());
     r.photon().OnPlayerLeftRoom(record(3, "Third"));
     r.frame();

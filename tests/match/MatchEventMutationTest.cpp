@@ -91,7 +91,8 @@ void mutate(Bytes& bytes, Random& random) {
                 break;
             }
             case 2:
-                bytes.insert(bytes.begin() + random.range(0, size + 1), static_cast<std::uint8_t>(random.range(0, 256)));
+                bytes.insert(bytes.begin() + random.range(0, size + 1),
+                             static_cast<std::uint8_t>(random.range(0, 256)));
                 break;
             default:
                 bytes.erase(bytes.begin() + random.range(0, size));

@@ -177,7 +177,10 @@ TEST(PrivateMatch, JoinedByCodeAndStartedByTheButtonWithTheThreeWhoCame) {
 
     ASSERT_TRUE(t.click(0, &creator.scene.playWithFriend->gameObject()));
     ASSERT_TRUE(t.runUntil(
-        [&] { return t.photon(0)->isGameStarted() && t.photon(1)->isGameStarted() && t.photon(2)->isGameStarted(); },
+        [&] {
+            return t.photon(0)->isGameStarted() && t.photon(1)->isGameStarted() &&
+                   t.photon(2)->isGameStarted();
+        },
         2));
     for (int i = 0; i < 3; ++i) expectDealtTable(t, i, 3);
     t.run(1.5f);

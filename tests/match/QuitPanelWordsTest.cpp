@@ -71,13 +71,18 @@ TEST_P(QuitPanelWords, SayWhatLeavingCostsAtThatStage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Stages, QuitPanelWords,
-    ::testing::Values(
-        WordsCase{"beforeTheDeal", Stage::BeforeTheDeal,
-                  {"Do you want to leave?", "You will go back to the menu.", "Quit"}, "Leave"},
-        WordsCase{"duringThePlay", Stage::DuringThePlay,
-                  {"Do you want to Give Up?", "You will lose 500 bet coins", "Give Up"}, "Give Up"},
-        WordsCase{"afterTheGameOver", Stage::AfterTheGameOver,
-                  {"Leave the table?", "The match is over; your coins are paid.", "Leave"}, "Leave"}),
+    ::testing::Values(WordsCase{"beforeTheDeal",
+                                Stage::BeforeTheDeal,
+                                {"Do you want to leave?", "You will go back to the menu.", "Quit"},
+                                "Leave"},
+                      WordsCase{"duringThePlay",
+                                Stage::DuringThePlay,
+                                {"Do you want to Give Up?", "You will lose 500 bet coins", "Give Up"},
+                                "Give Up"},
+                      WordsCase{"afterTheGameOver",
+                                Stage::AfterTheGameOver,
+                                {"Leave the table?", "The match is over; your coins are paid.", "Leave"},
+                                "Leave"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(QuitPanelWordsAtTheEnd, APanelLeftOpenThroughTheLastCardStopsOfferingToGiveUp) {

@@ -23,10 +23,10 @@
 
 #include "engine/Math.h"
 #include "engine/World.h"
-#include "rules/MatchEvent.h"
 #include "progression/GameSettings.h"
 #include "rules/CardTable.h"
 #include "rules/EventCode.h"
+#include "rules/MatchEvent.h"
 #include "services/prefs/MemoryPreferenceStore.h"
 #include "tests/match/ScriptedRoomService.h"
 

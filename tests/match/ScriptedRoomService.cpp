@@ -121,7 +121,8 @@ std::vector<rooms::PlayerRecord> ScriptedRoomService::players() const {
     local.isLocal = true;
     all.push_back(local);
     for (auto& p : all) p.isMaster = p.actorNumber == masterActor;
-    std::sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a.actorNumber < b.actorNumber; });
+    std::sort(all.begin(), all.end(),
+              [](const auto& a, const auto& b) { return a.actorNumber < b.actorNumber; });
     return all;
 }
 

@@ -50,24 +50,24 @@ TEST_P(SeatViews, FollowTheSeatOrderFromTheLocalPlayer) {
         EXPECT_EQ(r.photon().seats().at(id).view, views[v].view) << "view " << v;
         if (id == kMe) continue;
         EXPECT_EQ(views[v].name->text, r.photon().getPlayerName(id)) << "view " << v;
-        const auto person = std::find_if(kPeople.begin(), kPeople.end(), [id](auto& p) { return p.actor == id; });
+        const auto person =
+            std::find_if(kPeople.begin(), kPeople.end(), [id](auto& p) { return p.actor == id; });
         EXPECT_EQ(views[v].name->text, person->nickname);
         EXPECT_EQ(views[v].pic->sprite, "avatar/" + std::to_string(id)) << "from its \"pic\" property";
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tables, SeatViews,
-    ::testing::Values(SeatCase{"fourSeatsLocalAtTwo", {3, 4, kMe, 2}, {kMe, 2, 3, 4}},
-                      SeatCase{"fourSeatsLocalFirst", {kMe, 2, 3, 4}, {kMe, 2, 3, 4}},
-                      SeatCase{"fourSeatsLocalLast", {2, 3, 4, kMe}, {kMe, 2, 3, 4}},
-                      SeatCase{"threeSeatsLocalFirst", {kMe, 2, 3}, {kMe, 2, 3, 0}},
-                      // Views turn by four places whatever the seat count: the seat after
-                      // the last one is the empty view.
-                      SeatCase{"threeSeatsLocalLast", {2, 3, kMe}, {kMe, 0, 2, 3}},
-                      SeatCase{"twoSeatsLocalFirst", {kMe, 2}, {kMe, 2, 0, 0}},
-                      SeatCase{"twoSeatsLocalLast", {2, kMe}, {kMe, 0, 0, 2}}),
-    [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Tables, SeatViews,
+                         ::testing::Values(SeatCase{"fourSeatsLocalAtTwo", {3, 4, kMe, 2}, {kMe, 2, 3, 4}},
+                                           SeatCase{"fourSeatsLocalFirst", {kMe, 2, 3, 4}, {kMe, 2, 3, 4}},
+                                           SeatCase{"fourSeatsLocalLast", {2, 3, 4, kMe}, {kMe, 2, 3, 4}},
+                                           SeatCase{"threeSeatsLocalFirst", {kMe, 2, 3}, {kMe, 2, 3, 0}},
+                                           // Views turn by four places whatever the seat count: the seat
+                                           // after the last one is the empty view.
+                                           SeatCase{"threeSeatsLocalLast", {2, 3, kMe}, {kMe, 0, 2, 3}},
+                                           SeatCase{"twoSeatsLocalFirst", {kMe, 2}, {kMe, 2, 0, 0}},
+                                           SeatCase{"twoSeatsLocalLast", {2, kMe}, {kMe, 0, 0, 2}}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST(SeatNames, MarkUpInAPeersNameShowsAsTyped) {
     const std::string name = "<color=#FF0000FF>Evil</color>";
@@ -118,7 +118,8 @@ TEST(SeatPictures, OnlyANumericUserIdFromAPeerBecomesAPictureRequest) {
     RecordingSocialNetwork network;
     r.world().provide<SocialNetwork>(&network);
     r.deal({{kMe, 2, 3, 4}, kHands, "R5"});
-    EXPECT_EQ(network.paths, std::vector<std::string>{"/1234567/picture?type=square&width=100&height=100&redirect=false"});
+    EXPECT_EQ(network.paths,
+              std::vector<std::string>{"/1234567/picture?type=square&width=100&height=100&redirect=false"});
 }
 
 // A private room has four waiting slots and no player limit: someone arriving when the four are
@@ -139,7 +140,8 @@ TEST(WaitingSlots, AFifthArrivalFindsNoSlotAndChangesNothing) {
     for (const GamePlayer& slot : r.photon().waitingSlots()) after.push_back(slot.ID);
     EXPECT_EQ(after, before);
     bool arrived = false;
-    for (const auto& line : r.world().log().lines()) arrived = arrived || line.text == "OnPlayerEnteredRoom 5";
+    for (const auto& line : r.world().log().lines())
+        arrived = arrived || line.text == "OnPlayerEnteredRoom 5";
     EXPECT_TRUE(arrived) << "the arrival reached the controller";
     EXPECT_FALSE(r.photon().isGameStarted());
 }

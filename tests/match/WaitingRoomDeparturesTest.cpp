@@ -31,7 +31,8 @@ TEST_P(LeavesDuringFillIn, ABotTakesTheSeatAtOnceAndTheFillInGoesOnToTheDeal) {
     const std::int32_t bot = BOT_PLAYER_1_ID + 10 * leaver;
 
     t.leave(leaver);
-    ASSERT_TRUE(t.runUntil([&] { return t.photon(stays)->seatOrder()[static_cast<std::size_t>(leaver)] == bot; }, 0.2f))
+    ASSERT_TRUE(t.runUntil(
+        [&] { return t.photon(stays)->seatOrder()[static_cast<std::size_t>(leaver)] == bot; }, 0.2f))
         << "the seat is the bot's at once";
     expectSeatKeepsName(t, bot, "Player" + std::to_string(leaver));
     EXPECT_TRUE(t.photon(stays)->isMaster());
@@ -126,7 +127,8 @@ TEST(WaitingRoom, TheMasterLeavingARandomRoomLeavesTheNewMasterWaitingAFullBotWa
 
     ASSERT_TRUE(t.runUntil([&] { return t.photon(1)->seatOrder().size() == 2; }, 20));
     EXPECT_EQ(t.photon(1)->seatOrder()[1], BOT_PLAYER_2_ID);
-    EXPECT_NEAR(t.world(1).time() - left, t.photon(1)->BOTS_START_TIME, 0.2) << "a whole wait after the departure";
+    EXPECT_NEAR(t.world(1).time() - left, t.photon(1)->BOTS_START_TIME, 0.2)
+        << "a whole wait after the departure";
     ASSERT_TRUE(t.runUntil([&] { return t.photon(1)->isGameStarted(); }, 20));
     expectPlayedToTheEnd(t);
 }

@@ -41,13 +41,17 @@ TEST_P(WholeMatch, EveryDeviceFinishesWithTheSameTable) {
         AutoPlayerOptions options;
         options.seed = c.seed * 100 + static_cast<std::uint64_t>(i);
         if (c.kind == Kind::PRIVATE && i == 0) options.startWhenPlayers = c.people;
-        options.thinkMin = 0.3f; options.thinkMax = 2.2f; options.callPercent = 40; options.catchPercent = 90;
+        options.thinkMin = 0.3f;
+        options.thinkMax = 2.2f;
+        options.callPercent = 40;
+        options.catchPercent = 90;
         t.autoPlay(i, options);
     }
     if (c.kind == Kind::PRIVATE) {
         t.open(0, GameMode::CREATE_ROOM);
         ASSERT_TRUE(t.runUntil([&] { return t.inRoom(0); }, 2));
-        for (int i = 1; i < c.people; ++i) t.open(i, GameMode::JOIN_ROOM, std::to_string(t.photon(0)->roomCode()));
+        for (int i = 1; i < c.people; ++i)
+            t.open(i, GameMode::JOIN_ROOM, std::to_string(t.photon(0)->roomCode()));
     } else {
         for (int i = 0; i < c.people; ++i) {
             t.open(i, GameMode::MULTIPLAYER);
@@ -55,7 +59,11 @@ TEST_P(WholeMatch, EveryDeviceFinishesWithTheSameTable) {
         }
     }
 
-    for (int i = 0; i < c.people; ++i) { t.photon(i)->TURN_DELAY = 1.5f; t.photon(i)->BOT_DELAY_MIN = 1; t.photon(i)->BOT_DELAY_MAX = 3; }
+    for (int i = 0; i < c.people; ++i) {
+        t.photon(i)->TURN_DELAY = 1.5f;
+        t.photon(i)->BOT_DELAY_MIN = 1;
+        t.photon(i)->BOT_DELAY_MAX = 3;
+    }
     long long comparisons = 0;
     std::string divergence;
     const auto allOver = [&] {
@@ -83,7 +91,8 @@ TEST_P(WholeMatch, EveryDeviceFinishesWithTheSameTable) {
                                                     t.world(0).time());
                     // What each device was doing when its table parted from the other's.
                     for (int d : {0, i})
-                        out << "\n--- device " << d << "'s last log lines ---\n" << devices::logTail(t.world(d), 25);
+                        out << "\n--- device " << d << "'s last log lines ---\n"
+                            << devices::logTail(t.world(d), 25);
                     divergence = out.str();
                 }
             }
@@ -114,7 +123,8 @@ std::vector<MatchCase> sweep() {
 }
 INSTANTIATE_TEST_SUITE_P(Sweep, WholeMatch, ::testing::ValuesIn(sweep()),
                          [](const ::testing::TestParamInfo<MatchCase>& param) {
-                             return std::string(param.param.name) + "_seed" + std::to_string(param.param.seed);
+                             return std::string(param.param.name) + "_seed" +
+                                    std::to_string(param.param.seed);
                          });
 }  // namespace
 }  // namespace zc::testing

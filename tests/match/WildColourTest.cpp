@@ -39,7 +39,8 @@ TEST_P(DrawFourRelease, OpensThePickerAndBlueSendsColourThreeAndTheHeldFlag) {
     r.frame();
     EXPECT_FALSE(r.photon().colorPickerOpen());
     ASSERT_EQ(r.codesSince(mark), std::vector<std::uint8_t>{38});
-    EXPECT_EQ(words(r.raisedSince(mark)[0].payload), (std::vector<std::int32_t>{kMe, four, 3, GetParam().heldFlag}));
+    EXPECT_EQ(words(r.raisedSince(mark)[0].payload),
+              (std::vector<std::int32_t>{kMe, four, 3, GetParam().heldFlag}));
     // Back on the device's own table: the rival must answer a blue draw four.
     const ZentoTable& t = r.photon().table();
     EXPECT_EQ(t.draw4SentPlayerId, kMe);

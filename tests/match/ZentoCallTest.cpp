@@ -112,7 +112,8 @@ TEST(ZentoCatch, TheCatchButtonSendsTheChallengeOnceAndTheMastersFineLands) {
     const auto mark = r.mark();
     ASSERT_TRUE(r.click(r.photon().scene.challengeButton));
     r.frame();
-    ASSERT_EQ(r.codesSince(mark), std::vector<std::uint8_t>{45}) << "a device that is not master fines nobody";
+    ASSERT_EQ(r.codesSince(mark), std::vector<std::uint8_t>{45})
+        << "a device that is not master fines nobody";
     EXPECT_EQ(words(r.raisedSince(mark)[0].payload), std::vector<std::int32_t>{kRival});
     EXPECT_FALSE(r.photon().challengeButtonShown());
     EXPECT_EQ(r.photon().table().lastChallengedPlayerId, kRival);
@@ -150,7 +151,8 @@ TEST(ZentoCatch, ACatchAfterTheCaughtPlayersLastCardFinesNobody) {
     ASSERT_TRUE(r.click(r.photon().scene.challengeButton));
     r.advance(1.2f);
     ASSERT_TRUE(r.photon().isGameOver());
-    for (const std::uint8_t code : r.codesSince(mark)) EXPECT_NE(code, 46) << "a player out of cards is not fined";
+    for (const std::uint8_t code : r.codesSince(mark))
+        EXPECT_NE(code, 46) << "a player out of cards is not fined";
     EXPECT_TRUE(r.photon().table().handOf(kRival).empty());
     EXPECT_EQ(r.photon().ranking(), (std::vector<std::int32_t>{kRival, kMe}));
 }

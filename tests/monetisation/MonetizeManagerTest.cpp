@@ -20,9 +20,9 @@ struct Pack {
 
 TEST_F(ShopTest, EachPackCreditsItsCoinsAndXpAndTheRewardPanelSaysWhatWasCredited) {
     open();
-    for (const Pack& pack : {Pack{&MenuManager::Buy10KCoins, 10'000, 200},
-                             Pack{&MenuManager::Buy750KCoins, 750'000, 2000},
-                             Pack{&MenuManager::Buy1000KCoins, 1'000'000, 2500}}) {
+    for (const Pack& pack :
+         {Pack{&MenuManager::Buy10KCoins, 10'000, 200}, Pack{&MenuManager::Buy750KCoins, 750'000, 2000},
+          Pack{&MenuManager::Buy1000KCoins, 1'000'000, 2500}}) {
         SCOPED_TRACE(pack.coins);
         const std::int32_t coinsBefore = coins();
         const std::int32_t xpBefore = xp();
@@ -167,7 +167,8 @@ TEST_F(ShopTest, APurchaseCompletingAfterTheMenuWasLeftIsStillCredited) {
 
 TEST_F(ShopTest, APackTheBalanceCannotHoldIsRefusedBeforeThePaymentSheet) {
     open();
-    for (const auto& [balance, opens] : {std::pair{kMaxCoins - 9'999, false}, std::pair{kMaxCoins - 10'000, true}}) {
+    for (const auto& [balance, opens] :
+         {std::pair{kMaxCoins - 9'999, false}, std::pair{kMaxCoins - 10'000, true}}) {
         SCOPED_TRACE(balance);
         prefs.setInt(PrefKey::COINS, balance);
         menu().Buy10KCoins();

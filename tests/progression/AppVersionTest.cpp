@@ -27,7 +27,7 @@ TEST(AppVersionTest, ComparesPartByPartAsNumbers) {
         VersionOrder order;
     };
     const Case cases[] = {
-        {"1.10", "1.9", VersionOrder::Newer},   // not as decimals, where 1.10 < 1.9
+        {"1.10", "1.9", VersionOrder::Newer},  // not as decimals, where 1.10 < 1.9
         {"1.9", "1.10", VersionOrder::Older},
         {"0.1.0", "0.8", VersionOrder::Older},  // not 0.10 against 0.8
         {"0.1", "0.1.0", VersionOrder::Same},   // missing parts count as zero
@@ -60,8 +60,9 @@ TEST(AppVersionTest, TheShippedBuildIsNeverBelowTheDefaultLowestAllowed) {
 }
 
 TEST(AppVersionTest, RoomVersionNamesTheAppAndBothMessageFormats) {
-    const std::string expected = std::string(ZC_VERSION) + "-p" + std::to_string(int(rooms::kProtocolVersion)) +
-                                 "-e" + std::to_string(int(kMatchEventsVersion));
+    const std::string expected = std::string(ZC_VERSION) + "-p" +
+                                 std::to_string(int(rooms::kProtocolVersion)) + "-e" +
+                                 std::to_string(int(kMatchEventsVersion));
     EXPECT_EQ(roomMeetingVersion(), expected);
     EXPECT_LE(roomMeetingVersion().size(), rooms::limits::kVersionBytes);
 }

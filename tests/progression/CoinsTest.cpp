@@ -20,10 +20,11 @@ TEST(CoinFormat, ShowsKAndMCutToTwoDecimals) {
         std::int32_t coins;
         const char* text;
     };
-    for (const Case& c : {Case{0, "0"}, Case{9500, "9500"}, Case{9999, "9999"}, Case{10000, "10K"},
-                          Case{12500, "12.50K"}, Case{12345, "12.34K"}, Case{25000, "25K"}, Case{999999, "999.99K"},
-                          Case{1000000, "1M"}, Case{1250000, "1.25M"}, Case{1999999, "1.99M"},
-                          Case{1000500, "1.00M"}, Case{kMax, "2147.48M"}, Case{-20, "-20"}})
+    for (const Case& c :
+         {Case{0, "0"}, Case{9500, "9500"}, Case{9999, "9999"}, Case{10000, "10K"}, Case{12500, "12.50K"},
+          Case{12345, "12.34K"}, Case{25000, "25K"}, Case{999999, "999.99K"}, Case{1000000, "1M"},
+          Case{1250000, "1.25M"}, Case{1999999, "1.99M"}, Case{1000500, "1.00M"}, Case{kMax, "2147.48M"},
+          Case{-20, "-20"}})
         EXPECT_EQ(getRepresentationcoins(c.coins), c.text) << c.coins;
 }
 
@@ -41,8 +42,9 @@ TEST_F(CoinBalanceTest, ChangesStayWithinZeroAndTheLargestBalance) {
         std::int64_t delta;
         std::int32_t after;
     };
-    for (const Case& c : {Case{std::nullopt, 250, 10250}, Case{kMax - 10, 100, kMax}, Case{kMax, kMax, kMax},
-                          Case{-500, 250, 250}, Case{100, -400, 0}, Case{std::numeric_limits<std::int32_t>::min(), 0, 0}}) {
+    for (const Case& c :
+         {Case{std::nullopt, 250, 10250}, Case{kMax - 10, 100, kMax}, Case{kMax, kMax, kMax},
+          Case{-500, 250, 250}, Case{100, -400, 0}, Case{std::numeric_limits<std::int32_t>::min(), 0, 0}}) {
         MemoryPreferenceStore fresh;
         world.provide<PreferenceStore>(&fresh);
         if (c.before) fresh.setInt(PrefKey::COINS, *c.before);

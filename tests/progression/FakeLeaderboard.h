@@ -62,7 +62,8 @@ public:
     void list(const LeaderboardQuery& query, std::function<void(const LeaderboardList&)> answer) override {
         lists.push_back({query, std::move(answer)});
     }
-    void playerRank(const LeaderboardQuery& query, std::function<void(const LeaderboardRank&)> answer) override {
+    void playerRank(const LeaderboardQuery& query,
+                    std::function<void(const LeaderboardRank&)> answer) override {
         ranks.push_back({query, std::move(answer)});
     }
     void save(const LeaderboardRecord& record, const std::string& token,
@@ -98,7 +99,8 @@ private:
 // A network with a user signed in (or nobody, after signOut); graph answers are posted.
 class FakeSocialNetwork : public SocialNetwork {
 public:
-    explicit FakeSocialNetwork(World& world, std::string user = "u-7") : world_(world), user_(std::move(user)) {}
+    explicit FakeSocialNetwork(World& world, std::string user = "u-7")
+        : world_(world), user_(std::move(user)) {}
     bool isLoggedIn() const override { return !user_.empty(); }
     std::string userId() const override { return user_; }
     std::string identityToken() const override { return user_.empty() ? "" : "token-of-" + user_; }

@@ -50,7 +50,8 @@ class SignedIn : public SocialNetwork {
 public:
     bool isLoggedIn() const override { return true; }
     std::string userId() const override { return "u-7"; }
-    void graphRequest(const std::string&, const std::string&, std::function<void(const GraphResult&)>) override {}
+    void graphRequest(const std::string&, const std::string&,
+                      std::function<void(const GraphResult&)>) override {}
 };
 
 int countManagers(const World& world) {
@@ -105,12 +106,13 @@ TEST_F(LeaderBoardManagerTest, MenuShowsTheLevelOfTheStoredXp) {
         const char* caption;
         std::string progress;
     };
-    for (const Case& c : {Case{0, "LEVEL 1", "0" + kSlash + "200"}, Case{199, "LEVEL 1", "199" + kSlash + "200"},
-                          Case{200, "LEVEL 2", "200" + kSlash + "500"}, Case{250, "LEVEL 2", "250" + kSlash + "500"},
-                          Case{99999, "LEVEL 20", "99999" + kSlash + "100000"},
-                          Case{100000, "LEVEL 20", "100000" + kSlash + "100000"},
-                          Case{3000000, "LEVEL 20", "3000000" + kSlash + "100000"},
-                          Case{-40, "LEVEL 1", "0" + kSlash + "200"}}) {
+    for (const Case& c :
+         {Case{0, "LEVEL 1", "0" + kSlash + "200"}, Case{199, "LEVEL 1", "199" + kSlash + "200"},
+          Case{200, "LEVEL 2", "200" + kSlash + "500"}, Case{250, "LEVEL 2", "250" + kSlash + "500"},
+          Case{99999, "LEVEL 20", "99999" + kSlash + "100000"},
+          Case{100000, "LEVEL 20", "100000" + kSlash + "100000"},
+          Case{3000000, "LEVEL 20", "3000000" + kSlash + "100000"},
+          Case{-40, "LEVEL 1", "0" + kSlash + "200"}}) {
         prefs.setInt(PrefKey::XP, c.xp);
         LeaderBoardManager& live = openMenu();
         EXPECT_EQ(menuTexts.second->text, c.caption) << c.xp;
@@ -140,14 +142,22 @@ TEST_F(LeaderBoardManagerTest, EachXpGainRaisesTheStoredLevelByOneAtMost) {
         std::vector<Step> steps;
     };
     const std::vector<Case> cases = {
-        {"600 from nothing gains one level, one more XP the next", 0, 1, {{600, 600, 2}, {1, 601, 3}, {1, 602, 3}}},
+        {"600 from nothing gains one level, one more XP the next",
+         0,
+         1,
+         {{600, 600, 2}, {1, 601, 3}, {1, 602, 3}}},
         {"just below the threshold", 0, 1, {{199, 199, 1}, {1, 200, 2}}},
-        {"the top threshold lifts 20 to 21, then the level stays", 99990, 20, {{10, 100000, 21}, {5000, 105000, 21}}},
+        {"the top threshold lifts 20 to 21, then the level stays",
+         99990,
+         20,
+         {{10, 100000, 21}, {5000, 105000, 21}}},
         {"a stored level of 0 reads as 1", 0, 0, {{200, 200, 2}}},
         {"a stored level below 0 reads as 1", 0, -7, {{50, 50, -7}}},
         {"a stored level above 21 reads as 21", 500, 99, {{100, 600, 99}}},
         {"a negative stored xp counts from 0", -300, 1, {{150, 150, 1}}},
-        {"the total saturates", std::numeric_limits<std::int32_t>::max() - 5, 21,
+        {"the total saturates",
+         std::numeric_limits<std::int32_t>::max() - 5,
+         21,
          {{100, std::numeric_limits<std::int32_t>::max(), 21}}},
     };
     for (const Case& c : cases) {
@@ -161,7 +171,8 @@ TEST_F(LeaderBoardManagerTest, EachXpGainRaisesTheStoredLevelByOneAtMost) {
             EXPECT_EQ(stored(PrefKey::LEVEL), s.level) << c.name;
         }
         EXPECT_EQ(stored(PrefKey::LEVEL_UP), stored(PrefKey::LEVEL) != c.level ? 1 : 0) << c.name;
-        EXPECT_EQ(LeaderBoardManager::storedLevel(world), std::clamp(stored(PrefKey::LEVEL), 1, 21)) << c.name;
+        EXPECT_EQ(LeaderBoardManager::storedLevel(world), std::clamp(stored(PrefKey::LEVEL), 1, 21))
+            << c.name;
     }
 }
 

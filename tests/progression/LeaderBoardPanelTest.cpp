@@ -182,12 +182,12 @@ TEST_F(LeaderBoardPanelTest, ASignedInPlayersRowsSkipTheOwnRecordAndShowNamesAsP
     EXPECT_EQ(panel.playerRank->text, "-");
     EXPECT_EQ(panel.playerPoint->text, "-");
 
-    answerLatest(listOf({record("Top", "u-1", 5000, 1, {{"avatar", "2"}}),
-                         record("Ada", "u-7", 4000, 2, {{"avatar", "3"}}),
-                         record(markup, "u-3", 3000, 3, {{"avatar", "99"}}),
-                         record(longName, "u-4", 2000, 4, {{"avatar", "4x"}}),
-                         record("Plain", "u-5", 1000, 5)}),
-                 /*rank=*/0, /*points=*/4000);
+    answerLatest(
+        listOf({record("Top", "u-1", 5000, 1, {{"avatar", "2"}}),
+                record("Ada", "u-7", 4000, 2, {{"avatar", "3"}}),
+                record(markup, "u-3", 3000, 3, {{"avatar", "99"}}),
+                record(longName, "u-4", 2000, 4, {{"avatar", "4x"}}), record("Plain", "u-5", 1000, 5)}),
+        /*rank=*/0, /*points=*/4000);
     EXPECT_EQ(panel.playerRank->text, "1") << "the service counts the players ahead";
     EXPECT_EQ(panel.playerPoint->text, "4000");
 
@@ -202,7 +202,8 @@ TEST_F(LeaderBoardPanelTest, ASignedInPlayersRowsSkipTheOwnRecordAndShowNamesAsP
         EXPECT_FALSE(row->find("Name")->getComponent<ui::Text>()->richText);
         pictures.push_back(row->find("Avatar/Frame/Picture")->getComponent<ui::Image>()->sprite);
     }
-    EXPECT_EQ(pictures, (std::vector<std::string>{"avatar/2", "avatar/default", "avatar/default", "avatar/default"}))
+    EXPECT_EQ(pictures,
+              (std::vector<std::string>{"avatar/2", "avatar/default", "avatar/default", "avatar/default"}))
         << "a number outside the pictures, no number and no field all show the default";
     EXPECT_FALSE(shown(panel.loader));
     EXPECT_FALSE(shown(panel.emptyState));
@@ -275,7 +276,8 @@ TEST_F(LeaderBoardPanelTest, EachTabAsksItsModeOnceAndDropsTheAnswersOfTheTabsBe
         EXPECT_EQ(client.ranks.size(), lists + 1) << tab.mode;
         EXPECT_EQ(clicks, expectedClicks) << tab.mode << " pressed again plays no click";
         for (std::size_t i = 0; i < panel.titles.size(); ++i) {
-            EXPECT_EQ(panel.titles[i]->color, i == tab.title ? kChosen : kOther) << tab.mode << " title " << i;
+            EXPECT_EQ(panel.titles[i]->color, i == tab.title ? kChosen : kOther)
+                << tab.mode << " title " << i;
             EXPECT_EQ(panel.tabBackgrounds[i]->color, panel.tabColors[i == tab.title ? 0 : 1]) << tab.mode;
         }
     }
@@ -360,7 +362,8 @@ TEST_F(LeaderBoardPanelTest, AnAvatarIsABuiltInPictureTheNetworksPictureOrTheDef
         {"an answer without an address", -1, "u-3", GraphResult{false, false, "", R"({"data":{}})"},
          "avatar/default", picturePath},
         {"an address that is no web address", -1, "u-3",
-         GraphResult{false, false, "", R"({"data":{"url":"file:///etc/passwd"}})"}, "avatar/default", picturePath},
+         GraphResult{false, false, "", R"({"data":{"url":"file:///etc/passwd"}})"}, "avatar/default",
+         picturePath},
         {"an answer that is no JSON", -1, "u-3", GraphResult{false, false, "", "<html>"}, "avatar/default",
          picturePath},
         {"an id that would change the path", -1, "../u-3", failed, "avatar/default", ""},
@@ -420,7 +423,8 @@ TEST_F(LeaderBoardPanelTest, AnswersArrivingAfterThePanelsSceneIsGoneChangeNothi
 
 TEST_F(LeaderBoardPanelTest, ShowScoresLogsTheFirstTenRecordsOrTheFailure) {
     std::vector<LeaderboardRecord> records;
-    for (int i = 1; i <= 12; ++i) records.push_back(record("Player" + std::to_string(i), "u-" + std::to_string(i), 100 - i, i));
+    for (int i = 1; i <= 12; ++i)
+        records.push_back(record("Player" + std::to_string(i), "u-" + std::to_string(i), 100 - i, i));
     live().ShowScores();
     ASSERT_EQ(client.lists.size(), 1u);
     EXPECT_EQ(client.lists[0].query.perPage, 10);

@@ -62,18 +62,20 @@ TEST_F(LeaderBoardServiceTest, ARestoredRecordReplacesTheDevicesValuesFieldByFie
         std::string storedName;
     };
     const std::vector<Case> cases = {
-        {"every field; 200 points is still level 1", record("Mara", "u-7", 200, 3, {{"coins", "3500"}, {"avatar", "4"}}),
-         200, 1, 3500, 4, "Mara"},
-        {"one point past a threshold", record("Mara", "u-7", 201, 3, {{"avatar", "-1"}}), 201, 2, 777, -1, "Mara"},
+        {"every field; 200 points is still level 1",
+         record("Mara", "u-7", 200, 3, {{"coins", "3500"}, {"avatar", "4"}}), 200, 1, 3500, 4, "Mara"},
+        {"one point past a threshold", record("Mara", "u-7", 201, 3, {{"avatar", "-1"}}), 201, 2, 777, -1,
+         "Mara"},
         {"past the last threshold", record("Mara", "u-7", 250000, 0), 250000, 21, 777, 2, "Mara"},
-        {"no coins keeps the balance", record("Mara", "u-7", 600, 3, {{"avatar", "0"}}), 600, 3, 777, 0, "Mara"},
+        {"no coins keeps the balance", record("Mara", "u-7", 600, 3, {{"avatar", "0"}}), 600, 3, 777, 0,
+         "Mara"},
         {"out of range points, coins and avatar are ignored",
-         record("Mara", "u-7", std::int64_t{1} << 33, 3, {{"coins", "99999999999"}, {"avatar", "12"}}), 50, 1, 777,
-         2, "Mara"},
+         record("Mara", "u-7", std::int64_t{1} << 33, 3, {{"coins", "99999999999"}, {"avatar", "12"}}), 50, 1,
+         777, 2, "Mara"},
         {"negative and non-numeric fields are ignored",
          record("", "u-7", -5, 3, {{"coins", "-1"}, {"avatar", "4x"}}), 50, 1, 777, 2, "Old"},
-        {"coins with a sign or a space are no number", record("Mara", "u-7", 10, 3, {{"coins", "+5"}, {"avatar", " 3"}}),
-         10, 1, 777, 2, "Mara"},
+        {"coins with a sign or a space are no number",
+         record("Mara", "u-7", 10, 3, {{"coins", "+5"}, {"avatar", " 3"}}), 10, 1, 777, 2, "Mara"},
     };
     for (const Case& c : cases) {
         prefs.setInt(PrefKey::XP, 50);
@@ -194,9 +196,12 @@ TEST_F(LeaderBoardServiceTest, EachSaveCarriesItsFieldsAndGuestsNeverWrite) {
         std::string coins, avatar, levels;
     };
     const std::vector<Case> cases = {
-        {"UpdatePlayerDetail", [](LeaderBoardManager& m) { m.UpdatePlayerDetail("Bo", -1); }, "Bo", 700, "4200", "-1", "3"},
-        {"UpdatePlayerCoins", [](LeaderBoardManager& m) { m.UpdatePlayerCoins(9000); }, "Ada", 700, "9000", "5", "3"},
-        {"saveXpAndLevels", [](LeaderBoardManager& m) { m.saveXpAndLevels(800); }, "Ada", 800, "4200", "5", "3"},
+        {"UpdatePlayerDetail", [](LeaderBoardManager& m) { m.UpdatePlayerDetail("Bo", -1); }, "Bo", 700,
+         "4200", "-1", "3"},
+        {"UpdatePlayerCoins", [](LeaderBoardManager& m) { m.UpdatePlayerCoins(9000); }, "Ada", 700, "9000",
+         "5", "3"},
+        {"saveXpAndLevels", [](LeaderBoardManager& m) { m.saveXpAndLevels(800); }, "Ada", 800, "4200", "5",
+         "3"},
         {"Clear", [](LeaderBoardManager& m) { m.Clear(); }, "Ada", 0, "0", "0", "1"},
     };
     network.signOut();
@@ -214,8 +219,8 @@ TEST_F(LeaderBoardServiceTest, EachSaveCarriesItsFieldsAndGuestsNeverWrite) {
         EXPECT_EQ(sent.record.points, c.points) << c.name;
         EXPECT_EQ(sent.record.table, "highscores") << c.name;
         EXPECT_EQ(sent.record.source, "zento-corvels") << c.name;
-        EXPECT_EQ(sent.record.fields,
-                  (std::map<std::string, std::string>{{"coins", c.coins}, {"avatar", c.avatar}, {"levels", c.levels}}))
+        EXPECT_EQ(sent.record.fields, (std::map<std::string, std::string>{
+                                          {"coins", c.coins}, {"avatar", c.avatar}, {"levels", c.levels}}))
             << c.name;
         EXPECT_EQ(sent.token, "token-of-u-7") << c.name;
         client.answerSave(i, i % 2 == 0);

@@ -453,12 +453,12 @@ TEST_P(CallLapse, AtTheNextTurnOfItsPlayer) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CallLapse,
-    ::testing::Values(
-        LapseCase{"CalledThenTimedOutWithTwo", "R5 G5", kAlice, kAlice, NO_CHALLENGE_PLAYER_ID},
-        LapseCase{"MissedThenDrewOne", "R5 G5", kAlice, kAlice, NO_CHALLENGE_PLAYER_ID},
-        LapseCase{"MissedAndMovesAgainAtOnce", "R5", kAlice, kAlice, kAlice},
-        LapseCase{"AnotherPlayersTurn", "R5 G5", kAlice, kBob, kAlice},
-        LapseCase{"NobodyMarked", "R5 G5", NO_CHALLENGE_PLAYER_ID, kAlice, NO_CHALLENGE_PLAYER_ID}),
+    ::testing::Values(LapseCase{"CalledThenTimedOutWithTwo", "R5 G5", kAlice, kAlice, NO_CHALLENGE_PLAYER_ID},
+                      LapseCase{"MissedThenDrewOne", "R5 G5", kAlice, kAlice, NO_CHALLENGE_PLAYER_ID},
+                      LapseCase{"MissedAndMovesAgainAtOnce", "R5", kAlice, kAlice, kAlice},
+                      LapseCase{"AnotherPlayersTurn", "R5 G5", kAlice, kBob, kAlice},
+                      LapseCase{"NobodyMarked", "R5 G5", NO_CHALLENGE_PLAYER_ID, kAlice,
+                                NO_CHALLENGE_PLAYER_ID}),
     [](const auto& param) { return std::string(param.param.name); });
 
 // Without the lapse, a miss nobody caught would count as the call of the player's next

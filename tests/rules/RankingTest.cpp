@@ -77,10 +77,9 @@ TEST(Payout, FollowsPlaceAndStake) {
         std::int32_t bet;
         PlacePayout expected;
     };
-    for (const Case& c :
-         {Case{1, 500, {1000, false}}, Case{2, 500, {500, false}}, Case{3, 250, {125, false}},
-          Case{3, 1001, {500, false}}, Case{4, 250, {0, true}}, Case{5, 250, {}}, Case{0, 250, {}},
-          Case{1, 2'000'000'000, {2'147'483'647, false}}})
+    for (const Case& c : {Case{1, 500, {1000, false}}, Case{2, 500, {500, false}}, Case{3, 250, {125, false}},
+                          Case{3, 1001, {500, false}}, Case{4, 250, {0, true}}, Case{5, 250, {}},
+                          Case{0, 250, {}}, Case{1, 2'000'000'000, {2'147'483'647, false}}})
         EXPECT_EQ(payoutForPlace(c.place, c.bet), c.expected) << "place " << c.place << " bet " << c.bet;
 }
 

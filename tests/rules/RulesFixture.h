@@ -19,11 +19,11 @@
 #include <utility>
 #include <vector>
 
-#include "tests/support/ScriptedRandom.h"
 #include "rules/CardLiterals.h"
 #include "rules/CardTable.h"
 #include "rules/RandomSource.h"
 #include "rules/ZentoTable.h"
+#include "tests/support/ScriptedRandom.h"
 
 namespace zc::test {
 

@@ -203,10 +203,10 @@ TEST(SimMatchChecks, AMatchPastTheTimeCapEndsNotCompleted) {
 
     EXPECT_FALSE(match.result().completed);
     EXPECT_FALSE(match.result().diverged);
-    EXPECT_NE(match.result().failure.find("not over after 10 s"), std::string::npos) << match.result().failure;
+    EXPECT_NE(match.result().failure.find("not over after 10 s"), std::string::npos)
+        << match.result().failure;
     EXPECT_NEAR(match.result().seconds, 10.0, 0.1);
 }
-
 
 // ---------------------------------------------------------------- leaving
 
@@ -269,8 +269,8 @@ bool shown(const GameObject* panel) {
 
 TEST(SimLeaving, TheMasterDroppingIntoPlayIsOutAndTheOtherPlaysOnAsMaster) {
     HubMatches hub;
-    SimMatch& match = hub.add(
-        planWithLeaves(2, false, 71, "master-drops", {PlannedLeave{LeavePath::DROP, LeaveMoment::AFTER_DEAL, 20}, {}}));
+    SimMatch& match = hub.add(planWithLeaves(
+        2, false, 71, "master-drops", {PlannedLeave{LeavePath::DROP, LeaveMoment::AFTER_DEAL, 20}, {}}));
     hub.playToEnd();
 
     const MatchResult& r = match.result();
@@ -308,8 +308,9 @@ TEST(SimLeaving, AQuitLeavesByTheMenuAndAMatchEveryoneLeftCountsAsCompleted) {
 
 TEST(SimLeaving, APrivateCreatorDroppedBeforeTheDealComesBackAndThePrivateMatchIsPlayed) {
     HubMatches hub;
-    SimMatch& match = hub.add(planWithLeaves(3, true, 73, "creator-drops",
-                                             {PlannedLeave{LeavePath::DROP, LeaveMoment::BEFORE_DEAL, 0.5}, {}, {}}));
+    SimMatch& match =
+        hub.add(planWithLeaves(3, true, 73, "creator-drops",
+                               {PlannedLeave{LeavePath::DROP, LeaveMoment::BEFORE_DEAL, 0.5}, {}, {}}));
     hub.playToEnd();
 
     const MatchResult& r = match.result();
@@ -325,8 +326,8 @@ TEST(SimLeaving, APrivateCreatorDroppedBeforeTheDealComesBackAndThePrivateMatchI
 
 TEST(SimLeaving, APrivateCreatorLeftAloneBeforeTheDealGivesUp) {
     HubMatches hub;
-    SimMatch& match = hub.add(planWithLeaves(2, true, 74, "creator-alone",
-                                             {{}, PlannedLeave{LeavePath::QUIT, LeaveMoment::BEFORE_DEAL, 0}}));
+    SimMatch& match = hub.add(planWithLeaves(
+        2, true, 74, "creator-alone", {{}, PlannedLeave{LeavePath::QUIT, LeaveMoment::BEFORE_DEAL, 0}}));
     hub.playToEnd();
 
     const MatchResult& r = match.result();
@@ -348,7 +349,8 @@ TEST(SimLeaving, TheReportOfAFailedMatchSaysWhoLeftHowAndWhen) {
     const MatchResult& r = match.result();
     EXPECT_FALSE(r.completed);
     EXPECT_NE(r.failure.find("not over after 60 s"), std::string::npos) << r.failure;
-    EXPECT_NE(r.failure.find("device 1 (to leave: dropped 1 s into play) left: dropped at"), std::string::npos)
+    EXPECT_NE(r.failure.find("device 1 (to leave: dropped 1 s into play) left: dropped at"),
+              std::string::npos)
         << r.failure;
     EXPECT_NE(r.failure.find("after the deal, out of the match"), std::string::npos) << r.failure;
 }

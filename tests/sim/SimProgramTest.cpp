@@ -130,9 +130,9 @@ TEST(SimProgram, AHubRunPrintsOneSummaryLineAndSucceeds) {
 }
 
 TEST(SimProgram, AHubRunWithLeaversCountsTheDeparturesOnASecondLine) {
-    auto r = runProcess(sim({"--matches", "12", "--devices", "3", "--seed", "5", "--threads", "2", "--leave-rate",
-                             "0.5"}),
-                        {}, 120);
+    auto r = runProcess(
+        sim({"--matches", "12", "--devices", "3", "--seed", "5", "--threads", "2", "--leave-rate", "0.5"}),
+        {}, 120);
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_TRUE(isSummary(r.out, 12, 12, 0, true)) << r.out << r.err;
     const auto [quit, dropped] = leftCounts(r.out);
@@ -152,8 +152,8 @@ TEST(SimProgram, MatchesAgainstARealRoomServerCompleteWithEqualTables) {
     zc::testing::RoomdProcess roomd(ZC_ROOMD_BINARY);
     const std::uint16_t port = roomd.waitForPort();
     ASSERT_NE(port, 0) << roomd.output();
-    auto r = runProcess(sim({"--server", "127.0.0.1:" + std::to_string(port), "--matches", "3", "--devices", "2",
-                             "--seed", "9", "--threads", "2"}),
+    auto r = runProcess(sim({"--server", "127.0.0.1:" + std::to_string(port), "--matches", "3", "--devices",
+                             "2", "--seed", "9", "--threads", "2"}),
                         {}, 240);
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_TRUE(isSummary(r.out, 3, 3, 0)) << r.out << r.err;
@@ -166,8 +166,8 @@ TEST(SimProgram, MatchesWithLeaversAgainstARealRoomServerComplete) {
     zc::testing::RoomdProcess roomd(ZC_ROOMD_BINARY);
     const std::uint16_t port = roomd.waitForPort();
     ASSERT_NE(port, 0) << roomd.output();
-    auto r = runProcess(sim({"--server", "127.0.0.1:" + std::to_string(port), "--matches", "8", "--devices", "2",
-                             "--seed", "21", "--threads", "4", "--leave-rate", "0.3"}),
+    auto r = runProcess(sim({"--server", "127.0.0.1:" + std::to_string(port), "--matches", "8", "--devices",
+                             "2", "--seed", "21", "--threads", "4", "--leave-rate", "0.3"}),
                         {}, 240);
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_TRUE(isSummary(r.out, 8, 8, 0, true)) << r.out << r.err;
@@ -181,8 +181,8 @@ TEST(SimServerSoak, ThreeHundredMatchesAgainstARealRoomServer) {
     zc::testing::RoomdProcess roomd(ZC_ROOMD_BINARY);
     const std::uint16_t port = roomd.waitForPort();
     ASSERT_NE(port, 0) << roomd.output();
-    auto r = runProcess(sim({"--server", "127.0.0.1:" + std::to_string(port), "--matches", "300", "--devices", "2",
-                             "--seed", "1", "--threads", "4"}),
+    auto r = runProcess(sim({"--server", "127.0.0.1:" + std::to_string(port), "--matches", "300", "--devices",
+                             "2", "--seed", "1", "--threads", "4"}),
                         {}, 1500);
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_TRUE(isSummary(r.out, 300, 300, 0)) << r.out << r.err;
@@ -193,8 +193,8 @@ TEST(SimServerSoak, AHundredMatchesWithLeaversAgainstARealRoomServer) {
     zc::testing::RoomdProcess roomd(ZC_ROOMD_BINARY);
     const std::uint16_t port = roomd.waitForPort();
     ASSERT_NE(port, 0) << roomd.output();
-    auto r = runProcess(sim({"--server", "127.0.0.1:" + std::to_string(port), "--matches", "100", "--devices", "4",
-                             "--seed", "2", "--threads", "4", "--leave-rate", "0.3"}),
+    auto r = runProcess(sim({"--server", "127.0.0.1:" + std::to_string(port), "--matches", "100", "--devices",
+                             "4", "--seed", "2", "--threads", "4", "--leave-rate", "0.3"}),
                         {}, 1500);
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_TRUE(isSummary(r.out, 100, 100, 0, true)) << r.out << r.err;
@@ -246,7 +246,8 @@ TEST(SimProgram, AMatchThatCannotPlayFailsWithExitCodeOneAndItsStoryOnStderr) {
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.out, "matches: 1 completed: 0 diverged: 0 events: 0\n");
     EXPECT_NE(r.err.find("match 0 failed: stalled"), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("connecting to 127.0.0.1:" + std::to_string(silent.port())), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("connecting to 127.0.0.1:" + std::to_string(silent.port())), std::string::npos)
+        << r.err;
 }
 
 }  // namespace

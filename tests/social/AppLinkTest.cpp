@@ -25,12 +25,18 @@ TEST(AppLink, ReadsTheValidRequestIdsOfOurSchemeOnly) {
     const std::vector<Case> cases = {
         {"one id", "zento-corvels://open?request_ids=r000000000001&ref=notif", {kA}},
         {"the key after another", "zento-corvels://open?ref=notif&request_ids=r000000000001", {kA}},
-        {"several ids, in order", "zento-corvels://open?request_ids=r123456789012,r000000000001&ref=notif", {kB, kA}},
+        {"several ids, in order",
+         "zento-corvels://open?request_ids=r123456789012,r000000000001&ref=notif",
+         {kB, kA}},
         {"a repeated id counts once", "zento-corvels://open?request_ids=r000000000001,r000000000001", {kA}},
-        {"URL-encoded comma", "zento-corvels://open?request_ids=r123456789012%2Cr000000000001&ref=notif", {kB, kA}},
+        {"URL-encoded comma",
+         "zento-corvels://open?request_ids=r123456789012%2Cr000000000001&ref=notif",
+         {kB, kA}},
         {"URL-encoded key", "zento-corvels://open?request%5Fids=r000000000001", {kA}},
         {"a fragment is not part of the value", "zento-corvels://open?request_ids=r000000000001#top", {kA}},
-        {"bad ids beside a good one are dropped", "zento-corvels://open?request_ids=x,r000000000001,r1", {kA}},
+        {"bad ids beside a good one are dropped",
+         "zento-corvels://open?request_ids=x,r000000000001,r1",
+         {kA}},
         {"no query", "zento-corvels://open", {}},
         {"only a question mark", "zento-corvels://open?", {}},
         {"no key", "zento-corvels://open?ref=notif", {}},
@@ -55,7 +61,8 @@ TEST(AppLink, ReadsTheValidRequestIdsOfOurSchemeOnly) {
         {"empty", "", {}},
         {"10 KB of junk", junk, {}},
         {"10 KB of junk as the value", "zento-corvels://open?request_ids=" + junk, {}},
-        {"10 KB of junk beside the key", "zento-corvels://open?x=" + std::string(10 * 1024, 'x') + "&request_ids=r000000000001",
+        {"10 KB of junk beside the key",
+         "zento-corvels://open?x=" + std::string(10 * 1024, 'x') + "&request_ids=r000000000001",
          {kA}},
     };
     for (const Case& c : cases) EXPECT_EQ(requestIdsOfAppLink(c.url), c.ids) << c.name;
@@ -66,13 +73,14 @@ TEST(AppLink, IdsAndRoomCodesHaveExactlyTheNetworksShapes) {
     EXPECT_FALSE(isUserId("u-7"));
     EXPECT_FALSE(isUserId("r000000000007"));
     EXPECT_TRUE(isRecipientRequestId("r000000000001_u000000000007"));
-    for (const char* bad : {"r000000000001", "r000000000001_", "_u000000000007", "r000000000001_u000000000007_",
-                            "r000000000001_r000000000007", "../r000000000001_u000000000007",
-                            "r000000000001_u000000000007?x=1", ""})
+    for (const char* bad : {"r000000000001", "r000000000001_", "_u000000000007",
+                            "r000000000001_u000000000007_", "r000000000001_r000000000007",
+                            "../r000000000001_u000000000007", "r000000000001_u000000000007?x=1", ""})
         EXPECT_FALSE(isRecipientRequestId(bad)) << bad;
 
     for (const char* good : {"1000", "4567", "9999"}) EXPECT_TRUE(isRoomCode(good)) << good;
-    for (const char* bad : {"0999", "999", "12345", "", "45 6", "+456", "4567\n", "<b>1</b>", "invite", "١٢٣٤"})
+    for (const char* bad :
+         {"0999", "999", "12345", "", "45 6", "+456", "4567\n", "<b>1</b>", "invite", "١٢٣٤"})
         EXPECT_FALSE(isRoomCode(bad)) << bad;
 }
 

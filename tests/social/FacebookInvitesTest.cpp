@@ -240,12 +240,9 @@ TEST_F(IncomingRequestTest, DataThatIsNoRoomCodeOpensNothing) {
         bool deletedToo;
     };
     const std::vector<Case> cases = {
-        {"a friend's invite", R"("invite")", true},
-        {"five digits", R"("12345")", true},
-        {"a leading zero", R"("0999")", true},
-        {"mark-up", R"("<b>1</b>")", true},
-        {"a number, not text", "4567", true},
-        {"a code inside an invite", R"("invite 4567")", true},
+        {"a friend's invite", R"("invite")", true}, {"five digits", R"("12345")", true},
+        {"a leading zero", R"("0999")", true},      {"mark-up", R"("<b>1</b>")", true},
+        {"a number, not text", "4567", true},       {"a code inside an invite", R"("invite 4567")", true},
     };
     for (const Case& c : cases) {
         receive("{" + idField + R"(,"data":)" + c.data + "}");

@@ -85,7 +85,13 @@ protected:
     ui::Text& headerName() { return *object("PlayerName")->getComponent<ui::Text>(); }
     std::string headerPicture() { return identity().scene.uPic->sprite; }
     std::string slotPicture(int slot) {
-        return identity().scene.avatars.at(std::size_t(slot))->gameObject().child(0)->child(0)->getComponent<ui::Image>()->sprite;
+        return identity()
+            .scene.avatars.at(std::size_t(slot))
+            ->gameObject()
+            .child(0)
+            ->child(0)
+            ->getComponent<ui::Image>()
+            ->sprite;
     }
     std::string storedName() { return prefs.getString(PrefKey::NAME, "<none>"); }
     std::int32_t stored(std::string_view key) { return prefs.getInt(key, -99); }
@@ -183,7 +189,8 @@ TEST_F(IdentityTest, SigningInWithARecordRestoresProgressNameAndAvatar) {
     EXPECT_EQ(object("CoinsText")->getComponent<ui::Text>()->text, "3500");
     EXPECT_EQ(headerPicture(), "avatar/4");
     EXPECT_EQ(identity().selectedAvatar, identity().scene.avatars[4]);
-    for (const char* panel : {"SignInLoader", "LoginPanel", "SettingsPanel"}) EXPECT_FALSE(shown(panel)) << panel;
+    for (const char* panel : {"SignInLoader", "LoginPanel", "SettingsPanel"})
+        EXPECT_FALSE(shown(panel)) << panel;
     EXPECT_EQ(social.count(kFirstNamePath), 0) << "the record's name is the name";
     EXPECT_EQ(social.count(kPicturePath), 1);
     EXPECT_EQ(identity().scene.facebookButtonText->text, "SIGN OUT");
@@ -334,7 +341,8 @@ TEST_F(IdentityTest, TheEditorStoresSlotZeroAsTheNetworksPictureOnlyWhenSignedIn
     // The highlight follows the choice: one slot tinted at a time.
     int highlighted = 0;
     for (ui::Button* slot : identity().scene.avatars)
-        highlighted += slot->gameObject().getComponent<ui::Image>()->color == identity().scene.avatarSelectedColor;
+        highlighted +=
+            slot->gameObject().getComponent<ui::Image>()->color == identity().scene.avatarSelectedColor;
     EXPECT_EQ(highlighted, 1);
 }
 
@@ -360,7 +368,10 @@ TEST_F(IdentityTest, NamesAreStoredAndShownCleanedCutAndPlain) {
         std::string typed, kept;
     };
     const std::vector<Case> cases = {
-        {"control characters", "A\x01\x1B" "da\n\x7F", "Ada"},
+        {"control characters",
+         "A\x01\x1B"
+         "da\n\x7F",
+         "Ada"},
         {"mark-up stays literal", "<color=red>Bo</color>", "<color=red>Bo</color"},
         {"forty letters", forty, twenty},
         {"surrounding spaces", "   Cy  ", "Cy"},

@@ -28,10 +28,12 @@ public:
         std::function<void(const ShareLinkResult&)> done;
     };
 
-    void appRequest(const AppRequestContent& content, std::function<void(const AppRequestResult&)> done) override {
+    void appRequest(const AppRequestContent& content,
+                    std::function<void(const AppRequestResult&)> done) override {
         requests.push_back({content, std::move(done)});
     }
-    void shareLink(const ShareLinkContent& content, std::function<void(const ShareLinkResult&)> done) override {
+    void shareLink(const ShareLinkContent& content,
+                   std::function<void(const ShareLinkResult&)> done) override {
         shares.push_back({content, std::move(done)});
     }
     // Answers with appLinkUrl on the next tick.

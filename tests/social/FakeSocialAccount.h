@@ -71,8 +71,8 @@ public:
     int count(const std::string& path) const { return int(std::count(paths.begin(), paths.end(), path)); }
 
     bool initialized = true;
-    std::string account = "u-7";  // who the sheet signs in
-    SignInResult signInAnswer;    // success unless a test says otherwise
+    std::string account = "u-7";                 // who the sheet signs in
+    SignInResult signInAnswer;                   // success unless a test says otherwise
     std::map<std::string, GraphResult> answers;  // a path without one waits
     struct Waiting {
         std::string path;

@@ -24,7 +24,8 @@ protected:
     ShareManagerTest() {
         world.provide<ShareSheet>(&sheet);
         for (const char* name : {"first", "second"})
-            world.registerScene(name, [](World& w) { w.createObject("ShareManager")->addComponent<ShareManager>(); });
+            world.registerScene(
+                name, [](World& w) { w.createObject("ShareManager")->addComponent<ShareManager>(); });
         world.registerScene("none", [](World&) {});
         world.loadScene("first");
     }

@@ -4,9 +4,9 @@
 #include <libpq-fe.h>
 #include <netinet/in.h>
 #include <pwd.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -25,7 +25,9 @@ namespace {
 
 const std::string kBin = "/usr/lib/postgresql/15/bin/";
 
-bool runningAsRoot() { return ::geteuid() == 0; }
+bool runningAsRoot() {
+    return ::geteuid() == 0;
+}
 
 // initdb refuses to run as root, so as root the server's commands run as the postgres user.
 std::string asServerUser(const std::string& command) {
@@ -59,12 +61,14 @@ std::string tail(const std::string& file, std::size_t maxChars = 1500) {
 // The paths go into shell commands unquoted, so they may hold only plain characters.
 bool plainPath(const std::string& path) {
     for (const char c : path)
-        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '/' || c == '_' || c == '-' || c == '.')) return false;
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '/' || c == '_' || c == '-' || c == '.'))
+            return false;
     return !path.empty();
 }
 
 std::string makeScratchDir(const char* prefix) {
-    std::string pattern = (std::filesystem::temp_directory_path() / (std::string(prefix) + "XXXXXX")).string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / (std::string(prefix) + "XXXXXX")).string();
     if (::mkdtemp(pattern.data()) == nullptr) return {};
     if (runningAsRoot()) {
         const passwd* pg = ::getpwnam("postgres");
@@ -100,7 +104,8 @@ std::string initdbCommand(const std::string& dataDir) {
 // Built aside and renamed into place, so a binary starting at the same moment never copies half.
 std::string templateDir(std::string* why) {
     const std::string dir =
-        (std::filesystem::temp_directory_path() / ("zc-pg15-template-" + std::to_string(::geteuid()))).string();
+        (std::filesystem::temp_directory_path() / ("zc-pg15-template-" + std::to_string(::geteuid())))
+            .string();
     if (std::filesystem::exists(dir + "/PG_VERSION")) return dir;
     const std::string scratch = makeScratchDir("zc-pg15-init-");
     if (scratch.empty() || !plainPath(scratch)) {
@@ -109,7 +114,8 @@ std::string templateDir(std::string* why) {
     }
     const bool made = shell(asServerUser(initdbCommand(scratch + "/data")), scratch + "/initdb.out");
     if (!made) *why = "initdb failed: " + tail(scratch + "/initdb.out");
-    if (made && ::rename((scratch + "/data").c_str(), dir.c_str()) != 0 && !std::filesystem::exists(dir + "/PG_VERSION"))
+    if (made && ::rename((scratch + "/data").c_str(), dir.c_str()) != 0 &&
+        !std::filesystem::exists(dir + "/PG_VERSION"))
         *why = "cannot keep the initdb template at " + dir;
     std::error_code ec;
     std::filesystem::remove_all(scratch, ec);
@@ -122,7 +128,9 @@ struct PgConnDeleter {
 
 }  // namespace
 
-bool PrivatePostgres::installed() { return ::access((kBin + "initdb").c_str(), X_OK) == 0; }
+bool PrivatePostgres::installed() {
+    return ::access((kBin + "initdb").c_str(), X_OK) == 0;
+}
 
 PrivatePostgres* PrivatePostgres::shared(std::string* why) {
     static std::string failure;
@@ -224,7 +232,9 @@ void PrivatePostgres::stop() {
     watchdogPipe_ = -1;
 }
 
-PrivatePostgres::~PrivatePostgres() { stop(); }
+PrivatePostgres::~PrivatePostgres() {
+    stop();
+}
 
 std::string PrivatePostgres::url(const std::string& database) const {
     return "postgresql://zc@127.0.0.1:" + std::to_string(port_) + "/" + database;
@@ -237,10 +247,12 @@ PrivatePostgres::SqlAnswer PrivatePostgres::execute(const std::string& database,
         answer.error = conn ? PQerrorMessage(conn.get()) : "out of memory";
         return answer;
     }
-    PQsetNoticeProcessor(conn.get(), [](void*, const char*) {}, nullptr);
+    PQsetNoticeProcessor(
+        conn.get(), [](void*, const char*) {}, nullptr);
     PGresult* r = PQexec(conn.get(), sql.c_str());
     const ExecStatusType status = PQresultStatus(r);
-    if (status == PGRES_TUPLES_OK && PQntuples(r) > 0 && PQnfields(r) > 0) answer.firstValue = PQgetvalue(r, 0, 0);
+    if (status == PGRES_TUPLES_OK && PQntuples(r) > 0 && PQnfields(r) > 0)
+        answer.firstValue = PQgetvalue(r, 0, 0);
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
         answer.error = PQresultErrorMessage(r);
         if (answer.error.empty()) answer.error = "failed";

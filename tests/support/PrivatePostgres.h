@@ -14,7 +14,8 @@ namespace zc::testing {
 class PrivatePostgres {
 public:
     static constexpr const char* kNotInstalled =
-        "PostgreSQL 15 is not installed: the PostgreSQL store tests are skipped (scripts/setup installs postgresql-15)";
+        "PostgreSQL 15 is not installed: the PostgreSQL store tests are skipped (scripts/setup installs "
+        "postgresql-15)";
 
     static bool installed();
 

@@ -18,7 +18,7 @@ struct ProcessResult {
 
 // argv[0] is the program path. env entries are set (or, with an empty value, unset) on top of
 // this process's environment. The child is killed after timeoutSeconds of wall time.
-ProcessResult runProcess(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env = {},
-                         int timeoutSeconds = 60);
+ProcessResult runProcess(const std::vector<std::string>& argv,
+                         const std::map<std::string, std::string>& env = {}, int timeoutSeconds = 60);
 
 }  // namespace zc::testing

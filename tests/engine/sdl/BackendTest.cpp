@@ -124,7 +124,8 @@ Decoded decodePng(const std::vector<std::uint8_t>& png) {
 }
 
 TEST_F(BackendTest, TheDevicePaintsBuiltInSpritesAsPngAtTheAskedSize) {
-    EXPECT_TRUE(world_.platform().encodeSpritePng("avatar/2", 128).empty()) << "the plain device cannot paint";
+    EXPECT_TRUE(world_.platform().encodeSpritePng("avatar/2", 128).empty())
+        << "the plain device cannot paint";
 
     VideoOptions options;
     options.assets = content::gameAssets();
@@ -143,8 +144,12 @@ TEST_F(BackendTest, TheDevicePaintsBuiltInSpritesAsPngAtTheAskedSize) {
     // A sprite that is not square keeps its shape, its longer side the asked size.
     const Decoded back = decodePng(world_.platform().encodeSpritePng("card/back", 90));
     EXPECT_EQ(std::pair(back.width, back.height), std::pair(60, 90));
-    for (const auto& [sprite, size] : std::vector<std::pair<std::string, int>>{
-             {"avatar/99", 128}, {"image/1", 128}, {"", 128}, {"avatar/2", 0}, {"avatar/2", -5}, {"avatar/2", 5000}}) {
+    for (const auto& [sprite, size] : std::vector<std::pair<std::string, int>>{{"avatar/99", 128},
+                                                                               {"image/1", 128},
+                                                                               {"", 128},
+                                                                               {"avatar/2", 0},
+                                                                               {"avatar/2", -5},
+                                                                               {"avatar/2", 5000}}) {
         SCOPED_TRACE(sprite + " at " + std::to_string(size));
         EXPECT_TRUE(world_.platform().encodeSpritePng(sprite, size).empty());
     }

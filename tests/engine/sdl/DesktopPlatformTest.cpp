@@ -36,10 +36,9 @@ protected:
     void SetUp() override {
         dir_ = test::tempDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
         record_ = dir_ / "argv.txt";
-        platform_.setLinkOpener(writeScript("recorder.sh", "printf '%s\\n' \"$#\" \"$@\" > \"" +
-                                                               (dir_ / "partial").string() + "\"\nmv \"" +
-                                                               (dir_ / "partial").string() + "\" \"" +
-                                                               record_.string() + "\"\n"));
+        platform_.setLinkOpener(writeScript(
+            "recorder.sh", "printf '%s\\n' \"$#\" \"$@\" > \"" + (dir_ / "partial").string() + "\"\nmv \"" +
+                               (dir_ / "partial").string() + "\" \"" + record_.string() + "\"\n"));
     }
     void TearDown() override {
         if (!HasFailure()) fs::remove_all(dir_);

@@ -30,12 +30,14 @@ ZentoTable dealtTable() {
 }
 
 std::int32_t word(std::span<const std::uint8_t> b) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
-                                     static_cast<std::uint32_t>(b[2]) << 16 | static_cast<std::uint32_t>(b[3]) << 24);
+    return static_cast<std::int32_t>(
+        static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
+        static_cast<std::uint32_t>(b[2]) << 16 | static_cast<std::uint32_t>(b[3]) << 24);
 }
 
 // The payload a body describes; none when the script ends inside it.
-std::optional<rooms::Payload> payloadOf(std::uint8_t kind, std::uint8_t count, std::span<const std::uint8_t>& rest) {
+std::optional<rooms::Payload> payloadOf(std::uint8_t kind, std::uint8_t count,
+                                        std::span<const std::uint8_t>& rest) {
     switch (kind % 5) {
         case 0:
             return rooms::NoPayload{};
@@ -77,7 +79,8 @@ OracleRun runMatchEventScript(std::span<const std::uint8_t> script) {
     DecodeContext context;
     context.players = players;
     context.masterId = kMaster;
-    constexpr std::array kPhases{MatchPhase::Waiting, MatchPhase::Dealing, MatchPhase::Playing, MatchPhase::Over};
+    constexpr std::array kPhases{MatchPhase::Waiting, MatchPhase::Dealing, MatchPhase::Playing,
+                                 MatchPhase::Over};
     int step = 0;
     std::span<const std::uint8_t> rest = script;
     while (rest.size() >= 4 && !run.failure) {

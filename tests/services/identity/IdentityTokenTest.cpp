@@ -27,7 +27,8 @@ std::string craftToken(jwt_alg_t alg, const std::string& key, const std::string&
     if (alg == JWT_ALG_NONE)
         EXPECT_EQ(jwt_set_alg(jwt, alg, nullptr, 0), 0);
     else
-        EXPECT_EQ(jwt_set_alg(jwt, alg, reinterpret_cast<const unsigned char*>(key.data()), int(key.size())), 0);
+        EXPECT_EQ(jwt_set_alg(jwt, alg, reinterpret_cast<const unsigned char*>(key.data()), int(key.size())),
+                  0);
     char* text = jwt_encode_str(jwt);
     std::string token = text ? text : "";
     std::free(text);
@@ -48,7 +49,8 @@ protected:
         EXPECT_TRUE(token);
         return token.value_or("");
     }
-    static TokenVerdict check(const std::string& token, const std::string& user = "u-42", std::int64_t now = kNow) {
+    static TokenVerdict check(const std::string& token, const std::string& user = "u-42",
+                              std::int64_t now = kNow) {
         return checkIdentityToken(token, keys_->publicPem, user, now);
     }
 
@@ -74,7 +76,8 @@ TEST_F(IdentityTokenTest, VerdictsOnTheClaimsOfSignedTokens) {
     const Case cases[] = {
         {"fresh", kNow - 10, kNow + 600, kNow, "u-42", TokenVerdict::Valid},
         {"longest lifetime", kNow, kNow + max, kNow, "u-42", TokenVerdict::Valid},
-        {"issued a little ahead of our clock", kNow + skew, kNow + skew + 60, kNow, "u-42", TokenVerdict::Valid},
+        {"issued a little ahead of our clock", kNow + skew, kNow + skew + 60, kNow, "u-42",
+         TokenVerdict::Valid},
         {"just past exp but within the skew", kNow - 600, kNow - skew + 1, kNow, "u-42", TokenVerdict::Valid},
         {"expired", kNow - 600, kNow - skew, kNow, "u-42", TokenVerdict::Expired},
         {"long expired", kNow - 7200, kNow - 3600, kNow, "u-42", TokenVerdict::Expired},
@@ -129,16 +132,22 @@ TEST_F(IdentityTokenTest, ForgedTokensAreInvalid) {
     EXPECT_EQ(checkIdentityToken(unsigned666, keys_->publicPem, "u-666", kNow), TokenVerdict::Invalid);
     EXPECT_EQ(checkIdentityToken(unsigned666 + good.substr(lastDot + 1), keys_->publicPem, "u-666", kNow),
               TokenVerdict::Invalid);
-    const std::string hs256 = craftToken(JWT_ALG_HS256, keys_->publicPem, "u-42", std::string(kIdentityIssuer),
-                                         std::string(kIdentityAudience), kNow, kNow + 600);
+    const std::string hs256 =
+        craftToken(JWT_ALG_HS256, keys_->publicPem, "u-42", std::string(kIdentityIssuer),
+                   std::string(kIdentityAudience), kNow, kNow + 600);
     ASSERT_FALSE(hs256.empty());
     EXPECT_EQ(check(hs256), TokenVerdict::Invalid);
 }
 
 TEST_F(IdentityTokenTest, TextThatIsNoTokenIsRefusedAndEmptyIsMissing) {
     EXPECT_EQ(check(""), TokenVerdict::Missing);
-    const std::string texts[] = {"garbage", "a.b.c", "..", "eyJhbGciOiJFUzI1NiJ9..", std::string(10000, 'x'),
-                                   std::string("eyJ\0x.y.z", 9), "\xff\xfe.\x01.\x02"};
+    const std::string texts[] = {"garbage",
+                                 "a.b.c",
+                                 "..",
+                                 "eyJhbGciOiJFUzI1NiJ9..",
+                                 std::string(10000, 'x'),
+                                 std::string("eyJ\0x.y.z", 9),
+                                 "\xff\xfe.\x01.\x02"};
     for (const std::string& text : texts) {
         SCOPED_TRACE(text.substr(0, 20));
         EXPECT_EQ(check(text), TokenVerdict::Invalid);

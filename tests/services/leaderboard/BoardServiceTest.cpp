@@ -64,8 +64,8 @@ protected:
         return request;
     }
     static void resign(ServiceRequest& request, const std::string& privateKey) {
-        request.signature = signRequest(privateKey, request.method, request.path, request.timestamp, request.nonce,
-                                        request.body)
+        request.signature = signRequest(privateKey, request.method, request.path, request.timestamp,
+                                        request.nonce, request.body)
                                 .value_or("");
     }
 
@@ -88,7 +88,8 @@ protected:
         EXPECT_TRUE(body.is_object()) << answer.body;
         if (!body.is_object()) return json::object();
         EXPECT_EQ(body.value("errorcode", -1), static_cast<int>(expectedError)) << answer.body;
-        EXPECT_EQ(body.value("success", expectedError != BoardError::None), expectedError == BoardError::None);
+        EXPECT_EQ(body.value("success", expectedError != BoardError::None),
+                  expectedError == BoardError::None);
         EXPECT_TRUE(body.contains("errormessage"));
         return body;
     }
@@ -130,8 +131,8 @@ TEST_F(BoardServiceTest, SavesListsAndRanksAnswerInTheDocumentedShape) {
         send(signedRequest(kRankPath, R"({"table":"highscores","playerid":"p-3"})"), 200, BoardError::None);
     EXPECT_EQ(rank["score"]["rank"], 1) << "one record ahead: the list's rank 2 is this plus one";
 
-    const json one = send(signedRequest(kListPath, R"({"table":"highscores","playerid":"p-1"})"), 200,
-                          BoardError::None);
+    const json one =
+        send(signedRequest(kListPath, R"({"table":"highscores","playerid":"p-1"})"), 200, BoardError::None);
     ASSERT_EQ(one["scores"].size(), 1u);
     EXPECT_EQ(one["scores"][0]["fields"]["coins"], "500");
 }
@@ -156,7 +157,8 @@ TEST_F(BoardServiceTest, EveryBrokenRequestGetsItsOwnRefusalAndTheServiceGoesOn)
         {"no game header", [](ServiceRequest& r) { r.game.clear(); }, 401, BoardError::BadSignature},
         {"unknown game", [](ServiceRequest& r) { r.game = "ffffffffffffffffffffffffffffffff"; }, 401,
          BoardError::UnknownGame},
-        {"timestamp not a number", [](ServiceRequest& r) { r.timestamp = "12a"; }, 401, BoardError::BadSignature},
+        {"timestamp not a number", [](ServiceRequest& r) { r.timestamp = "12a"; }, 401,
+         BoardError::BadSignature},
         {"nonce too short", [](ServiceRequest& r) { r.nonce = "abc"; }, 401, BoardError::BadSignature},
         {"no signature", [](ServiceRequest& r) { r.signature.clear(); }, 401, BoardError::BadSignature},
         {"signature in capitals",
@@ -233,8 +235,14 @@ TEST_F(BoardServiceTest, BodiesOfTheWrongShapeOrOutOfRangeAreRefused) {
         {kListPath, R"({"table":""})", BoardError::InvalidValue},
         {kRankPath, R"({"table":"highscores"})", BoardError::MalformedBody},
         {kSavePath, R"({"score":[]})", BoardError::MalformedBody},
-        {kSavePath, json{{"score", {{"playername", tooLongName}, {"playerid", "p"}, {"points", 1},
-                                    {"table", "t"}, {"source", "s"}}}}.dump(),
+        {kSavePath,
+         json{{"score",
+               {{"playername", tooLongName},
+                {"playerid", "p"},
+                {"points", 1},
+                {"table", "t"},
+                {"source", "s"}}}}
+             .dump(),
          BoardError::InvalidValue},
     };
     for (const Case& c : cases) {
@@ -266,8 +274,9 @@ TEST_F(BoardServiceTest, ASaveNeedsAValidTokenForItsOwnPlayer) {
     const auto stranger = identity::makeKeyPair();
     ASSERT_TRUE(stranger);
     const std::int64_t now = nowMs / 1000;
-    send(withToken("p-1", identity::signIdentityToken(stranger->privatePem, "p-1", now, now + 600).value_or("")), 401,
-         BoardError::IdentityInvalid);
+    send(withToken("p-1",
+                   identity::signIdentityToken(stranger->privatePem, "p-1", now, now + 600).value_or("")),
+         401, BoardError::IdentityInvalid);
 
     const json nothing = send(signedRequest(kListPath, R"({"table":"highscores"})"), 200, BoardError::None);
     EXPECT_EQ(nothing["total"], 0) << "no refused save wrote anything";
@@ -290,9 +299,11 @@ TEST(BoardServiceWithoutVerifier, RefusesEverySave) {
     request.game = kGame.publicKey;
     request.timestamp = std::to_string(kMidnight / 1000);
     request.nonce = randomNonce();
-    request.body = R"({"score":{"playername":"A","playerid":"p","points":1,"table":"t","source":"s"},"identity":"x.y.z"})";
+    request.body =
+        R"({"score":{"playername":"A","playerid":"p","points":1,"table":"t","source":"s"},"identity":"x.y.z"})";
     request.signature =
-        signRequest(kGame.privateKey, "POST", request.path, request.timestamp, request.nonce, request.body).value();
+        signRequest(kGame.privateKey, "POST", request.path, request.timestamp, request.nonce, request.body)
+            .value();
     const ServiceAnswer answer = service.handle(request);
     EXPECT_EQ(answer.status, 401);
     EXPECT_EQ(json::parse(answer.body)["errorcode"], static_cast<int>(BoardError::IdentityInvalid));

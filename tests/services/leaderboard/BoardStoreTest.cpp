@@ -68,7 +68,8 @@ protected:
         }
     }
 
-    BoardEntry save(const std::string& playerId, std::int64_t points, const std::string& source = "zento-corvels",
+    BoardEntry save(const std::string& playerId, std::int64_t points,
+                    const std::string& source = "zento-corvels",
                     std::map<std::string, std::string> fields = {}) {
         RecordToSave r;
         r.key = BoardKey{"zc", "highscores", source, playerId};
@@ -130,14 +131,26 @@ TEST_P(BoardStoreTest, CompetitionRanksAndPlayerRanksAgreeInBothDirections) {
     };
     const std::vector<Case> cases = {
         {"distinct", {{"a", 10}, {"b", 30}, {"c", 20}}, true, {"b", "c", "a"}, {1, 2, 3}},
-        {"tie in the middle", {{"a", 50}, {"b", 40}, {"c", 40}, {"d", 30}}, true, {"a", "b", "c", "d"}, {1, 2, 2, 4}},
+        {"tie in the middle",
+         {{"a", 50}, {"b", 40}, {"c", 40}, {"d", 30}},
+         true,
+         {"a", "b", "c", "d"},
+         {1, 2, 2, 4}},
         {"earlier save wins the tie", {{"late", 40}, {"early", 40}}, true, {"late", "early"}, {1, 1}},
         {"all tied", {{"x", 7}, {"y", 7}, {"z", 7}}, true, {"x", "y", "z"}, {1, 1, 1}},
         {"tie at the top", {{"a", 9}, {"b", 9}, {"c", 1}}, true, {"a", "b", "c"}, {1, 1, 3}},
-        {"lowest first", {{"a", 50}, {"b", 40}, {"c", 40}, {"d", 30}}, false, {"d", "b", "c", "a"}, {1, 2, 2, 4}},
+        {"lowest first",
+         {{"a", 50}, {"b", 40}, {"c", 40}, {"d", 30}},
+         false,
+         {"d", "b", "c", "a"},
+         {1, 2, 2, 4}},
         {"negative and extreme points",
-         {{"min", std::numeric_limits<std::int64_t>::min()}, {"max", std::numeric_limits<std::int64_t>::max()}, {"neg", -5}},
-         true, {"max", "neg", "min"}, {1, 2, 3}},
+         {{"min", std::numeric_limits<std::int64_t>::min()},
+          {"max", std::numeric_limits<std::int64_t>::max()},
+          {"neg", -5}},
+         true,
+         {"max", "neg", "min"},
+         {1, 2, 3}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -152,7 +165,8 @@ TEST_P(BoardStoreTest, CompetitionRanksAndPlayerRanksAgreeInBothDirections) {
         EXPECT_EQ(ids(answer), c.order);
         EXPECT_EQ(ranks(answer), c.ranks);
         for (std::size_t i = 0; i < c.order.size(); ++i) {
-            auto rank = store->playerRank(RankQuery{"zc", "highscores", c.order[i], Mode::AllTime, c.highest, std::nullopt});
+            auto rank = store->playerRank(
+                RankQuery{"zc", "highscores", c.order[i], Mode::AllTime, c.highest, std::nullopt});
             ASSERT_TRUE(rank.ok()) << rank.message;
             EXPECT_EQ(rank.value.ahead + 1, c.ranks[i]) << c.order[i];
         }
@@ -208,19 +222,22 @@ TEST_P(BoardStoreTest, ModesCountSavesSinceMidnightUtcAndWithinSevenDays) {
     }
     auto inMode = [&](Mode m) { return ids(listOk(query(m))); };
     EXPECT_EQ(inMode(Mode::Today), (std::vector<std::string>{"at-midnight", "now"}));
-    EXPECT_EQ(inMode(Mode::Last7Days),
-              (std::vector<std::string>{"just-before-midnight", "at-midnight", "now", "seven-days-ago-exactly"}));
+    EXPECT_EQ(inMode(Mode::Last7Days), (std::vector<std::string>{"just-before-midnight", "at-midnight", "now",
+                                                                 "seven-days-ago-exactly"}));
     EXPECT_EQ(inMode(Mode::AllTime).size(), saves.size());
     EXPECT_EQ(listOk(query(Mode::Today)).total, 2);
 
     // Ranks are counted within the mode: the best of today is first today.
-    auto today = store->playerRank(RankQuery{"zc", "highscores", "at-midnight", Mode::Today, true, std::nullopt});
+    auto today =
+        store->playerRank(RankQuery{"zc", "highscores", "at-midnight", Mode::Today, true, std::nullopt});
     ASSERT_TRUE(today.ok());
     EXPECT_EQ(today.value.ahead, 0);
-    auto allTime = store->playerRank(RankQuery{"zc", "highscores", "at-midnight", Mode::AllTime, true, std::nullopt});
+    auto allTime =
+        store->playerRank(RankQuery{"zc", "highscores", "at-midnight", Mode::AllTime, true, std::nullopt});
     EXPECT_EQ(allTime.value.ahead, 1);
     // A record outside the window is not found in that mode.
-    auto old = store->playerRank(RankQuery{"zc", "highscores", "just-before-midnight", Mode::Today, true, std::nullopt});
+    auto old = store->playerRank(
+        RankQuery{"zc", "highscores", "just-before-midnight", Mode::Today, true, std::nullopt});
     EXPECT_EQ(old.status, StoreStatus::NotFound);
 
     // One millisecond before the next midnight everything of today still counts; at it, nothing does.
@@ -275,12 +292,14 @@ TEST_P(BoardStoreTest, FiltersBySourceAndPlayerKeepTheBoardRank) {
     ASSERT_TRUE(rankA.ok());
     EXPECT_EQ(rankA.value.record.key.source, "other-source");
     EXPECT_EQ(rankA.value.ahead, 1);
-    auto rankAHere = store->playerRank(RankQuery{"zc", "highscores", "a", Mode::AllTime, true, "zento-corvels"});
+    auto rankAHere =
+        store->playerRank(RankQuery{"zc", "highscores", "a", Mode::AllTime, true, "zento-corvels"});
     EXPECT_EQ(rankAHere.value.ahead, 1);
     EXPECT_EQ(rankAHere.value.record.points, 50);
 
-    EXPECT_EQ(store->playerRank(RankQuery{"zc", "highscores", "nobody", Mode::AllTime, true, std::nullopt}).status,
-              StoreStatus::NotFound);
+    EXPECT_EQ(
+        store->playerRank(RankQuery{"zc", "highscores", "nobody", Mode::AllTime, true, std::nullopt}).status,
+        StoreStatus::NotFound);
     EXPECT_EQ(store->playerRank(RankQuery{"zc", "highscores", "c", Mode::AllTime, true, "nowhere"}).status,
               StoreStatus::NotFound);
 }
@@ -325,9 +344,15 @@ TEST_P(BoardStoreTest, SmallPagesAndPlayerRanksMatchTheWholeListInEveryModeAndSo
         std::int64_t daysAgo;
     };
     const std::int64_t today = now;
-    for (const Saved& s : std::vector<Saved>{{"o1", 50, "main", 8},  {"o2", 40, "other", 8}, {"y1", 40, "main", 2},
-                                             {"y2", 30, "main", 2},  {"t1", 40, "main", 0},  {"t2", 40, "other", 0},
-                                             {"t3", 30, "main", 0},  {"t4", 20, "other", 0}, {"t5", 40, "main", 0},
+    for (const Saved& s : std::vector<Saved>{{"o1", 50, "main", 8},
+                                             {"o2", 40, "other", 8},
+                                             {"y1", 40, "main", 2},
+                                             {"y2", 30, "main", 2},
+                                             {"t1", 40, "main", 0},
+                                             {"t2", 40, "other", 0},
+                                             {"t3", 30, "main", 0},
+                                             {"t4", 20, "other", 0},
+                                             {"t5", 40, "main", 0},
                                              {"t6", 10, "main", 0}}) {
         now = today - s.daysAgo * kMsPerDay;
         save(s.id, s.points, s.source);
@@ -337,8 +362,10 @@ TEST_P(BoardStoreTest, SmallPagesAndPlayerRanksMatchTheWholeListInEveryModeAndSo
     for (Mode mode : {Mode::AllTime, Mode::Today, Mode::Last7Days}) {
         for (bool highest : {true, false}) {
             for (const std::optional<std::string>& source :
-                 {std::optional<std::string>{}, std::optional<std::string>{"main"}, std::optional<std::string>{"other"}}) {
-                SCOPED_TRACE(std::string(modeName(mode)) + (highest ? " highest " : " lowest ") + source.value_or("any"));
+                 {std::optional<std::string>{}, std::optional<std::string>{"main"},
+                  std::optional<std::string>{"other"}}) {
+                SCOPED_TRACE(std::string(modeName(mode)) + (highest ? " highest " : " lowest ") +
+                             source.value_or("any"));
                 auto q = query(mode);
                 q.highest = highest;
                 q.source = source;
@@ -348,7 +375,8 @@ TEST_P(BoardStoreTest, SmallPagesAndPlayerRanksMatchTheWholeListInEveryModeAndSo
                 for (std::size_t i = 0; i < whole.records.size(); ++i) {
                     std::int64_t better = 0;
                     for (const auto& r : whole.records)
-                        better += highest ? r.points > whole.records[i].points : r.points < whole.records[i].points;
+                        better +=
+                            highest ? r.points > whole.records[i].points : r.points < whole.records[i].points;
                     EXPECT_EQ(whole.records[i].rank, better + 1) << whole.records[i].key.playerId;
                     auto rank = store->playerRank(
                         RankQuery{"zc", "highscores", whole.records[i].key.playerId, mode, highest, source});
@@ -358,7 +386,8 @@ TEST_P(BoardStoreTest, SmallPagesAndPlayerRanksMatchTheWholeListInEveryModeAndSo
                 for (std::int32_t perPage : {1, 2, 3}) {
                     q.perPage = perPage;
                     ListAnswer pieced;
-                    for (q.page = 1; static_cast<std::size_t>(q.page - 1) * perPage < whole.records.size(); ++q.page) {
+                    for (q.page = 1; static_cast<std::size_t>(q.page - 1) * perPage < whole.records.size();
+                         ++q.page) {
                         const auto page = listOk(q);
                         EXPECT_EQ(page.total, whole.total);
                         pieced.records.insert(pieced.records.end(), page.records.begin(), page.records.end());
@@ -450,7 +479,8 @@ TEST_P(BoardStoreTest, ReopenedTheStoreKeepsEverything) {
     EXPECT_TRUE(listOk(query(Mode::Today)).records.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, BoardStoreTest, ::testing::Values(Backend::Sqlite, Backend::Postgres), backendName);
+INSTANTIATE_TEST_SUITE_P(Backends, BoardStoreTest, ::testing::Values(Backend::Sqlite, Backend::Postgres),
+                         backendName);
 
 TEST(SqliteBoardStoreOpen, TheFileStaysInWalMode) {
     TempDir dir;
@@ -487,7 +517,8 @@ TEST(SqliteBoardStoreOpen, AFileThatIsNoDatabaseIsRefused) {
     EXPECT_FALSE(opened.message.empty());
     EXPECT_EQ(opened.value, nullptr);
 
-    auto missingDir = SqliteBoardStore::open(dir.path() / "no" / "such" / "dir.sqlite", [] { return std::int64_t{0}; });
+    auto missingDir =
+        SqliteBoardStore::open(dir.path() / "no" / "such" / "dir.sqlite", [] { return std::int64_t{0}; });
     EXPECT_EQ(missingDir.status, StoreStatus::StorageFailure);
 }
 
@@ -522,18 +553,21 @@ TEST(SqliteBoardStoreOpen, ASecondStoreOnTheFileIsRefusedAndAReopenRanksAsBefore
         std::vector<std::string> lines;
         for (Mode mode : {Mode::AllTime, Mode::Today, Mode::Last7Days})
             for (bool highest : {true, false})
-                for (std::optional<std::string> source : {std::optional<std::string>{}, std::optional<std::string>{"web"}}) {
+                for (std::optional<std::string> source :
+                     {std::optional<std::string>{}, std::optional<std::string>{"web"}}) {
                     ListQuery q{"zc", "highscores", mode, highest, std::nullopt, source, 1, kMaxPerPage};
                     auto listed = s.list(q);
                     EXPECT_TRUE(listed.ok()) << listed.message;
                     lines.push_back("total " + std::to_string(listed.value.total));
                     for (const auto& r : listed.value.records)
-                        lines.push_back(r.key.source + "/" + r.key.playerId + " " + std::to_string(r.points) + " #" +
-                                        std::to_string(r.rank) + " " + std::to_string(r.reachedAtMs) + " " +
-                                        r.fields.at("coins"));
+                        lines.push_back(r.key.source + "/" + r.key.playerId + " " + std::to_string(r.points) +
+                                        " #" + std::to_string(r.rank) + " " + std::to_string(r.reachedAtMs) +
+                                        " " + r.fields.at("coins"));
                     for (int p = 0; p < 24; ++p) {
-                        auto rank = s.playerRank(RankQuery{"zc", "highscores", "p" + std::to_string(p), mode, highest, source});
-                        lines.push_back(rank.ok() ? rank.value.record.key.source + " ahead " + std::to_string(rank.value.ahead)
+                        auto rank = s.playerRank(
+                            RankQuery{"zc", "highscores", "p" + std::to_string(p), mode, highest, source});
+                        lines.push_back(rank.ok() ? rank.value.record.key.source + " ahead " +
+                                                        std::to_string(rank.value.ahead)
                                                   : "not found");
                     }
                 }

@@ -44,7 +44,8 @@ inline void usePostgres(zc::testing::PrivatePostgres*& server) {
     std::string why;
     server = zc::testing::PrivatePostgres::shared(&why);
     if (server != nullptr) return;
-    if (!zc::testing::PrivatePostgres::installed()) GTEST_SKIP() << zc::testing::PrivatePostgres::kNotInstalled;
+    if (!zc::testing::PrivatePostgres::installed())
+        GTEST_SKIP() << zc::testing::PrivatePostgres::kNotInstalled;
     GTEST_FAIL() << why;
 }
 

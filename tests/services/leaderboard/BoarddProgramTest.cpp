@@ -25,10 +25,10 @@
 #include "services/leaderboard/DefaultGameKeys.h"
 #include "services/leaderboard/RequestSignature.h"
 #include "tests/services/leaderboard/BoardTestSupport.h"
+#include "tests/support/IgnoreBrokenPipe.h"
 #include "tests/support/ServiceProcess.h"
 #include "tests/support/Subprocess.h"
 #include "tests/support/UsageError.h"
-#include "tests/support/IgnoreBrokenPipe.h"
 
 namespace zc::board {
 namespace {

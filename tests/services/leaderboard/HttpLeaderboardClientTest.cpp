@@ -66,9 +66,8 @@ public:
     ScriptedBoard() {
         server_.set_tcp_nodelay(true);
         for (std::string_view path : {kListPath, kRankPath, kSavePath})
-            server_.Post(std::string(path), [this](const httplib::Request& req, httplib::Response& res) {
-                handle(req, res);
-            });
+            server_.Post(std::string(path),
+                         [this](const httplib::Request& req, httplib::Response& res) { handle(req, res); });
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = zc::testing::serveInBackground(server_);
     }
@@ -118,11 +117,10 @@ private:
         changed_.wait(lock, [&] { return !holding_; });
         auto refuse = [&](BoardError code) {
             res.status = 401;
-            res.set_content(json{{"success", false},
-                                 {"errorcode", static_cast<int>(code)},
-                                 {"errormessage", "refused"}}
-                                .dump(),
-                            "application/json");
+            res.set_content(
+                json{{"success", false}, {"errorcode", static_cast<int>(code)}, {"errormessage", "refused"}}
+                    .dump(),
+                "application/json");
         };
         if (s.game != kPublic) return refuse(BoardError::UnknownGame);
         if (!signatureMatches(kPrivate, "POST", s.path, s.timestamp, s.nonce, s.body, s.signature))
@@ -149,7 +147,9 @@ private:
     std::map<std::string, std::pair<int, std::string>> answers_;
 };
 
-BoardClientConfig configFor(const ScriptedBoard& board) { return {kPublic, kPrivate, board.address()}; }
+BoardClientConfig configFor(const ScriptedBoard& board) {
+    return {kPublic, kPrivate, board.address()};
+}
 
 // A loopback port nobody listens on: bound once, then given back.
 std::uint16_t closedPort() {
@@ -164,7 +164,9 @@ std::uint16_t closedPort() {
     return ntohs(address.sin_port);
 }
 
-std::string closedAddress() { return "127.0.0.1:" + std::to_string(closedPort()); }
+std::string closedAddress() {
+    return "127.0.0.1:" + std::to_string(closedPort());
+}
 
 LeaderboardQuery fullQuery() {
     LeaderboardQuery q;
@@ -207,7 +209,8 @@ TEST_F(HttpLeaderboardClientTest, AListIsSignedCarriesTheQueryAndDecodesRecordsI
     EXPECT_EQ(got->records[0].playerId, "11");
     EXPECT_EQ(got->records[0].points, 205);
     EXPECT_EQ(got->records[0].rank, 1);
-    EXPECT_EQ(got->records[0].fields, (std::map<std::string, std::string>{{"avatar", "10"}, {"coins", "1000"}}));
+    EXPECT_EQ(got->records[0].fields,
+              (std::map<std::string, std::string>{{"avatar", "10"}, {"coins", "1000"}}));
     EXPECT_EQ(got->records[1].playerName, "Émile");
     EXPECT_EQ(got->records[1].points, -3);
     EXPECT_EQ(got->records[1].rank, 2);
@@ -223,9 +226,9 @@ TEST_F(HttpLeaderboardClientTest, AListIsSignedCarriesTheQueryAndDecodesRecordsI
                                                {"highest", true},
                                                {"source", "zento-corvels"}}));
     EXPECT_TRUE(isLowerHex(seen[0].nonce, seen[0].nonce.size()) && seen[0].nonce.size() >= 16);
-    const auto now = std::chrono::duration_cast<std::chrono::seconds>(
-                         std::chrono::system_clock::now().time_since_epoch())
-                         .count();
+    const auto now =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
     EXPECT_LE(std::abs(std::stoll(seen[0].timestamp) - now), 60);
 }
 
@@ -261,14 +264,15 @@ TEST_F(HttpLeaderboardClientTest, RankAndSaveSendTheirOwnBodiesWithFreshNoncesAn
     EXPECT_EQ(json::parse(seen[0].body),
               (json{{"table", "highscores"}, {"playerid", "p-7"}, {"mode", "today"}, {"highest", true}}));
     EXPECT_EQ(seen[1].path, kSavePath);
-    EXPECT_EQ(json::parse(seen[1].body), (json{{"score",
-                                                {{"playername", "Ann"},
-                                                 {"playerid", "p-7"},
-                                                 {"points", 950},
-                                                 {"table", "highscores"},
-                                                 {"source", "zento-corvels"},
-                                                 {"fields", {{"avatar", "-1"}, {"coins", "10000"}, {"levels", "3"}}}}},
-                                               {"identity", kToken}}));
+    EXPECT_EQ(json::parse(seen[1].body),
+              (json{{"score",
+                     {{"playername", "Ann"},
+                      {"playerid", "p-7"},
+                      {"points", 950},
+                      {"table", "highscores"},
+                      {"source", "zento-corvels"},
+                      {"fields", {{"avatar", "-1"}, {"coins", "10000"}, {"levels", "3"}}}}},
+                    {"identity", kToken}}));
     EXPECT_NE(seen[0].nonce, seen[1].nonce);
 }
 
@@ -287,20 +291,26 @@ TEST_F(HttpLeaderboardClientTest, MalformedOrRefusedAnswersFailWithACodeAndNoRec
         {"not JSON", 200, "<html>oops</html>", 100},
         {"empty", 200, "", 100},
         {"an array", 200, "[]", 100},
-        {"success as text", 200, R"({"success":"true","errorcode":0,"errormessage":"","total":0,"scores":[]})", 100},
+        {"success as text", 200,
+         R"({"success":"true","errorcode":0,"errormessage":"","total":0,"scores":[]})", 100},
         {"no errorcode", 200, R"({"success":true,"errormessage":"","total":0,"scores":[]})", 100},
         {"fractional errorcode", 200, R"({"success":false,"errorcode":4.5,"errormessage":"x"})", 100},
-        {"success with a code", 200, R"({"success":true,"errorcode":7,"errormessage":"","total":0,"scores":[]})",
-         100},
+        {"success with a code", 200,
+         R"({"success":true,"errorcode":7,"errormessage":"","total":0,"scores":[]})", 100},
         {"no scores", 200, "{" + ok + R"(,"total":0})", 100},
         {"scores not a list", 200, "{" + ok + R"(,"total":1,"scores":{"a":1}})", 100},
         {"negative total", 200, "{" + ok + R"(,"total":-1,"scores":[]})", 100},
         {"points as text", 200,
-         "{" + ok + R"(,"total":2,"scores":[)" + good + R"(,{"playername":"B","playerid":"2","points":"9"}]})", 100},
+         "{" + ok + R"(,"total":2,"scores":[)" + good +
+             R"(,{"playername":"B","playerid":"2","points":"9"}]})",
+         100},
         {"points past int64", 200,
-         "{" + ok + R"(,"total":1,"scores":[{"playername":"B","playerid":"2","points":18446744073709551615}]})", 100},
+         "{" + ok +
+             R"(,"total":1,"scores":[{"playername":"B","playerid":"2","points":18446744073709551615}]})",
+         100},
         {"a field that is a number", 200,
-         "{" + ok + R"(,"total":1,"scores":[{"playername":"B","playerid":"2","points":1,"fields":{"coins":5}}]})",
+         "{" + ok +
+             R"(,"total":1,"scores":[{"playername":"B","playerid":"2","points":1,"fields":{"coins":5}}]})",
          100},
         {"a name over its limit", 200,
          "{" + ok + R"(,"total":1,"scores":[{"playername":")" + std::string(300, 'n') +
@@ -342,7 +352,8 @@ TEST_F(HttpLeaderboardClientTest, MalformedOrRefusedAnswersFailWithACodeAndNoRec
 TEST_F(HttpLeaderboardClientTest, AnAnswerOverTheSizeLimitIsCutOffAndFailed) {
     HttpLeaderboardClient::Limits limits;
     limits.maxAnswerBytes = 4096;
-    board.answer(kSavePath, 200, R"({"success":true,"errorcode":0,"errormessage":")" + std::string(8000, 'x') + "\"}");
+    board.answer(kSavePath, 200,
+                 R"({"success":true,"errorcode":0,"errormessage":")" + std::string(8000, 'x') + "\"}");
     HttpLeaderboardClient client(world, configFor(board), limits);
     std::optional<LeaderboardAnswer> saved;
     client.save(LeaderboardRecord{}, kToken, [&](const LeaderboardAnswer& a) { saved = a; });
@@ -367,11 +378,15 @@ TEST_F(HttpLeaderboardClientTest, TheServiceRefusingTheKeysIsReportedWithItsCode
         BoardError code;
     };
     const Case cases[] = {
-        {"another private key", {kPublic, "00000000000000000000000000000000", board.address()},
+        {"another private key",
+         {kPublic, "00000000000000000000000000000000", board.address()},
          BoardError::BadSignature},
-        {"another game", {"ffffffffffffffffffffffffffffffff", kPrivate, board.address()}, BoardError::UnknownGame},
+        {"another game",
+         {"ffffffffffffffffffffffffffffffff", kPrivate, board.address()},
+         BoardError::UnknownGame},
         // Keys in upper case are the same keys: the header goes out in lower case.
-        {"the same keys in upper case", {"0123456789ABCDEF0123456789ABCDEF", kPrivate, board.address()},
+        {"the same keys in upper case",
+         {"0123456789ABCDEF0123456789ABCDEF", kPrivate, board.address()},
          BoardError::None},
     };
     for (const Case& c : cases) {
@@ -425,7 +440,9 @@ TEST_F(HttpLeaderboardClientTest, AFullQueueIsAnsweredAsFailedOnTheNextTick) {
     limits.maxQueued = 1;
     HttpLeaderboardClient client(world, configFor(board), limits);
     std::vector<std::pair<int, LeaderboardAnswer>> answers;
-    auto record = [&](int which) { return [&, which](const LeaderboardAnswer& a) { answers.emplace_back(which, a); }; };
+    auto record = [&](int which) {
+        return [&, which](const LeaderboardAnswer& a) { answers.emplace_back(which, a); };
+    };
     client.save(LeaderboardRecord{}, kToken, record(1));
     ASSERT_TRUE(board.waitForRequests(1));  // the first is in flight, so the queue is empty again
     client.save(LeaderboardRecord{}, kToken, record(2));
@@ -461,7 +478,8 @@ TEST_F(HttpLeaderboardClientTest, AnUnusableConfigurationFailsEveryOperationOnTh
         int failed = 0;
         for (int i = 0; i < 3; ++i)
             client.list(fullQuery(), [&](const LeaderboardList& l) {
-                failed += !l.response.success && l.response.errorCode == static_cast<int>(BoardError::Transport);
+                failed +=
+                    !l.response.success && l.response.errorCode == static_cast<int>(BoardError::Transport);
             });
         EXPECT_EQ(failed, 0);
         device.tick(1.0f / 60.0f);

@@ -91,7 +91,8 @@ TEST_F(PgTest, StoresOpeningAndSavingAtOnceOnOneDatabaseGiveExactEqualRanks) {
         for (int t = 0; t < 2; ++t) {
             auto& mine = work[s * 2 + t];
             for (int i = 0; i < 20; ++i) {
-                const std::string id = "p" + std::to_string(s) + "-" + std::to_string(t) + "-" + std::to_string(i);
+                const std::string id =
+                    "p" + std::to_string(s) + "-" + std::to_string(t) + "-" + std::to_string(i);
                 mine.push_back(record(id, (i * 7 + s) % 10 * 100, {{"coins", std::to_string(i)}}));
                 expectedPoints[id] = mine.back().points;
             }
@@ -122,8 +123,9 @@ TEST_F(PgTest, StoresOpeningAndSavingAtOnceOnOneDatabaseGiveExactEqualRanks) {
     std::vector<std::int64_t> expectedRanks;
     for (std::size_t i = 0; i < order.size(); ++i) {
         expectedIds.push_back(order[i].second);
-        expectedRanks.push_back(i > 0 && order[i].first == order[i - 1].first ? expectedRanks.back()
-                                                                                : static_cast<std::int64_t>(i) + 1);
+        expectedRanks.push_back(i > 0 && order[i].first == order[i - 1].first
+                                    ? expectedRanks.back()
+                                    : static_cast<std::int64_t>(i) + 1);
     }
 
     for (int s = 0; s < kStores; ++s) {
@@ -188,20 +190,21 @@ TEST_F(PgTest, AServerRestartKeepsEveryRecordAndOpenStoresReconnect) {
     ASSERT_TRUE(reopened.ok()) << reopened.message;
     ASSERT_EQ(reopened.value.records.size(), 3u);
     EXPECT_EQ(reopened.value.records[0].key.playerId, "c");
-    EXPECT_EQ(reopened.value.records[1].fields, (std::map<std::string, std::string>{{"avatar", "-1"}, {"levels", "3"}}));
+    EXPECT_EQ(reopened.value.records[1].fields,
+              (std::map<std::string, std::string>{{"avatar", "-1"}, {"levels", "3"}}));
 }
 
 TEST_F(PgTest, FailuresAreReportedWithoutThePassword) {
     const std::string port = std::to_string(server->port());
     const std::vector<std::string> urls = {
-        "postgresql://zc:Pa55-w0rd@127.0.0.1:1/x",                           // nothing listens
-        "postgresql://zc:Pa55-w0rd@127.0.0.1:notaport/x",                    // no port number
-        "postgresql://zc:Pa55-w0rd@[::1/x",                                  // broken host
-        "postgresql://zc:Pa55%2Dw0rd@127.0.0.1:" + port + "/no_such_db",     // percent-encoded
+        "postgresql://zc:Pa55-w0rd@127.0.0.1:1/x",                        // nothing listens
+        "postgresql://zc:Pa55-w0rd@127.0.0.1:notaport/x",                 // no port number
+        "postgresql://zc:Pa55-w0rd@[::1/x",                               // broken host
+        "postgresql://zc:Pa55%2Dw0rd@127.0.0.1:" + port + "/no_such_db",  // percent-encoded
         "postgres://zc@127.0.0.1:" + port + "/no_such_db?password=Pa55-w0rd",
         "postgresql://zc:Pa55-w0rd@127.0.0.1:" + port + "/x?sslmode=bogus",
         "postgresql://zc:Pa55-w0rd@127.0.0.1:" + port + "/x?nosuchoption=1",
-        "postgresql://zc:Pa55/w0rd@127.0.0.1:" + port + "/x",                // a slash libpq reads as the path
+        "postgresql://zc:Pa55/w0rd@127.0.0.1:" + port + "/x",  // a slash libpq reads as the path
         "mysql://zc:Pa55-w0rd@127.0.0.1/x",
         "host=127.0.0.1 password=Pa55-w0rd dbname=x",
     };
@@ -227,7 +230,8 @@ TEST_F(PgTest, FailuresAreReportedWithoutThePassword) {
     for (const auto& r : std::vector<Redacted>{
              {"postgresql://zc:Pa55@db.example:5432/board", "postgresql://zc:***@db.example:5432/board"},
              {"postgres://db.example:5432/board", "postgres://db.example:5432/board"},
-             {"postgres://zc@h/b?password=Pa55&sslmode=require", "postgres://zc@h/b?password=***&sslmode=require"},
+             {"postgres://zc@h/b?password=Pa55&sslmode=require",
+              "postgres://zc@h/b?password=***&sslmode=require"},
              {"postgresql://zc:p%40ss@h/b", "postgresql://zc:***@h/b"},
          })
         EXPECT_EQ(redactPostgresUrl(r.url), r.shown);
@@ -277,7 +281,8 @@ TEST_F(PgTest, NoncesAreRefusedWithinTheWindowAndAcceptedAfterIt) {
         {"quotes and a NUL again", "game-a", nasty, t0 + 3, false},
         {"a prefix of it is another nonce", "game-a", nasty.substr(0, nasty.size() - 1), t0 + 3, true},
     };
-    for (const auto& c : claims) EXPECT_EQ(registry->claim(c.game, c.nonce, c.at, kWindow), c.accepted) << c.what;
+    for (const auto& c : claims)
+        EXPECT_EQ(registry->claim(c.game, c.nonce, c.at, kWindow), c.accepted) << c.what;
     EXPECT_EQ(sql("SELECT COUNT(*) FROM board_nonces"), "5");
 }
 
@@ -307,7 +312,8 @@ TEST_F(PgTest, OldNoncesArePurgedAboutOnceAWindow) {
     auto registry = openRegistry();
     ASSERT_TRUE(registry);
     constexpr std::int64_t kWindow = 60000;
-    for (int i = 0; i < 5; ++i) ASSERT_TRUE(registry->claim("zc", "early-" + std::to_string(i), kMidnight, kWindow));
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE(registry->claim("zc", "early-" + std::to_string(i), kMidnight, kWindow));
     ASSERT_TRUE(registry->claim("zc", "middle", kMidnight + kWindow / 2, kWindow));
     EXPECT_EQ(sql("SELECT COUNT(*) FROM board_nonces"), "6");  // no purge within a window of the last
     ASSERT_TRUE(registry->claim("zc", "late", kMidnight + 2 * kWindow, kWindow));
@@ -321,8 +327,9 @@ TEST(BoardStoreFactory, OpensSqliteWithoutARegistryAndRefusesUnknownSettings) {
     EXPECT_EQ(opened.nonces, nullptr);  // one process: the caller keeps nonces in memory
     EXPECT_TRUE(opened.store->save(PgTest::record("a", 1)).ok());
 
-    for (const std::string& bad : std::vector<std::string>{"", "sqlite:", "board.sqlite", "postgresql:/x", "redis://h/0", "SQLITE:/tmp/x",
-                                  "sqlite:" + (dir.path() / "no" / "dir.sqlite").string()}) {
+    for (const std::string& bad :
+         std::vector<std::string>{"", "sqlite:", "board.sqlite", "postgresql:/x", "redis://h/0",
+                                  "SQLITE:/tmp/x", "sqlite:" + (dir.path() / "no" / "dir.sqlite").string()}) {
         SCOPED_TRACE(bad);
         const auto refused = openBoardStore(bad, [] { return kMidnight; });
         EXPECT_FALSE(refused.ok());

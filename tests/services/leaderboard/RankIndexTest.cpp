@@ -38,7 +38,8 @@ public:
     void put(const BoardKey& key, const IndexedRecord& rec) { records_[tie(key)] = RefRecord{key, rec}; }
 
     // The whole board in list order, with competition ranks.
-    std::vector<std::pair<const RefRecord*, std::int64_t>> board(const BoardScope& scope, std::int64_t nowMs) const {
+    std::vector<std::pair<const RefRecord*, std::int64_t>> board(const BoardScope& scope,
+                                                                 std::int64_t nowMs) const {
         const std::int64_t since = windowStartMs(scope.mode, nowMs);
         std::vector<const RefRecord*> in;
         for (const auto& [k, r] : records_) {
@@ -96,7 +97,9 @@ TEST_P(RankIndexModel, AgreesWithABoardSortedFromScratch) {
     // Some texts share prefixes or differ only in bytes above 0x7f, so their order is byte order.
     const std::vector<std::string> tables = {"highscores", "weekly", "high"};
     const std::vector<std::string> sources = {"zento-corvels", "web", "\xC3\xA9t\xC3\xA9", "", "web2"};
-    auto playerName = [](int i) { return "p" + std::to_string(i % 7) + (i % 3 == 0 ? "\xFF" : "") + std::to_string(i); };
+    auto playerName = [](int i) {
+        return "p" + std::to_string(i % 7) + (i % 3 == 0 ? "\xFF" : "") + std::to_string(i);
+    };
 
     Reference ref;
     RankIndex index;
@@ -121,9 +124,10 @@ TEST_P(RankIndexModel, AgreesWithABoardSortedFromScratch) {
                     for (bool highest : {true, false}) {
                         BoardScope scope{"zc", tables[t], mode, highest, std::nullopt};
                         if (s >= 0) scope.source = sources[s];
-                        SCOPED_TRACE(::testing::Message() << which << " table " << t << " source " << s << " mode "
-                                                          << modeName(mode) << (highest ? " highest" : " lowest")
-                                                          << " now " << now);
+                        SCOPED_TRACE(::testing::Message()
+                                     << which << " table " << t << " source " << s << " mode "
+                                     << modeName(mode) << (highest ? " highest" : " lowest") << " now "
+                                     << now);
                         const auto board = ref.board(scope, now);
                         const auto n = static_cast<std::int64_t>(board.size());
                         ASSERT_EQ(idx.count(scope, now), n);
@@ -133,7 +137,8 @@ TEST_P(RankIndexModel, AgreesWithABoardSortedFromScratch) {
                             for (std::int64_t i = offset; i < std::min(n, offset + limit); ++i)
                                 want.push_back({board[static_cast<std::size_t>(i)].first->rec.rowId,
                                                 board[static_cast<std::size_t>(i)].second});
-                            ASSERT_EQ(idx.page(scope, offset, limit, now), want) << "offset " << offset << " limit " << limit;
+                            ASSERT_EQ(idx.page(scope, offset, limit, now), want)
+                                << "offset " << offset << " limit " << limit;
                         };
                         expectPage(0, 7);
                         expectPage(0, n + 1);
@@ -161,7 +166,8 @@ TEST_P(RankIndexModel, AgreesWithABoardSortedFromScratch) {
     };
 
     auto loadedFromReference = [&](RankIndex& fresh) {
-        for (const auto& [k, r] : ref.all()) fresh.preload(r.key.game, r.key.table, r.key.source, r.key.playerId, r.rec);
+        for (const auto& [k, r] : ref.all())
+            fresh.preload(r.key.game, r.key.table, r.key.source, r.key.playerId, r.rec);
         fresh.finishLoading(now);
     };
 
@@ -220,20 +226,21 @@ TEST_P(RankIndexModel, AgreesWithABoardSortedFromScratch) {
     ASSERT_NO_FATAL_FAILURE(compare(index, "a week later"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Shapes, RankIndexModel,
-    ::testing::Values(
-        // Few players and points: ties everywhere, records saved again and again.
-        ModelShape{"Crowded", 7, 3000, 2, 3, 25, 6, 20, 350, 45, 0},
-        ModelShape{"CrowdedOtherSeed", 1234567, 3000, 3, 5, 40, 10, 25, 350, 45, 0},
-        // A slow clock and a few busy players: thousands of saves of the same records within each
-        // window, which leave stale entries behind for the window to drop, while the others' records
-        // must still leave the windows in time.
-        ModelShape{"CrowdedSlowClock", 31, 8000, 1, 2, 200, 8, 50, 4, 1, 900},
-        // Enough records in one board that its sets split into many blocks and merge back as
-        // records leave the windows.
-        ModelShape{"ManyRecords", 99, 15000, 1, 2, 5000, 400, 500, 10, 2, 0}),
-    [](const ::testing::TestParamInfo<ModelShape>& shape) { return std::string(shape.param.name); });
+INSTANTIATE_TEST_SUITE_P(Shapes, RankIndexModel,
+                         ::testing::Values(
+                             // Few players and points: ties everywhere, records saved again and again.
+                             ModelShape{"Crowded", 7, 3000, 2, 3, 25, 6, 20, 350, 45, 0},
+                             ModelShape{"CrowdedOtherSeed", 1234567, 3000, 3, 5, 40, 10, 25, 350, 45, 0},
+                             // A slow clock and a few busy players: thousands of saves of the same records
+                             // within each window, which leave stale entries behind for the window to drop,
+                             // while the others' records must still leave the windows in time.
+                             ModelShape{"CrowdedSlowClock", 31, 8000, 1, 2, 200, 8, 50, 4, 1, 900},
+                             // Enough records in one board that its sets split into many blocks and merge
+                             // back as records leave the windows.
+                             ModelShape{"ManyRecords", 99, 15000, 1, 2, 5000, 400, 500, 10, 2, 0}),
+                         [](const ::testing::TestParamInfo<ModelShape>& shape) {
+                             return std::string(shape.param.name);
+                         });
 
 }  // namespace
 }  // namespace zc::board

@@ -24,8 +24,9 @@ TEST(RequestSignature, MatchesTheOpensslVector) {
               std::string("POST\n/v1/scores/list\n1798156800\n0123456789abcdef\n") + kBodyHash);
     EXPECT_EQ(signRequest(kKey, "POST", "/v1/scores/list", kTimestamp, kNonce, kBody), kSignature);
     // The configured key may be written in upper case; it decodes to the same bytes.
-    EXPECT_EQ(signRequest("000102030405060708090A0B0C0D0E0F", "POST", "/v1/scores/list", kTimestamp, kNonce, kBody),
-              kSignature);
+    EXPECT_EQ(
+        signRequest("000102030405060708090A0B0C0D0E0F", "POST", "/v1/scores/list", kTimestamp, kNonce, kBody),
+        kSignature);
     EXPECT_TRUE(signatureMatches(kKey, "POST", "/v1/scores/list", kTimestamp, kNonce, kBody, kSignature));
 }
 
@@ -42,21 +43,25 @@ TEST(RequestSignature, RefusesMalformedKeysAndEveryChangedPart) {
         const char *name, *key, *method, *path, *timestamp, *nonce, *body;
         std::string signature;
     } cases[] = {
-        {"other key", "ff0102030405060708090a0b0c0d0e0f", "POST", "/v1/scores/list", kTimestamp, kNonce, kBody, kSignature},
+        {"other key", "ff0102030405060708090a0b0c0d0e0f", "POST", "/v1/scores/list", kTimestamp, kNonce,
+         kBody, kSignature},
         {"method", kKey, "post", "/v1/scores/list", kTimestamp, kNonce, kBody, kSignature},
         {"path", kKey, "POST", "/v1/scores/rank", kTimestamp, kNonce, kBody, kSignature},
         {"timestamp", kKey, "POST", "/v1/scores/list", "1798156801", kNonce, kBody, kSignature},
         {"timestamp text", kKey, "POST", "/v1/scores/list", "01798156800", kNonce, kBody, kSignature},
         {"nonce", kKey, "POST", "/v1/scores/list", kTimestamp, "0123456789abcdee", kBody, kSignature},
-        {"body", kKey, "POST", "/v1/scores/list", kTimestamp, kNonce, R"({"table":"highscores" })", kSignature},
+        {"body", kKey, "POST", "/v1/scores/list", kTimestamp, kNonce, R"({"table":"highscores" })",
+         kSignature},
         {"signature bit", kKey, "POST", "/v1/scores/list", kTimestamp, kNonce, kBody, flipped},
         {"upper-case signature", kKey, "POST", "/v1/scores/list", kTimestamp, kNonce, kBody, upper},
-        {"short signature", kKey, "POST", "/v1/scores/list", kTimestamp, kNonce, kBody, std::string(kSignature).substr(0, 63)},
+        {"short signature", kKey, "POST", "/v1/scores/list", kTimestamp, kNonce, kBody,
+         std::string(kSignature).substr(0, 63)},
         {"empty signature", kKey, "POST", "/v1/scores/list", kTimestamp, kNonce, kBody, ""},
         {"bad key", "nothex", "POST", "/v1/scores/list", kTimestamp, kNonce, kBody, kSignature},
     };
     for (const auto& c : cases)
-        EXPECT_FALSE(signatureMatches(c.key, c.method, c.path, c.timestamp, c.nonce, c.body, c.signature)) << c.name;
+        EXPECT_FALSE(signatureMatches(c.key, c.method, c.path, c.timestamp, c.nonce, c.body, c.signature))
+            << c.name;
 }
 
 TEST(RequestSignature, HexChecksAndNonces) {

@@ -20,7 +20,8 @@ public:
     bool isLoggedIn() const override { return true; }
     std::string userId() const override { return "u1"; }
     std::string identityToken() const override { return {}; }
-    void graphRequest(const std::string& path, const std::string&, std::function<void(const GraphResult&)> callback) override {
+    void graphRequest(const std::string& path, const std::string&,
+                      std::function<void(const GraphResult&)> callback) override {
         paths.push_back(path);
         callback(answer_);
     }

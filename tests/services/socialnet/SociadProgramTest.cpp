@@ -12,10 +12,10 @@
 
 #include "services/socialnet/SocialWire.h"
 #include "tests/services/socialnet/SocialTestSupport.h"
+#include "tests/support/IgnoreBrokenPipe.h"
 #include "tests/support/ServiceProcess.h"
 #include "tests/support/Subprocess.h"
 #include "tests/support/UsageError.h"
-#include "tests/support/IgnoreBrokenPipe.h"
 
 namespace zc::social {
 namespace {
@@ -41,10 +41,8 @@ TEST(SociadProgram, HelpNamesEveryFlagAndBadFlagsExitWithTwo) {
         EXPECT_NE(help.out.find(flag), std::string::npos) << flag;
 
     const std::vector<BadInvocation> bad = {
-        {{"--no-such-flag"}, "--no-such-flag"},
-        {{"--port", "70000"}, "--port"},
-        {{"--port", "0x50"}, "--port"},
-        {{"--bind", "my-host"}, "--bind"},
+        {{"--no-such-flag"}, "--no-such-flag"},   {{"--port", "70000"}, "--port"},
+        {{"--port", "0x50"}, "--port"},           {{"--bind", "my-host"}, "--bind"},
         {{"--log-level", "loud"}, "--log-level"},
     };
     for (const auto& [args, named] : bad) {
@@ -83,8 +81,8 @@ TEST(SociadProgram, ServesThenStopsCleanlyAndKeepsAccountsAndKeyAcrossARestart) 
     const std::uint16_t port = again.waitForPort();
     ASSERT_NE(port, 0) << again.output();
     Http http(port);
-    const auto session =
-        http.call("POST", std::string(kSessionsPath), json{{"account", "ada"}, {"password", "correct horse 7"}}.dump());
+    const auto session = http.call("POST", std::string(kSessionsPath),
+                                   json{{"account", "ada"}, {"password", "correct horse 7"}}.dump());
     EXPECT_EQ(session.status, 200) << session.raw;
     EXPECT_EQ(session.body.value("user_id", ""), userId);
     EXPECT_EQ(http.call("GET", std::string(kIdentityKeyPath)).raw, publicKey);

@@ -34,7 +34,9 @@ constexpr const char* kPassword = "correct horse 7";
 // 2027-01-03 12:00:00 UTC.
 constexpr std::int64_t kStart = 1798977600;
 
-int code(SocialError error) { return static_cast<int>(error); }
+int code(SocialError error) {
+    return static_cast<int>(error);
+}
 
 class SocialHttp : public ::testing::Test {
 protected:
@@ -56,7 +58,9 @@ protected:
     Answer post(const std::string& path, const json& body, const std::string& token = {}) {
         return http->call("POST", path, body.dump(), token);
     }
-    Answer get(const std::string& path, const std::string& token = {}) { return http->call("GET", path, {}, token); }
+    Answer get(const std::string& path, const std::string& token = {}) {
+        return http->call("GET", path, {}, token);
+    }
 
     std::string makeAccount(const std::string& account, const std::string& firstName = "Ada",
                             const std::string& picture = {}) {
@@ -103,7 +107,8 @@ TEST_F(SocialHttp, AnAccountIsMadeWithoutSigningInAndEachBadOneIsRefusedWithItsC
     std::string truncatedPng = pngOf(8, 8);
     truncatedPng.resize(truncatedPng.size() - 20);
     std::string hugeClaim = pngOf(4, 4);
-    hugeClaim[16] = '\x00', hugeClaim[17] = '\x00', hugeClaim[18] = '\x13', hugeClaim[19] = '\x88';  // 5000 wide
+    hugeClaim[16] = '\x00', hugeClaim[17] = '\x00', hugeClaim[18] = '\x13',
+    hugeClaim[19] = '\x88';  // 5000 wide
 
     const auto body = [](std::string account, std::string password, std::string first) {
         return json{{"account", account}, {"password", password}, {"first_name", first}};
@@ -116,15 +121,22 @@ TEST_F(SocialHttp, AnAccountIsMadeWithoutSigningInAndEachBadOneIsRefusedWithItsC
     const std::vector<Case> cases = {
         {"the same name in another case", body("Ada.L", kPassword, "Bob"), SocialError::AccountTaken},
         {"a short password", body("bob", "seven77", "Bob"), SocialError::InvalidValue},
-        {"a long password", body("bob", std::string(kMaxPasswordBytes + 1, 'p'), "Bob"), SocialError::InvalidValue},
+        {"a long password", body("bob", std::string(kMaxPasswordBytes + 1, 'p'), "Bob"),
+         SocialError::InvalidValue},
         {"a short name", body("bo", kPassword, "Bob"), SocialError::InvalidValue},
         {"a name with a space", body("bob smith", kPassword, "Bob"), SocialError::InvalidValue},
-        {"21 characters of first name", body("bob", kPassword, std::string(21, 'e')), SocialError::InvalidValue},
+        {"21 characters of first name", body("bob", kPassword, std::string(21, 'e')),
+         SocialError::InvalidValue},
         {"a control character in the first name", body("bob", kPassword, "Bo\tb"), SocialError::InvalidValue},
-        {"a C1 control in the first name", body("bob", kPassword, "Bo\xc2\x85" "b"), SocialError::InvalidValue},
+        {"a C1 control in the first name",
+         body("bob", kPassword,
+              "Bo\xc2\x85"
+              "b"),
+         SocialError::InvalidValue},
         {"an empty first name", body("bob", kPassword, ""), SocialError::InvalidValue},
         {"no first name", json{{"account", "bob"}, {"password", kPassword}}, SocialError::MalformedBody},
-        {"an unknown key", json{{"account", "bob"}, {"password", kPassword}, {"first_name", "B"}, {"admin", true}},
+        {"an unknown key",
+         json{{"account", "bob"}, {"password", kPassword}, {"first_name", "B"}, {"admin", true}},
          SocialError::MalformedBody},
         {"a number for a name", json{{"account", 7}, {"password", kPassword}, {"first_name", "B"}},
          SocialError::MalformedBody},
@@ -218,7 +230,8 @@ TEST_F(SocialHttp, AWrongPasswordAndAnUnknownAccountGetTheSameRefusal) {
 TEST_F(SocialHttp, FailedSignInsAreLimitedPerAccountUntilTheWindowHasPassed) {
     makeAccount("ada");
     for (int i = 0; i < kMaxFailedSignIns; ++i)
-        EXPECT_EQ(signInAnswer("ada", "guess number " + std::to_string(i)).code(), code(SocialError::WrongCredentials));
+        EXPECT_EQ(signInAnswer("ada", "guess number " + std::to_string(i)).code(),
+                  code(SocialError::WrongCredentials));
     // Now even the right password is not looked at, in any case of the name.
     const Answer locked = signInAnswer("Ada");
     EXPECT_EQ(locked.status, 429) << locked.raw;
@@ -257,7 +270,8 @@ TEST_F(SocialHttp, AnAccessTokenWorksUntilItExpiresOrIsRevoked) {
 
     const std::string second = signIn("ada");
     const std::string other = signIn("ada");
-    EXPECT_EQ(http->call("DELETE", std::string(kCurrentSessionPath), {}, second).body, json({{"success", true}}));
+    EXPECT_EQ(http->call("DELETE", std::string(kCurrentSessionPath), {}, second).body,
+              json({{"success", true}}));
     EXPECT_EQ(get(std::string(kFriendsPath), second).code(), code(SocialError::NotSignedIn));
     EXPECT_EQ(http->call("DELETE", std::string(kCurrentSessionPath), {}, second).status, 401);
     // Signing out ends that session only.
@@ -274,8 +288,10 @@ TEST_F(SocialHttp, TheGraphAnswersInTheGamesShapesAndServesThePictureAsPng) {
 
     const Answer mine = get("/v1/graph/me/picture?type=square&width=40&height=40&redirect=false", token);
     ASSERT_EQ(mine.status, 200) << mine.raw;
-    const std::string url = "http://127.0.0.1:" + std::to_string(social->port()) + "/v1/pictures/" + ada + ".png";
-    EXPECT_EQ(mine.body, json({{"data", {{"url", url}, {"width", 40}, {"height", 30}, {"is_silhouette", false}}}}));
+    const std::string url =
+        "http://127.0.0.1:" + std::to_string(social->port()) + "/v1/pictures/" + ada + ".png";
+    EXPECT_EQ(mine.body,
+              json({{"data", {{"url", url}, {"width", 40}, {"height", 30}, {"is_silhouette", false}}}}));
     EXPECT_EQ(get("/v1/graph/" + ada + "/picture?redirect=false", token).body, mine.body);
 
     const Answer served = get("/v1/pictures/" + ada + ".png");
@@ -285,8 +301,9 @@ TEST_F(SocialHttp, TheGraphAnswersInTheGamesShapesAndServesThePictureAsPng) {
 
     EXPECT_EQ(get("/v1/graph/" + bob + "/picture?type=square&width=50&height=50&redirect=false", token).body,
               json({{"data", {{"url", ""}, {"width", 0}, {"height", 0}, {"is_silhouette", true}}}}));
-    for (const std::string& missing : {"/v1/pictures/" + bob + ".png", std::string("/v1/pictures/u000000000000.png"),
-                                       std::string("/v1/pictures/../social.sqlite")})
+    for (const std::string& missing :
+         {"/v1/pictures/" + bob + ".png", std::string("/v1/pictures/u000000000000.png"),
+          std::string("/v1/pictures/../social.sqlite")})
         EXPECT_EQ(get(missing).code(), code(SocialError::NotFound)) << missing;
     EXPECT_EQ(get("/v1/graph/u000000000000/picture", token).code(), code(SocialError::NotFound));
     EXPECT_EQ(get("/v1/graph/me/picture?width=0", token).code(), code(SocialError::InvalidValue));
@@ -309,8 +326,11 @@ TEST_F(SocialHttp, ARequestReachesOnlyItsRecipientsAndOnlyARecipientDeletesIt) {
 
     EXPECT_EQ(get(std::string(kAppLinkPath), bobToken).body, json({{"url", ""}}));
     const Answer sent = post(requests,
-                             {{"message", "Play a round?"}, {"title", "Zento"}, {"data", "table=7"},
-                              {"max_recipients", 2}, {"to", {bob, cid, bob}}},
+                             {{"message", "Play a round?"},
+                              {"title", "Zento"},
+                              {"data", "table=7"},
+                              {"max_recipients", 2},
+                              {"to", {bob, cid, bob}}},
                              adaToken);
     ASSERT_EQ(sent.status, 200) << sent.raw;
     const std::string first = sent.body.value("request", "");
@@ -319,7 +339,8 @@ TEST_F(SocialHttp, ARequestReachesOnlyItsRecipientsAndOnlyARecipientDeletesIt) {
     EXPECT_EQ(first[0], 'r');
 
     now += 60;
-    const std::string second = post(requests, {{"message", "Again?"}, {"to", {bob}}}, adaToken).body.value("request", "");
+    const std::string second =
+        post(requests, {{"message", "Again?"}, {"to", {bob}}}, adaToken).body.value("request", "");
     EXPECT_EQ(get(std::string(kAppLinkPath), bobToken).body["url"],
               "zento-corvels://open?request_ids=" + second + "," + first + "&ref=notif");
     EXPECT_EQ(get(std::string(kAppLinkPath), cidToken).body["url"],
@@ -334,18 +355,20 @@ TEST_F(SocialHttp, ARequestReachesOnlyItsRecipientsAndOnlyARecipientDeletesIt) {
                                {"created_time", "2027-01-03T12:00:00+0000"}}));
 
     // Neither the sender, nor someone else, nor a recipient under another's id finds it.
-    for (const auto& [path, token] : std::vector<std::pair<std::string, std::string>>{
-             {"/v1/graph/" + first + "_" + bob, adaToken},
-             {"/v1/graph/" + first + "_" + bob, deeToken},
-             {"/v1/graph/" + first + "_" + ada, adaToken},
-             {"/v1/graph/" + first + "_" + cid, bobToken}}) {
+    for (const auto& [path, token] :
+         std::vector<std::pair<std::string, std::string>>{{"/v1/graph/" + first + "_" + bob, adaToken},
+                                                          {"/v1/graph/" + first + "_" + bob, deeToken},
+                                                          {"/v1/graph/" + first + "_" + ada, adaToken},
+                                                          {"/v1/graph/" + first + "_" + cid, bobToken}}) {
         SCOPED_TRACE(path);
         EXPECT_EQ(get(path, token).code(), code(SocialError::NotFound));
         EXPECT_EQ(http->call("DELETE", path, {}, token).code(), code(SocialError::NotFound));
     }
-    EXPECT_EQ(http->call("DELETE", "/v1/graph/" + first + "_" + bob, {}, bobToken).body, json({{"success", true}}));
+    EXPECT_EQ(http->call("DELETE", "/v1/graph/" + first + "_" + bob, {}, bobToken).body,
+              json({{"success", true}}));
     EXPECT_EQ(get("/v1/graph/" + first + "_" + bob, bobToken).code(), code(SocialError::NotFound));
-    EXPECT_EQ(http->call("DELETE", "/v1/graph/" + first + "_" + bob, {}, bobToken).code(), code(SocialError::NotFound));
+    EXPECT_EQ(http->call("DELETE", "/v1/graph/" + first + "_" + bob, {}, bobToken).code(),
+              code(SocialError::NotFound));
     EXPECT_EQ(get("/v1/graph/" + first + "_" + cid, cidToken).status, 200) << "the other recipient keeps it";
     EXPECT_EQ(get(std::string(kAppLinkPath), bobToken).body["url"],
               "zento-corvels://open?request_ids=" + second + "&ref=notif");
@@ -358,13 +381,18 @@ TEST_F(SocialHttp, ARequestReachesOnlyItsRecipientsAndOnlyARecipientDeletesIt) {
     const std::vector<Case> refusals = {
         {"to the sender", {{"message", "hi"}, {"to", {bob, ada}}}, SocialError::InvalidValue},
         {"to nobody", {{"message", "hi"}, {"to", json::array()}}, SocialError::InvalidValue},
-        {"to a user that does not exist", {{"message", "hi"}, {"to", {bob, "u000000000000"}}}, SocialError::NotFound},
+        {"to a user that does not exist",
+         {{"message", "hi"}, {"to", {bob, "u000000000000"}}},
+         SocialError::NotFound},
         {"to no id", {{"message", "hi"}, {"to", {"bob"}}}, SocialError::InvalidValue},
-        {"to more than max_recipients", {{"message", "hi"}, {"max_recipients", 1}, {"to", {bob, cid}}},
+        {"to more than max_recipients",
+         {{"message", "hi"}, {"max_recipients", 1}, {"to", {bob, cid}}},
          SocialError::InvalidValue},
-        {"max_recipients over the limit", {{"message", "hi"}, {"max_recipients", kMaxRecipients + 1}, {"to", {bob}}},
+        {"max_recipients over the limit",
+         {{"message", "hi"}, {"max_recipients", kMaxRecipients + 1}, {"to", {bob}}},
          SocialError::InvalidValue},
-        {"a message over the limit", {{"message", std::string(kMaxMessageBytes + 1, 'm')}, {"to", {bob}}},
+        {"a message over the limit",
+         {{"message", std::string(kMaxMessageBytes + 1, 'm')}, {"to", {bob}}},
          SocialError::InvalidValue},
         {"no message", {{"to", {bob}}}, SocialError::MalformedBody},
         {"\"to\" as a text", {{"message", "hi"}, {"to", bob}}, SocialError::MalformedBody},
@@ -382,16 +410,20 @@ TEST_F(SocialHttp, ASharedLinkIsStoredAndAnsweredAsPosted) {
     makeAccount("ada");
     const std::string token = signIn("ada");
     const Answer shared = post(std::string(kSharesPath),
-                               {{"link", "https://example.org/zento"}, {"title", "I won"}, {"description", "3 rounds"},
+                               {{"link", "https://example.org/zento"},
+                                {"title", "I won"},
+                                {"description", "3 rounds"},
                                 {"picture", "https://example.org/p.png"}},
                                token);
     ASSERT_EQ(shared.status, 200) << shared.raw;
     EXPECT_EQ(shared.body["posted"], true);
     EXPECT_EQ(shared.body["id"].get<std::string>().size(), 13u);
-    EXPECT_EQ(post(std::string(kSharesPath), {{"title", "no link"}}, token).code(), code(SocialError::MalformedBody));
+    EXPECT_EQ(post(std::string(kSharesPath), {{"title", "no link"}}, token).code(),
+              code(SocialError::MalformedBody));
     EXPECT_EQ(post(std::string(kSharesPath), {{"link", std::string(kMaxLinkBytes + 1, 'l')}}, token).code(),
               code(SocialError::InvalidValue));
-    EXPECT_EQ(post(std::string(kSharesPath), {{"link", "https://example.org"}}).code(), code(SocialError::NotSignedIn));
+    EXPECT_EQ(post(std::string(kSharesPath), {{"link", "https://example.org"}}).code(),
+              code(SocialError::NotSignedIn));
 }
 
 TEST_F(SocialHttp, IdentityTokensPassTheLeaderboardsCheckForTheirUserOnlyAndUntilTheyExpire) {
@@ -433,7 +465,8 @@ TEST_F(SocialHttp, HostileRequestsGetJsonRefusalsAndTheServiceKeepsServing) {
         {"a JSON array", "POST", std::string(kAccountsPath), "[1,2]", 400},
         {"invalid UTF-8 in a text", "POST", std::string(kAccountsPath),
          "{\"account\":\"eve\",\"password\":\"12345678\",\"first_name\":\"E\xff\"}", 400},
-        {"an overlong encoding", "POST", std::string(kRequestsPath), "{\"message\":\"\xc0\xaf\",\"to\":[]}", 400},
+        {"an overlong encoding", "POST", std::string(kRequestsPath), "{\"message\":\"\xc0\xaf\",\"to\":[]}",
+         400},
         {"an unknown path", "GET", "/v1/nothing/here", "", 404},
         {"a known path, another method", "PUT", std::string(kAccountsPath), "{}", 404},
         {"invalid UTF-8 in the path", "GET", "/v1/graph/%FF%FE", "", 404},

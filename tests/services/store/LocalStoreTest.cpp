@@ -132,7 +132,8 @@ TEST_F(LocalStoreTest, FailedPurchasesAnswerWithTheirReasonAndCreditNothing) {
     decline.declinePayments = true;
     const Case cases[] = {
         {"cancelled", {}, "coin_2", "CancelButton", PurchaseFailureReason::UserCancelled, nullptr},
-        {"declined", decline, "coin_2", "BuyButton", PurchaseFailureReason::PaymentDeclined, "Payment declined"},
+        {"declined", decline, "coin_2", "BuyButton", PurchaseFailureReason::PaymentDeclined,
+         "Payment declined"},
         {"unknown id", {}, "coin_99", nullptr, PurchaseFailureReason::ProductUnavailable, nullptr},
         {"id in another case", {}, "Coin_1", nullptr, PurchaseFailureReason::ProductUnavailable, nullptr},
     };
@@ -141,7 +142,8 @@ TEST_F(LocalStoreTest, FailedPurchasesAnswerWithTheirReasonAndCreditNothing) {
         open(c.failures);
         store->initiatePurchase(c.product);
         EXPECT_TRUE(listener->failed.empty()) << "never inside the call";
-        if (c.press) press(c.press);
+        if (c.press)
+            press(c.press);
         else {
             EXPECT_EQ(sheetObject(""), nullptr);
             ticks(2);
@@ -367,8 +369,8 @@ TEST_F(LocalStoreTest, CatalogueFileChangesWhatItCanAndTheDefaultsFillTheRest) {
         {"wrong shape", "[1, 2, 3]", "$0.99", true, "is not a catalogue"},
         {"binary", std::string("\0\xff\xfe", 3), "$0.99", true, "is not a catalogue"},
         {"too large", std::string(100000, ' '), "$0.99", true, "too large"},
-        {"partial", R"({"products":[{"id":"coin_1","price":"1,09 €"},{"id":"coin_2","available":false}]})", "1,09 €",
-         false, nullptr},
+        {"partial", R"({"products":[{"id":"coin_1","price":"1,09 €"},{"id":"coin_2","available":false}]})",
+         "1,09 €", false, nullptr},
         {"bad entries skipped",
          R"({"products":[{"id":"coin_1","price":"$5\n<b>"},{"price":"$1"},{"id":"coin_42","price":"$1"},
             {"id":"coin_2","available":"no"},7,{"id":"coin_1","title":"Ten thousand"}]})",

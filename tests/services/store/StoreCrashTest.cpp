@@ -30,7 +30,8 @@ std::string buyAndKill(const std::string& dataDir) {
         ::dup2(out[1], STDOUT_FILENO);
         ::close(out[0]);
         ::close(out[1]);
-        ::execl(ZC_STORE_HELPER, ZC_STORE_HELPER, dataDir.c_str(), "buy", "coin_4", static_cast<char*>(nullptr));
+        ::execl(ZC_STORE_HELPER, ZC_STORE_HELPER, dataDir.c_str(), "buy", "coin_4",
+                static_cast<char*>(nullptr));
         ::_exit(127);
     }
     ::close(out[1]);
@@ -48,7 +49,8 @@ std::string buyAndKill(const std::string& dataDir) {
     int status = 0;
     ::waitpid(pid, &status, 0);
     ::close(out[0]);
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the helper ended before it was killed";
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        << "the helper ended before it was killed";
     return seen.substr(0, seen.find('\n'));
 }
 
@@ -65,11 +67,13 @@ TEST(StoreCrashTest, APurchasePaidButNotAnsweredIsDeliveredOnceInTheNextRun) {
     const std::string killedAt = buyAndKill(dir.path().string());
     ASSERT_EQ(killedAt.rfind("DELIVERED coin_4 zc-", 0), 0u) << killedAt;
 
-    const auto next = testing::runProcess({ZC_STORE_HELPER, dir.path().string(), "collect"}, {}, kBoundSeconds);
+    const auto next =
+        testing::runProcess({ZC_STORE_HELPER, dir.path().string(), "collect"}, {}, kBoundSeconds);
     ASSERT_TRUE(next.exited && next.exitCode == 0) << next.err;
     EXPECT_EQ(deliveries(next.out), std::vector<std::string>{killedAt}) << "the same transaction, once";
 
-    const auto after = testing::runProcess({ZC_STORE_HELPER, dir.path().string(), "collect"}, {}, kBoundSeconds);
+    const auto after =
+        testing::runProcess({ZC_STORE_HELPER, dir.path().string(), "collect"}, {}, kBoundSeconds);
     ASSERT_TRUE(after.exited && after.exitCode == 0) << after.err;
     EXPECT_TRUE(deliveries(after.out).empty()) << after.out;
 }

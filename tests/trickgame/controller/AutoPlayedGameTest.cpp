@@ -40,7 +40,8 @@ TEST_P(AutoPlayedGame, ReachesTheResultPanelWithEveryCardAccountedFor) {
     int dealt = 0;
     const bool ended = t.until(
         [&] {
-            if (dealt == 0 && !g.dealing() && !g.usercards.empty()) dealt = int(g.usercards.size() + g.comcards.size());
+            if (dealt == 0 && !g.dealing() && !g.usercards.empty())
+                dealt = int(g.usercards.size() + g.comcards.size());
             // Between tricks every dealt card is in a hand or on the table, never lost or doubled.
             if (dealt > 0 && !g.gameOver()) {
                 std::vector<std::int32_t> all = g.usercards;

@@ -55,11 +55,13 @@ TEST(TrickHints, TheTutorialModeShowsEveryHintAgainAndLeavesTheKeysAlone) {
     ASSERT_TRUE(t.clickButtonIn(g.scene.aceCardsPanel));
     ASSERT_TRUE(t.clickButtonIn(g.scene.dealButtonPanel));
     t.play("AS");
-    ASSERT_TRUE(t.until([&] { return t.shown(g.scene.userTurnPanel); }, 3)) << "the your-turn hint shows again";
+    ASSERT_TRUE(t.until([&] { return t.shown(g.scene.userTurnPanel); }, 3))
+        << "the your-turn hint shows again";
     EXPECT_FALSE(t.dealShown()) << "the hint stands in for DEAL until it is closed";
     ASSERT_TRUE(t.clickButtonIn(g.scene.userTurnPanel));
     EXPECT_TRUE(t.dealShown());
-    for (const auto name : {PrefKey::FIRST_LAUNCH, PrefKey::USER_TURN, PrefKey::HIT_HELP, PrefKey::OPPONENT_HIT_HELP})
+    for (const auto name :
+         {PrefKey::FIRST_LAUNCH, PrefKey::USER_TURN, PrefKey::HIT_HELP, PrefKey::OPPONENT_HIT_HELP})
         EXPECT_EQ(key(t, name), 0) << name;
 }
 
@@ -79,7 +81,8 @@ class YourTurnHint : public ::testing::TestWithParam<TurnHintCase> {};
 
 TEST_P(YourTurnHint, ShowsOnTheFirstLedTrickWonUnlessThePlayerWasHitBefore) {
     const TurnHintCase& c = GetParam();
-    TrickTable t({.player = c.player, .computer = c.computer, .prefs = {{std::string(PrefKey::USER_TURN), 1}}});
+    TrickTable t(
+        {.player = c.player, .computer = c.computer, .prefs = {{std::string(PrefKey::USER_TURN), 1}}});
     GameManager& g = t.game();
     for (const std::string& card : c.cards) {
         ASSERT_TRUE(t.until([&] { return t.dealShown(); }, 5)) << card;
@@ -91,13 +94,16 @@ TEST_P(YourTurnHint, ShowsOnTheFirstLedTrickWonUnlessThePlayerWasHitBefore) {
     EXPECT_EQ(key(t, PrefKey::USER_TURN), c.hintShows ? 0 : 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, YourTurnHint,
-                         ::testing::Values(TurnHintCase{"wonFirstTrick", "AS QC 2H", "KS 2C 3H", {"AS"}, true},
-                                           TurnHintCase{"hitFirst", "AS 2H QC", "3H 2C 4D", {"AS", "QC"}, false}),
-                         [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, YourTurnHint,
+    ::testing::Values(TurnHintCase{"wonFirstTrick", "AS QC 2H", "KS 2C 3H", {"AS"}, true},
+                      TurnHintCase{"hitFirst", "AS 2H QC", "3H 2C 4D", {"AS", "QC"}, false}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST(TrickHints, TheOpponentHitHintShowsOnceWhenThePlayerPicksUpAndBlocksTheTable) {
-    TrickTable t({.player = "AS 2H QC", .computer = "3H 2C 4D", .prefs = {{std::string(PrefKey::OPPONENT_HIT_HELP), 1}}});
+    TrickTable t({.player = "AS 2H QC",
+                  .computer = "3H 2C 4D",
+                  .prefs = {{std::string(PrefKey::OPPONENT_HIT_HELP), 1}}});
     GameManager& g = t.game();
     t.play("AS");
     EXPECT_FALSE(t.shown(g.scene.opponentHithelpPanel)) << "it waits for the end of the flight";

@@ -7,11 +7,11 @@
 
 #include "engine/Animator.h"
 #include "engine/GameObject.h"
+#include "engine/ScreenPoints.h"
 #include "engine/ui/Text.h"
 #include "progression/PrefKeys.h"
 #include "tests/trickgame/controller/TrickTable.h"
 #include "trickgame/GameManager.h"
-#include "engine/ScreenPoints.h"
 #include "trickgame/TrickDeck.h"
 
 namespace zc::testing {
@@ -121,10 +121,11 @@ TEST_P(DealHelp, DealWithNothingSelectedExplainsWhatToChooseAndPlaysNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Messages, DealHelp,
-    ::testing::Values(HelpCase{"holdsSpades", "5S KH", "AS 2H", "", "Choose a Spade card and press 'deal'"},
-                      HelpCase{"holdsHearts", "5S KH QH", "AS 2H 3H", "5S", "Choose a Heart card and press 'deal'"},
-                      HelpCase{"cannotFollow", "KH 3C", "AS 2H", "", "Choose a card before pressing \u2018DEAL\u2019"},
-                      HelpCase{"playerLeads", "AS KH QH", "KS 2H", "AS", "Choose a card before pressing \u2018DEAL\u2019"}),
+    ::testing::Values(
+        HelpCase{"holdsSpades", "5S KH", "AS 2H", "", "Choose a Spade card and press 'deal'"},
+        HelpCase{"holdsHearts", "5S KH QH", "AS 2H 3H", "5S", "Choose a Heart card and press 'deal'"},
+        HelpCase{"cannotFollow", "KH 3C", "AS 2H", "", "Choose a card before pressing \u2018DEAL\u2019"},
+        HelpCase{"playerLeads", "AS KH QH", "KS 2H", "AS", "Choose a card before pressing \u2018DEAL\u2019"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(TrickOpening, ANormalGameShowsTheDealNoteWhenTheComputerLeadsTheAce) {
@@ -160,13 +161,13 @@ TEST(TrickQuit, TheBackKeyOpensTheQuitDialogWhichBlocksTheTable) {
     EXPECT_EQ(t.selectedName(), "9S");
 }
 
-
 // Each column holds one suit from its highest card at the bottom up, 0.35 apart.
 void expectColumn(GameObject* column, const std::vector<int>& values) {
     ASSERT_EQ(column->childCount(), int(values.size())) << column->name();
     for (int i = 0; i < column->childCount(); ++i) {
         GameObject* card = column->child(i);
-        EXPECT_EQ(trick::valueOf(GameManager::cardIdOf(card)), values[std::size_t(i)]) << column->name() << " " << i;
+        EXPECT_EQ(trick::valueOf(GameManager::cardIdOf(card)), values[std::size_t(i)])
+            << column->name() << " " << i;
         EXPECT_NEAR(card->transform().localPosition.y, float(i) * GameManager::CARD_VERTICAL_OFFSET, 1e-4f);
     }
 }
@@ -178,7 +179,8 @@ TEST(TrickLayout, TheDealLaysEachSuitIntoItsColumnAndPlayingACardClosesTheGap) {
     expectColumn(g.scene.heartContainer, {2});
     expectColumn(g.scene.clubesContainer, {12});
     expectColumn(g.scene.diamondContainer, {10, 3});
-    const float x[] = {g.scene.spadeContainer->transform().position().x, g.scene.heartContainer->transform().position().x,
+    const float x[] = {g.scene.spadeContainer->transform().position().x,
+                       g.scene.heartContainer->transform().position().x,
                        g.scene.clubesContainer->transform().position().x,
                        g.scene.diamondContainer->transform().position().x};
     EXPECT_TRUE(x[0] < x[1] && x[1] < x[2] && x[2] < x[3]) << "spades, hearts, clubs, diamonds from the left";

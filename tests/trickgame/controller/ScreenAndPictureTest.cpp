@@ -32,10 +32,12 @@ class TallScreen : public ::testing::TestWithParam<ScreenCase> {};
 
 TEST_P(TallScreen, TallScreensSpreadTheSuitColumns) {
     const ScreenCase& c = GetParam();
-    TrickTable t({.player = "AS 2H 3C 4D", .computer = "KS", .screenWidth = c.width, .screenHeight = c.height});
+    TrickTable t(
+        {.player = "AS 2H 3C 4D", .computer = "KS", .screenWidth = c.width, .screenHeight = c.height});
     GameManager& g = t.game();
     EXPECT_FALSE(g.scene.canvasScaleAnimator->enabled());
-    const float x[] = {g.scene.spadeContainer->transform().position().x, g.scene.heartContainer->transform().position().x,
+    const float x[] = {g.scene.spadeContainer->transform().position().x,
+                       g.scene.heartContainer->transform().position().x,
                        g.scene.clubesContainer->transform().position().x,
                        g.scene.diamondContainer->transform().position().x};
     if (c.tall) {
@@ -74,7 +76,8 @@ TEST_P(ProfilePicture, TheTableShowsTheChosenAvatarOrTheDefaultPicture) {
     const PictureCase& c = GetParam();
     TrickTable t({.player = "AS", .computer = "KS", .prefs = {{std::string(PrefKey::AVATAR), c.avatar}}});
     EXPECT_EQ(t.game().scene.profilePic->sprite, c.sprite);
-    EXPECT_FALSE(t.world().log().contains("ProfiilePicCallBack Error")) << "nobody is signed in: nothing is asked";
+    EXPECT_FALSE(t.world().log().contains("ProfiilePicCallBack Error"))
+        << "nobody is signed in: nothing is asked";
 }
 
 INSTANTIATE_TEST_SUITE_P(Avatars, ProfilePicture,
@@ -89,7 +92,8 @@ public:
     AnsweringNetwork(World& world, GraphResult answer) : world_(world), answer_(std::move(answer)) {}
     bool isLoggedIn() const override { return true; }
     std::string userId() const override { return "42"; }
-    void graphRequest(const std::string& path, const std::string&, std::function<void(const GraphResult&)> done) override {
+    void graphRequest(const std::string& path, const std::string&,
+                      std::function<void(const GraphResult&)> done) override {
         paths.push_back(path);
         world_.post([done, answer = answer_] { done(answer); });
     }
@@ -132,7 +136,8 @@ INSTANTIATE_TEST_SUITE_P(Answers, NetworkPicture,
                                            AnswerCase{"cancelled", {false, true, "", ""}},
                                            AnswerCase{"notJson", {false, false, "", "<html>"}},
                                            AnswerCase{"notAWebAddress",
-                                                      {false, false, "", R"({"data":{"url":"file:///etc/passwd"}})"}}),
+                                                      {false, false, "",
+                                                       R"({"data":{"url":"file:///etc/passwd"}})"}}),
                          [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace

@@ -139,13 +139,13 @@ TEST_P(TrickEnd, TheFirstEmptyHandAfterATrickWinsAndPaysOnce) {
     EXPECT_FALSE(t.dealShown());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Endings, TrickEnd,
-    ::testing::Values(EndCase{"bothHandsEmptyPlayerWins", "AS", "KS", "AS", true},
-                      EndCase{"computerHitsWithItsLastCard", "AS 2S", "3H", "AS", false},
-                      EndCase{"playerHitsWithItsLastCard", "3H", "AS 2S", "3H", true},
-                      EndCase{"playerFollowsWithItsLastCard", "5S", "AS 2H", "5S", true}),
-    [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Endings, TrickEnd,
+                         ::testing::Values(EndCase{"bothHandsEmptyPlayerWins", "AS", "KS", "AS", true},
+                                           EndCase{"computerHitsWithItsLastCard", "AS 2S", "3H", "AS", false},
+                                           EndCase{"playerHitsWithItsLastCard", "3H", "AS 2S", "3H", true},
+                                           EndCase{"playerFollowsWithItsLastCard", "5S", "AS 2H", "5S",
+                                                   true}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST(TrickResult, TheResultButtonsWaitForTheAdvertSlotAndLeadHomeOrToANewGame) {
     TrickTable t({.player = "AS 2S", .computer = "3H"});

@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/GameObject.h"
+#include "engine/ScreenPoints.h"
 #include "engine/ui/Button.h"
 #include "progression/LevelManager.h"
 #include "progression/PrefKeys.h"
 #include "scenes/GameScenes.h"
 #include "trickgame/GameManager.h"
-#include "engine/ScreenPoints.h"
 #include "trickgame/TrickDeck.h"
 
 namespace zc::testing {
@@ -26,7 +26,8 @@ std::string namesOf(const std::vector<std::int32_t>& ids) {
 TrickTable::TrickTable(TrickTableOptions options)
     : options_(std::move(options)), prefs_(std::make_unique<MemoryPreferenceStore>()) {
     if (options_.hintsSeen)
-        for (const auto key : {PrefKey::FIRST_LAUNCH, PrefKey::USER_TURN, PrefKey::HIT_HELP, PrefKey::OPPONENT_HIT_HELP})
+        for (const auto key :
+             {PrefKey::FIRST_LAUNCH, PrefKey::USER_TURN, PrefKey::HIT_HELP, PrefKey::OPPONENT_HIT_HELP})
             prefs_->setInt(key, 0);
     for (const auto& [key, value] : options_.prefs) prefs_->setInt(key, value);
     open();
@@ -48,7 +49,8 @@ void TrickTable::open() {
     LevelManager::getInstance(*world_)->gameMode = options_.mode;
     world_->loadScene("offline");
     if (!options_.player.empty() || !options_.computer.empty())
-        game().presetDeal = trick::TrickDeal{trick::cardsFromNames(options_.player), trick::cardsFromNames(options_.computer)};
+        game().presetDeal = trick::TrickDeal{trick::cardsFromNames(options_.player),
+                                             trick::cardsFromNames(options_.computer)};
     frame();  // start: the deal or the first tutorial panel
     if (options_.waitForDeal && !game().usercards.empty()) until([this] { return !game().dealing(); }, 10);
 }
@@ -91,8 +93,8 @@ bool TrickTable::until(const std::function<bool()>& condition, float maxSeconds)
 
 GameObject* TrickTable::handCard(const std::string& name) {
     const std::int32_t id = trick::cardsFromNames(name).at(0);
-    for (GameObject* column : {game().scene.spadeContainer, game().scene.heartContainer, game().scene.clubesContainer,
-                               game().scene.diamondContainer})
+    for (GameObject* column : {game().scene.spadeContainer, game().scene.heartContainer,
+                               game().scene.clubesContainer, game().scene.diamondContainer})
         for (GameObject* card : column->children())
             if (GameManager::cardIdOf(card) == id) return card;
     return nullptr;

@@ -28,7 +28,8 @@ SuitMemory lacking(std::initializer_list<Suit> suits) {
 TEST(ComputerAnswer, OneCardOfTheSuitIsAlwaysPlayedAndThreeAreEquallyLikely) {
     SeededRandom random(5);
     const Hand one = sorted("7H 2S KD");
-    for (int i = 0; i < 20; ++i) EXPECT_EQ(one[*chooseAnswer(one, Suit::HEART, random)], cardsFromNames("7H").front());
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(one[*chooseAnswer(one, Suit::HEART, random)], cardsFromNames("7H").front());
 
     const Hand three = sorted("AC 9C 3C 5H");
     std::map<std::int32_t, int> picks;
@@ -74,7 +75,10 @@ INSTANTIATE_TEST_SUITE_P(
         HitCase{"LackedClubWhenNoSpadeIsHeld", "AH 9C 5C 4D", {Suit::SPADE, Suit::CLUB}, "9C", {Suit::SPADE}},
         HitCase{"ClubBeforeDiamond", "JC 4D", {Suit::DIAMOND, Suit::CLUB}, "JC", {Suit::DIAMOND}},
         HitCase{"HeartLast", "2H KD", {Suit::HEART}, "2H", {}},
-        HitCase{"LackedSuitsNotHeldFallBackToHighest", "2H KD", {Suit::SPADE, Suit::CLUB}, "KD",
+        HitCase{"LackedSuitsNotHeldFallBackToHighest",
+                "2H KD",
+                {Suit::SPADE, Suit::CLUB},
+                "KD",
                 {Suit::SPADE, Suit::CLUB}}),
     [](const auto& param) { return std::string(param.param.name); });
 
@@ -114,7 +118,8 @@ TEST(ComputerLead, OneHeaviestSuitOrFourEqualLeadARandomCardOfIt) {
     // S 0, C 4 (held), D 0, H 0.
     hand = sorted("KC 7C 4C 6C 9D 2H");
     std::map<std::int32_t, int> onlyClubs;
-    for (int i = 0; i < 200; ++i) ++onlyClubs[hand[chooseLead(hand, lacking({Suit::DIAMOND, Suit::HEART}), random)]];
+    for (int i = 0; i < 200; ++i)
+        ++onlyClubs[hand[chooseLead(hand, lacking({Suit::DIAMOND, Suit::HEART}), random)]];
     EXPECT_EQ(onlyClubs.size(), 4u);
 }
 
@@ -122,7 +127,8 @@ TEST(ComputerLead, AllWeightsZeroLeadARandomCardOfTheFirstSuitHeld) {
     SeededRandom random(4);
     const Hand hand = sorted("9D 8D 2H");
     std::map<std::int32_t, int> picks;
-    for (int i = 0; i < 200; ++i) ++picks[hand[chooseLead(hand, lacking({Suit::DIAMOND, Suit::HEART}), random)]];
+    for (int i = 0; i < 200; ++i)
+        ++picks[hand[chooseLead(hand, lacking({Suit::DIAMOND, Suit::HEART}), random)]];
     EXPECT_EQ(picks.size(), 2u);
     for (const auto& [id, n] : picks) EXPECT_EQ(suitOf(id), Suit::DIAMOND);
 }

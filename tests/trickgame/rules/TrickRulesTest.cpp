@@ -18,9 +18,12 @@ TEST(TrickDeal, CountsSplitPlayerFirstAndTheAceIsAlwaysInPlay) {
         for (std::uint64_t seed = 1; seed <= 40; ++seed) {
             SeededRandom random(seed);
             const TrickDeal deal = dealTrickHands(total, false, random);
-            const bool aceAdded = deal.usercards.size() + deal.comcards.size() == static_cast<std::size_t>(total) + 1;
-            const std::size_t userDealt = deal.usercards.size() - (aceAdded && holdsCard(deal.usercards, 0) ? 1 : 0);
-            const std::size_t comDealt = deal.comcards.size() - (aceAdded && holdsCard(deal.comcards, 0) ? 1 : 0);
+            const bool aceAdded =
+                deal.usercards.size() + deal.comcards.size() == static_cast<std::size_t>(total) + 1;
+            const std::size_t userDealt =
+                deal.usercards.size() - (aceAdded && holdsCard(deal.usercards, 0) ? 1 : 0);
+            const std::size_t comDealt =
+                deal.comcards.size() - (aceAdded && holdsCard(deal.comcards, 0) ? 1 : 0);
             EXPECT_EQ(userDealt, static_cast<std::size_t>((total + 1) / 2));
             EXPECT_EQ(comDealt, static_cast<std::size_t>(total / 2));
             EXPECT_NE(holdsCard(deal.usercards, 0), holdsCard(deal.comcards, 0)) << "the ace of spades once";
@@ -87,24 +90,27 @@ const std::int32_t kLedHeart = *cardIdOf(Suit::HEART, 9);
 const std::int32_t kLedAce = kAceOfSpades;
 INSTANTIATE_TEST_SUITE_P(
     Cases, Selection,
-    ::testing::Values(SelectCase{"AnyCardToLead", {false, true, std::nullopt, false}, "AS 5H 3D", "3D", true},
-                      SelectCase{"NotWhileAHitFlies", {true, true, std::nullopt, false}, "AS 5H", "5H", false},
-                      SelectCase{"NotWithoutTheDealButton", {false, false, std::nullopt, false}, "AS 5H", "5H", false},
-                      SelectCase{"TheLedSuit", {false, true, kLedHeart, false}, "5H 3D", "5H", true},
-                      SelectCase{"NotAnotherSuitWhenHoldingIt", {false, true, kLedHeart, false}, "5H 3D", "3D", false},
-                      SelectCase{"AnyCardWithoutTheSuit", {false, true, kLedHeart, false}, "4S 3D", "3D", true},
-                      SelectCase{"OnlyTheAceOnTheFirstTurn", {false, true, kLedAce, true}, "AS KS 3D", "KS", false},
-                      SelectCase{"TheAceOnTheFirstTurn", {false, true, kLedAce, true}, "AS KS 3D", "AS", true},
-                      SelectCase{"NoOtherSuitOnTheFirstTurn", {false, true, kLedAce, true}, "AS KS 3D", "3D", false}),
+    ::testing::Values(
+        SelectCase{"AnyCardToLead", {false, true, std::nullopt, false}, "AS 5H 3D", "3D", true},
+        SelectCase{"NotWhileAHitFlies", {true, true, std::nullopt, false}, "AS 5H", "5H", false},
+        SelectCase{"NotWithoutTheDealButton", {false, false, std::nullopt, false}, "AS 5H", "5H", false},
+        SelectCase{"TheLedSuit", {false, true, kLedHeart, false}, "5H 3D", "5H", true},
+        SelectCase{"NotAnotherSuitWhenHoldingIt", {false, true, kLedHeart, false}, "5H 3D", "3D", false},
+        SelectCase{"AnyCardWithoutTheSuit", {false, true, kLedHeart, false}, "4S 3D", "3D", true},
+        SelectCase{"OnlyTheAceOnTheFirstTurn", {false, true, kLedAce, true}, "AS KS 3D", "KS", false},
+        SelectCase{"TheAceOnTheFirstTurn", {false, true, kLedAce, true}, "AS KS 3D", "AS", true},
+        SelectCase{"NoOtherSuitOnTheFirstTurn", {false, true, kLedAce, true}, "AS KS 3D", "3D", false}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(DealHelp, NamesTheSuitToFollowOrAsksForAnyCard) {
     const Hand hearts = cardsFromNames("5H 3D");
     EXPECT_EQ(dealHelpMessage(kLedHeart, hearts), "Choose a Heart card and press 'deal'");
     EXPECT_EQ(dealHelpMessage(kAceOfSpades, cardsFromNames("AS")), "Choose a Spade card and press 'deal'");
-    EXPECT_EQ(dealHelpMessage(*cardIdOf(Suit::CLUB, 4), cardsFromNames("2C")), "Choose a Club card and press 'deal'");
+    EXPECT_EQ(dealHelpMessage(*cardIdOf(Suit::CLUB, 4), cardsFromNames("2C")),
+              "Choose a Club card and press 'deal'");
     EXPECT_EQ(dealHelpMessage(*cardIdOf(Suit::DIAMOND, 4), hearts), "Choose a Diamond card and press 'deal'");
-    EXPECT_EQ(dealHelpMessage(*cardIdOf(Suit::CLUB, 4), hearts), "Choose a card before pressing \u2018DEAL\u2019");
+    EXPECT_EQ(dealHelpMessage(*cardIdOf(Suit::CLUB, 4), hearts),
+              "Choose a card before pressing \u2018DEAL\u2019");
     EXPECT_EQ(dealHelpMessage(std::nullopt, hearts), "Choose a card before pressing \u2018DEAL\u2019");
 }
 

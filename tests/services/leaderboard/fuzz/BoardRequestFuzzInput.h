@@ -37,8 +37,8 @@ inline FuzzInput splitFuzzInput(std::string_view data) {
     input.fuzzedTimestamp = (flags & 8) != 0;
     input.fuzzedNonce = (flags & 16) != 0;
     input.twice = (flags & 32) != 0;
-    for (std::string* part : {&input.method, &input.path, &input.game, &input.timestamp, &input.nonce,
-                              &input.signature}) {
+    for (std::string* part :
+         {&input.method, &input.path, &input.game, &input.timestamp, &input.nonce, &input.signature}) {
         const auto end = data.find('\n');
         if (end == std::string_view::npos) {
             *part = std::string(data);

@@ -26,7 +26,8 @@ TEST(BoardRequestFuzzReplay, EverySeedHoldsTheInvariants) {
         std::ifstream in(seed, std::ios::binary);
         const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
         std::fprintf(stderr, "seed %s\n", seed.filename().c_str());
-        EXPECT_EQ(LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), 0);
+        EXPECT_EQ(LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
+                  0);
     }
 }
 

@@ -76,9 +76,11 @@ TEST(RoomConnector, TheServerInsideTheGameMeasuresRatesOnTheGamesClock) {
     RoomService& rooms = connectRoomService(world, std::nullopt, port);
     rooms.setListener(&heard);
     rooms.connect(kVersion);
-    ASSERT_TRUE(tickUntil({&world}, [&] { return rooms.isConnected(); }, "welcomed"));
+    ASSERT_TRUE(tickUntil(
+        {&world}, [&] { return rooms.isConnected(); }, "welcomed"));
     rooms.joinOrCreateRoom("1357", RoomOptions{});
-    ASSERT_TRUE(tickUntil({&world}, [&] { return rooms.isInRoom(); }, "in 1357"));
+    ASSERT_TRUE(tickUntil(
+        {&world}, [&] { return rooms.isInRoom(); }, "in 1357"));
 
     // Ten events a game second, well within the rate; 6000 in all, far beyond the burst if the
     // server counted them against the few wall milliseconds they take.
@@ -87,8 +89,9 @@ TEST(RoomConnector, TheServerInsideTheGameMeasuresRatesOnTheGamesClock) {
         rooms.raiseEvent(21, std::vector<std::int32_t>{i});
         if (i % 10 == 9) world.tick(1.0f);
     }
-    ASSERT_TRUE(tickUntil({&world}, [&] { return world.service<EnetServer>()->stats().eventsRelayed >= kEvents; },
-                          "every event relayed"));
+    ASSERT_TRUE(tickUntil(
+        {&world}, [&] { return world.service<EnetServer>()->stats().eventsRelayed >= kEvents; },
+        "every event relayed"));
     EXPECT_EQ(world.service<EnetServer>()->logicStats().floodDropped, 0u);
 }
 
