@@ -14,7 +14,6 @@
 #include "rules/ApplyEvent.h"
 #include "rules/Drawing.h"
 #include "rules/FirstCard.h"
-#include "rules/Seats.h"
 #include "rules/Shuffle.h"
 
 namespace zc {
@@ -74,8 +73,7 @@ void PhotonManager::onPlayerCards(const SendPlayerZentoCards& e) {
     auto& list = e.seat == 1 ? p1 : e.seat == 2 ? p2 : e.seat == 3 ? p3 : p4;
     list.assign(e.cardIds.begin(), e.cardIds.end());
     std::sort(list.begin(), list.end());
-    // Not applyTo: every device keeps a dealt hand sorted, where the referee keeps the dealt order.
-    if (const SeatChange change = dealHand(table_, e.playerId, list); change.ignored) logLine(change.reason);
+    if (const StepResult dealt = applyTo(table_, *cardTable, e, *random_); dealt.ignored) logLine(dealt.reason);
     if (e.playerId != thisPlayerId_) return;
 
     assignPlayerViews();
