@@ -37,7 +37,7 @@ struct Table {
 // `count` at the table; the local player sits after the dealer, so it moves first and wins.
 // Turn order: the local player, then the seats after it, then the dealer (actor 2).
 Table tableOf(int count) {
-    const std::vector<PersonSpec> people{
+    const std::vector<ScriptedPerson> people{
         {2, "Rival", "Empty:3"}, {3, "Ada", "Empty:5"}, {4, "Bo", "Empty:7"}};
     Table t;
     t.options.others.assign(people.begin(), people.begin() + (count - 1));

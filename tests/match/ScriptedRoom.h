@@ -36,7 +36,7 @@ class PhotonManager;
 
 namespace zc::testing {
 
-struct PersonSpec {
+struct ScriptedPerson {
     std::int32_t actor = 0;
     std::string nickname;
     std::string pic = "Empty:0";
@@ -50,7 +50,7 @@ struct ScriptedRoomOptions {
     std::int32_t localActor = 1;
     std::string localName = "Me";
     std::int32_t localAvatar = 0;
-    std::vector<PersonSpec> others{{2, "Rival", "Empty:0"}};
+    std::vector<ScriptedPerson> others{{2, "Rival", "Empty:0"}};
     std::int32_t masterActor = 2;
     std::uint64_t seed = 7;
     // Runs on the new World before the scene opens (to provide services).
