@@ -13,7 +13,8 @@ namespace zc::testing {
 namespace {
 
 constexpr std::int32_t kMe = 1;
-const std::vector<ScriptedPerson> kPeople{{2, "Ann", "Empty:2"}, {3, "Bob", "Empty:3"}, {4, "Cat", "Empty:4"}};
+const std::vector<ScriptedPerson> kPeople{
+    {2, "Ann", "Empty:2"}, {3, "Bob", "Empty:3"}, {4, "Cat", "Empty:4"}};
 const std::vector<std::string> kHands{"R0 R1 R1 R2 R2 R3 R3", "Y0 Y1 Y1 Y2 Y2 Y3 Y3", "G0 G1 G1 G2 G2 G3 G3",
                                       "B0 B1 B1 B2 B2 B3 B3"};
 
