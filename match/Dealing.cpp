@@ -73,7 +73,8 @@ void PhotonManager::onPlayerCards(const SendPlayerZentoCards& e) {
     auto& list = e.seat == 1 ? p1 : e.seat == 2 ? p2 : e.seat == 3 ? p3 : p4;
     list.assign(e.cardIds.begin(), e.cardIds.end());
     std::sort(list.begin(), list.end());
-    if (const StepResult dealt = applyTo(table_, *cardTable, e, *random_); dealt.ignored) logLine(dealt.reason);
+    if (const StepResult dealt = applyTo(table_, *cardTable, e, *random_); dealt.ignored)
+        logLine(dealt.reason);
     if (e.playerId != thisPlayerId_) return;
 
     assignPlayerViews();
