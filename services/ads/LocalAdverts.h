@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +21,15 @@ class VideoCover;
 // Where an advert is; the log says it when a call does not fit.
 enum class AdState { Empty, Loading, Loaded, Failed, Showing, Destroyed };
 const char* stateName(AdState state);
+
+// One load of an advert unit, the same for all three kinds: the unit is Loading until the server
+// answers; a newer load makes an older one's answer stale, and an answer counts only while the unit
+// still waits for it. `kind` names the unit in the log ("banner UNIT"). On a fill the unit is Loaded
+// and `filled` gets the advert; on none it is Failed and `noFill` runs. Both run only while `token`
+// lives, so they may use the unit that owns it.
+void loadAdvert(AdServer& server, const std::shared_ptr<int>& token, AdState& state, unsigned& loadNumber,
+                const std::string& kind, std::function<void(std::size_t advert)> filled,
+                std::function<void()> noFill);
 
 class LocalBanner final : public BannerView {
 public:

@@ -19,28 +19,20 @@ void LocalBanner::loadAd(const AdRequest&) {
         log.info("ads: banner " + unitId_ + " is destroyed; load ignored");
         return;
     }
-    state_ = AdState::Loading;
-    const unsigned number = ++loadNumber_;
-    server_->load(token_, [this, number, &log](std::optional<std::size_t> advert) {
-        if (number != loadNumber_ || state_ != AdState::Loading) return;
-        if (!advert) {
-            state_ = AdState::Failed;
-            log.info("ads: banner " + unitId_ + " failed to load: no fill");
-            failedToLoad.emit("no fill");
-            return;
-        }
-        state_ = AdState::Loaded;
-        log.info("ads: banner " + unitId_ + " loaded " + houseAdverts()[*advert].key);
-        // A new advert replaces the one on screen.
-        if (strip_ && advert_ != advert) {
-            strip_->onGone = nullptr;
-            strip_->close();
-            strip_ = nullptr;
-        }
-        advert_ = advert;
-        refresh();
-        loaded.emit();
-    });
+    loadAdvert(
+        *server_, token_, state_, loadNumber_, "banner " + unitId_,
+        [this](std::size_t advert) {
+            // A new advert replaces the one on screen.
+            if (strip_ && advert_ != advert) {
+                strip_->onGone = nullptr;
+                strip_->close();
+                strip_ = nullptr;
+            }
+            advert_ = advert;
+            refresh();
+            loaded.emit();
+        },
+        [this] { failedToLoad.emit("no fill"); });
 }
 
 void LocalBanner::show() {

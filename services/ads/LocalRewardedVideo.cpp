@@ -24,21 +24,13 @@ void LocalRewardedVideo::loadAd(const AdRequest&, const std::string& unitId) {
         return;
     }
     unitId_ = unitId;
-    state_ = AdState::Loading;
-    const unsigned number = ++loadNumber_;
-    server_->load(token_, [this, number, &log](std::optional<std::size_t> advert) {
-        if (number != loadNumber_ || state_ != AdState::Loading) return;
-        if (!advert) {
-            state_ = AdState::Failed;
-            log.info("ads: rewarded video " + unitId_ + " failed to load: no fill");
-            failedToLoad.emit("no fill");
-            return;
-        }
-        state_ = AdState::Loaded;
-        advert_ = *advert;
-        log.info("ads: rewarded video " + unitId_ + " loaded " + houseAdverts()[advert_].key);
-        loaded.emit();
-    });
+    loadAdvert(
+        *server_, token_, state_, loadNumber_, "rewarded video " + unitId_,
+        [this](std::size_t advert) {
+            advert_ = advert;
+            loaded.emit();
+        },
+        [this] { failedToLoad.emit("no fill"); });
 }
 
 void LocalRewardedVideo::show() {
