@@ -32,6 +32,7 @@
 #include "services/socialnet/SocialNetwork.h"
 #include "tests/progression/FakeLeaderboard.h"
 #include "tests/support/IgnoreBrokenPipe.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace zc {
 namespace {
@@ -39,21 +40,8 @@ namespace {
 constexpr float kFrame = 1.0f / 60;
 constexpr const char* kPlayer = "u-mara";
 
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zc-two-devices-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
+struct ScratchFolder : ::zc::testing::ScratchFolder {
+    ScratchFolder() : ::zc::testing::ScratchFolder("zc-two-devices") {}
 };
 
 std::int64_t nowSeconds() {

@@ -33,27 +33,15 @@
 #include "services/socialnet/PasswordHash.h"
 #include "social/FacebookLogin.h"
 #include "tests/support/IgnoreBrokenPipe.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace zc {
 namespace {
 
 constexpr float kFrame = 1.0f / 60;
 
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zc-sign-in-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
+struct ScratchFolder : ::zc::testing::ScratchFolder {
+    ScratchFolder() : ::zc::testing::ScratchFolder("zc-sign-in") {}
 };
 
 // One machine: its preferences, its data folder, its clients of the two services, the menu.

@@ -13,6 +13,7 @@
 
 #include "services/leaderboard/BoardStore.h"
 #include "tests/support/PrivatePostgres.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace zc::board::testing {
 
@@ -20,23 +21,8 @@ namespace zc::board::testing {
 inline constexpr std::int64_t kMidnight = 1798156800000LL;
 static_assert(kMidnight % kMsPerDay == 0);
 
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zc-board-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
+struct TempDir : ::zc::testing::ScratchFolder {
+    TempDir() : ::zc::testing::ScratchFolder("zc-board") {}
 };
 
 // For SetUp: sets `server`, or skips or fails the test (SetUp must return when `server` is null).

@@ -15,28 +15,13 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace zc::test {
 
 // A fresh directory under the system temp dir, unique per test, removed with everything in it.
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zc-prefs-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
+struct TempDir : ::zc::testing::ScratchFolder {
+    TempDir() : ::zc::testing::ScratchFolder("zc-prefs") {}
 };
 
 // Empty when the file is missing: a store that was never written reads as no bytes.

@@ -25,29 +25,15 @@
 #include <gtest/gtest.h>
 
 #include "engine/World.h"
+#include "tests/support/ScratchFolder.h"
 #include "tests/support/ServeInBackground.h"
 
 namespace zc::social::testing {
 
 inline constexpr float kFrame = 1.0f / 60.0f;
 
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zc-social-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
+struct TempDir : ::zc::testing::ScratchFolder {
+    TempDir() : ::zc::testing::ScratchFolder("zc-social") {}
 };
 
 // Ticks until done() or a generous deadline; false (with a failure) when it never happened.

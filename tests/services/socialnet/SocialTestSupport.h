@@ -14,26 +14,12 @@
 #include <string>
 
 #include <nlohmann/json.hpp>
+#include "tests/support/ScratchFolder.h"
 
 namespace zc::social::testing {
 
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zc-social-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
+struct TempDir : ::zc::testing::ScratchFolder {
+    TempDir() : ::zc::testing::ScratchFolder("zc-social") {}
 };
 
 // A PNG of that size, filled with one colour.

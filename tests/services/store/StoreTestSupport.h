@@ -15,25 +15,14 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "services/store/PurchaseService.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace zc::storetest {
 
 inline constexpr float kFrame = 1.0f / 60;
 
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zc-store-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
+struct TempDir : ::zc::testing::ScratchFolder {
+    TempDir() : ::zc::testing::ScratchFolder("zc-store") {}
 };
 
 // The game's eight products, registered in the shop's order.
