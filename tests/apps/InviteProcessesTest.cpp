@@ -17,6 +17,7 @@
 
 #include "services/socialnet/HttpSocialNetwork.h"
 #include "services/socialnet/SocialWire.h"
+#include "tests/apps/GameLogs.h"
 #include "tests/apps/GamePictures.h"
 #include "tests/services/socialnet/SocialTestSupport.h"
 #include "tests/support/IgnoreBrokenPipe.h"
@@ -31,6 +32,7 @@ using nlohmann::json;
 using zc::social::testing::Http;
 using zc::social::testing::TempDir;
 using zc::testing::kHeadlessEnv;
+using zc::testing::readFile;
 using zc::testing::runProcess;
 // The helper runs whichever of our programs it is given.
 using zc::testing::ServiceProcess;
@@ -43,24 +45,8 @@ constexpr int kProcessSeconds = 240;
 constexpr const char* kNoBoard = "127.0.0.1:1";
 constexpr const char* kPassword = "correct horse 7";
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 std::string tail(const std::string& text) {
     return text.substr(text.size() > 3000 ? text.size() - 3000 : 0);
-}
-
-// The code the creator's game wrote to its log once its room existed; empty until then.
-std::string privateCode(const fs::path& log) {
-    const std::string text = readFile(log);
-    const std::string mark = "private match code ";
-    const auto at = text.find(mark);
-    if (at == std::string::npos || text.size() < at + mark.size() + 4) return {};
-    return text.substr(at + mark.size(), 4);
 }
 
 // The places of every "Game over: place P of N" line, with N.
@@ -137,12 +123,7 @@ TEST(InviteProcesses, AnInvitedFriendsGameOpensTheRoomFromTheRequestJoinsAndBoth
              kFrames,        "--time-scale", kTimeScale},
             kHeadlessEnv, kProcessSeconds);
     });
-    std::string code;
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (code.empty() && std::chrono::steady_clock::now() < giveUp) {
-        code = privateCode(hostData / "zento-corvels.log");
-        if (code.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    const std::string code = zc::testing::waitForPrivateCode(hostData / "zento-corvels.log");
     ASSERT_FALSE(code.empty()) << "no room code in the host's log";
 
     // The host's invite: an app request to the friend whose data is the room code.

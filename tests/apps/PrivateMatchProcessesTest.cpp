@@ -13,6 +13,7 @@
 #include <sstream>
 #include <thread>
 
+#include "tests/apps/GameLogs.h"
 #include "tests/apps/GamePictures.h"
 #include "tests/support/RoomdProcess.h"
 #include "tests/support/Subprocess.h"
@@ -21,6 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using zc::testing::kHeadlessEnv;
+using zc::testing::readFile;
 using zc::testing::runProcess;
 
 // 40000 frames of 1/60 s: eleven minutes of game time, far more than a match of two takes.
@@ -31,22 +33,6 @@ constexpr int kProcessSeconds = 240;
 // games off 47710 and 47720.
 constexpr const char* kNoBoard = "127.0.0.1:1";
 constexpr const char* kNoSocial = "127.0.0.1:1";
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// The code the creator's game wrote to its log once its room existed; empty until then.
-std::string privateCode(const fs::path& log) {
-    const std::string text = readFile(log);
-    const std::string mark = "private match code ";
-    const auto at = text.find(mark);
-    if (at == std::string::npos || text.size() < at + mark.size() + 4) return {};
-    return text.substr(at + mark.size(), 4);
-}
 
 TEST(PrivateMatchProcesses, TwoGamesMeetByCodeAndPlayToTheResults) {
     zc::testing::RoomdProcess roomd(ZC_ROOMD_BINARY);
@@ -84,12 +70,7 @@ TEST(PrivateMatchProcesses, TwoGamesMeetByCodeAndPlayToTheResults) {
                           kHeadlessEnv, kProcessSeconds);
     });
     // The friend is told the code once the room exists, as a person would be.
-    std::string code;
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (code.empty() && std::chrono::steady_clock::now() < giveUp) {
-        code = privateCode(creatorData / "zento-corvels.log");
-        if (code.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    const std::string code = zc::testing::waitForPrivateCode(creatorData / "zento-corvels.log");
     ASSERT_FALSE(code.empty()) << "no room code in the creator's log";
     const auto joiner = runProcess({ZC_GAME_BINARY,
                                     "--data-dir",
