@@ -16,16 +16,7 @@ namespace zc::testing {
 namespace {
 
 constexpr float kFrame = 1.0f / 60;
-constexpr SDL_Color kBox{0x0E, 0x2A, 0x21, 255};
-constexpr SDL_Color kGold{0xFF, 0xD8, 0x39, 255};
-constexpr SDL_Color kGreen{0x2E, 0x9B, 0x5F, 255};
 constexpr SDL_Color kRow{0x12, 0x3A, 0x2D, 255};
-constexpr SDL_Color kWarm{0xD9, 0x82, 0x2B, 255};
-
-// Canvas pixels (720x1280) to screenshot pixels (540x960).
-SDL_Rect shotRect(int x, int y, int w, int h) {
-    return {x * 3 / 4, y * 3 / 4, w * 3 / 4, h * 3 / 4};
-}
 
 class AdsLook : public ::testing::Test {
 protected:

@@ -18,13 +18,6 @@ namespace zc::testing {
 namespace {
 
 constexpr float kFrame = 1.0f / 60;
-constexpr SDL_Color kGold{0xFF, 0xD8, 0x39, 255};
-constexpr SDL_Color kBox{0x0E, 0x2A, 0x21, 255};
-
-// Canvas pixels (720x1280) to screenshot pixels (540x960).
-SDL_Rect shotRect(int x, int y, int w, int h) {
-    return {x * 3 / 4, y * 3 / 4, w * 3 / 4, h * 3 / 4};
-}
 
 bool insideAdvert(const GameObject* o) {
     for (; o; o = o->parent())

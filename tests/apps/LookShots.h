@@ -3,6 +3,8 @@
 // afterwards otherwise.
 #pragma once
 
+#include <SDL2/SDL.h>
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -15,6 +17,18 @@ class World;
 }
 
 namespace zc::testing {
+
+// Canvas pixels (720x1280) to screenshot pixels (540x960).
+inline SDL_Rect shotRect(int x, int y, int w, int h) {
+    return {x * 3 / 4, y * 3 / 4, w * 3 / 4, h * 3 / 4};
+}
+
+// The interface's colours, as the look tests find them in the pictures.
+inline constexpr SDL_Color kGreen{0x2E, 0x9B, 0x5F, 255};
+inline constexpr SDL_Color kBlue{0x2F, 0x6F, 0xB5, 255};
+inline constexpr SDL_Color kWarm{0xD9, 0x82, 0x2B, 255};
+inline constexpr SDL_Color kGold{0xFF, 0xD8, 0x39, 255};
+inline constexpr SDL_Color kBox{0x0E, 0x2A, 0x21, 255};
 
 class LookShots {
 public:

@@ -22,7 +22,6 @@ namespace zc::testing {
 namespace {
 
 constexpr float kFrame = 1.0f / 60;
-constexpr SDL_Color kGreen{0x2E, 0x9B, 0x5F, 255};
 
 SDL_Rect shotRect(int x, int y, int w, int h) {
     return {x * 3 / 4, y * 3 / 4, w * 3 / 4, h * 3 / 4};

@@ -21,15 +21,7 @@ namespace zc::testing {
 namespace {
 
 constexpr float kFrame = 1.0f / 60;
-constexpr SDL_Color kGreen{0x2E, 0x9B, 0x5F, 255};
-constexpr SDL_Color kBlue{0x2F, 0x6F, 0xB5, 255};
-constexpr SDL_Color kWarm{0xD9, 0x82, 0x2B, 255};
 constexpr SDL_Color kField{0xF4, 0xF1, 0xE8, 255};
-
-// Canvas pixels (720x1280) to screenshot pixels (540x960).
-SDL_Rect shotRect(int x, int y, int w, int h) {
-    return {x * 3 / 4, y * 3 / 4, w * 3 / 4, h * 3 / 4};
-}
 
 class NeverAnswers : public SocialAccountSession {
 public:
