@@ -10,6 +10,7 @@
 
 #include "engine/World.h"
 #include "services/http/JsonFields.h"
+#include "services/http/LogText.h"
 #include "services/http/RequestWorker.h"
 #include "services/leaderboard/BoardWire.h"
 #include "services/leaderboard/RequestSignature.h"
@@ -23,29 +24,12 @@ using nlohmann::json;
 
 namespace {
 
+using http::forLog;
+
 // What a log line keeps of a service's error message.
-constexpr std::size_t kMaxLoggedMessageBytes = 200;
 
 LeaderboardAnswer failure(BoardError code, std::string message) {
     return LeaderboardAnswer{false, static_cast<int>(code), std::move(message)};
-}
-
-// Printable and short: a service's message may hold anything.
-std::string forLog(std::string_view text) {
-    std::string out;
-    for (char c : text.substr(0, kMaxLoggedMessageBytes)) {
-        const auto u = static_cast<unsigned char>(c);
-        out.push_back(u < 0x20 || u == 0x7f ? '?' : c);
-    }
-    // Do not end inside a UTF-8 sequence.
-    if (text.size() > kMaxLoggedMessageBytes) {
-        std::size_t end = out.size();
-        while (end > 0 && (static_cast<unsigned char>(out[end - 1]) & 0xC0) == 0x80) --end;
-        if (end > 0 && (static_cast<unsigned char>(out[end - 1]) & 0x80) != 0) --end;
-        out.resize(end);
-        out += "...";
-    }
-    return out;
 }
 
 // ---------------------------------------------------------------- decoding

@@ -15,6 +15,7 @@
 
 #include "engine/World.h"
 #include "services/http/JsonFields.h"
+#include "services/http/LogText.h"
 #include "services/http/RequestWorker.h"
 #include "services/leaderboard/HttpLeaderboardClient.h"
 #include "services/socialnet/FriendPicker.h"
@@ -31,29 +32,13 @@ using nlohmann::json;
 
 namespace {
 
-constexpr std::size_t kMaxLoggedMessageBytes = 200;
+using http::forLog;
+
 // Access and identity tokens travel in a header or a JSON text; nothing longer is a token.
 constexpr std::size_t kMaxTokenBytes = 4096;
 constexpr std::uintmax_t kMaxSessionFileBytes = 16 * 1024;
 constexpr std::size_t kMaxFirstNameBytes = kMaxFirstNameCodePoints * 4;
 constexpr std::size_t kMaxGraphPathBytes = 1024;
-
-// Printable and short: a service's message may hold anything.
-std::string forLog(std::string_view text) {
-    std::string out;
-    for (char c : text.substr(0, kMaxLoggedMessageBytes)) {
-        const auto u = static_cast<unsigned char>(c);
-        out.push_back(u < 0x20 || u == 0x7f ? '?' : c);
-    }
-    if (text.size() > kMaxLoggedMessageBytes) {
-        std::size_t end = out.size();
-        while (end > 0 && (static_cast<unsigned char>(out[end - 1]) & 0xC0) == 0x80) --end;
-        if (end > 0 && (static_cast<unsigned char>(out[end - 1]) & 0x80) != 0) --end;
-        out.resize(end);
-        out += "...";
-    }
-    return out;
-}
 
 bool isNetworkId(std::string_view text, char kind) {
     if (text.size() != 13 || text[0] != kind) return false;
