@@ -3,9 +3,12 @@
 // serves on a free port. The leaderboard and the social network are found the same way.
 #pragma once
 
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/Log.h"
@@ -32,6 +35,11 @@ struct LocalServiceWords {
 
 // "127.0.0.1:PORT"
 std::string loopbackAddress(std::uint16_t port);
+
+// One short GET of a small answer, to ask whether a service is there: the body when the service
+// answered 200 within the timeout and the body stayed within maxBytes; nothing otherwise.
+std::optional<std::string> quickGet(const std::string& host, std::uint16_t port, const std::string& path,
+                                    std::chrono::milliseconds timeout, std::size_t maxBytes);
 
 // An in-process service's lines come from its threads; the World's log belongs to the World's
 // thread, so they are handed over and written during tick.

@@ -1,7 +1,5 @@
 #include "services/leaderboard/BoardConnector.h"
 
-#include <httplib.h>
-
 #include <cctype>
 #include <cstdlib>
 #include <memory>
@@ -75,28 +73,11 @@ GameKeys gameKeysFrom(const char* publicKey, const char* privateKey, Log& log) {
 }
 
 bool boardAnswersHealth(const std::string& host, std::uint16_t port, std::chrono::milliseconds timeout) {
-    if (port == 0) return false;
-    try {
-        httplib::Client client(host, port);
-        const auto seconds = static_cast<time_t>(timeout.count() / 1000);
-        const auto micros = static_cast<time_t>((timeout.count() % 1000) * 1000);
-        client.set_connection_timeout(seconds, micros);
-        client.set_read_timeout(seconds, micros);
-        client.set_write_timeout(seconds, micros);
-        client.set_tcp_nodelay(true);
-        std::string body;
-        const auto result =
-            client.Get(std::string(kHealthPath), [&body](const char* data, std::size_t length) {
-                if (body.size() + length > kMaxHealthBytes) return false;
-                body.append(data, length);
-                return true;
-            });
-        if (!result || result->status != 200) return false;
-        const auto answer = nlohmann::json::parse(body, nullptr, false);
-        return answer.is_object() && answer.contains("status") && answer["status"] == "ok";
-    } catch (...) {
-        return false;
-    }
+    const std::optional<std::string> body =
+        http::quickGet(host, port, std::string(kHealthPath), timeout, kMaxHealthBytes);
+    if (!body) return false;
+    const auto answer = nlohmann::json::parse(*body, nullptr, false);
+    return answer.is_object() && answer.contains("status") && answer["status"] == "ok";
 }
 
 LeaderboardClient& connectLeaderboard(World& world, const std::optional<std::string>& boardFlag,

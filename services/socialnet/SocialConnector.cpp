@@ -1,7 +1,5 @@
 #include "services/socialnet/SocialConnector.h"
 
-#include <httplib.h>
-
 #include <fstream>
 #include <iterator>
 #include <utility>
@@ -84,25 +82,10 @@ void keepIdentityKey(World& world, const Choice& choice, const std::filesystem::
 
 std::optional<std::string> fetchIdentityKey(const std::string& host, std::uint16_t port,
                                             std::chrono::milliseconds timeout) {
-    try {
-        httplib::Client client(host, port);
-        const auto seconds = static_cast<time_t>(timeout.count() / 1000);
-        const auto micros = static_cast<time_t>((timeout.count() % 1000) * 1000);
-        client.set_connection_timeout(seconds, micros);
-        client.set_read_timeout(seconds, micros);
-        client.set_write_timeout(seconds, micros);
-        std::string body;
-        const auto result =
-            client.Get(std::string(kIdentityKeyPath), [&body](const char* data, std::size_t length) {
-                if (body.size() + length > kMaxKeyBytes) return false;
-                body.append(data, length);
-                return true;
-            });
-        if (!result || result->status != 200 || !identity::isIdentityPublicKey(body)) return std::nullopt;
-        return body;
-    } catch (...) {
-        return std::nullopt;
-    }
+    std::optional<std::string> body =
+        http::quickGet(host, port, std::string(kIdentityKeyPath), timeout, kMaxKeyBytes);
+    if (!body || !identity::isIdentityPublicKey(*body)) return std::nullopt;
+    return body;
 }
 
 HttpSocialNetwork& connectSocialNetwork(World& world, const std::optional<std::string>& socialFlag,
