@@ -139,7 +139,11 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;  // headless drawing target
-    SDL_Texture* frame_ = nullptr;    // windowed: the frame is drawn here first, so it can be read back
+    // Windowed on a GPU: the frame is drawn here first, so it can be read back. The software
+    // renderer draws straight into the window's surface, which keeps the frame after presenting
+    // it; a copy through a texture there is a full-screen blit for nothing.
+    SDL_Texture* frame_ = nullptr;
+    bool software_ = false;
     int frameW_ = 0, frameH_ = 0;
     int drawnW_ = 0, drawnH_ = 0;         // size of the last frame drawn
     std::shared_ptr<FontLibrary> fonts_;  // shared only as weak handles with the devices
@@ -277,6 +281,7 @@ bool SdlBackend::openWindow(std::string* error) {
     }
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer_, &info);
+    software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     const WindowGeometry g = geometry();
     log_.info("window " + sizeText(g.window.w, g.window.h) + " (" + sizeText(g.drawable.w, g.drawable.h) +
               " pixels), renderer " + (info.name ? info.name : "?"));
@@ -402,7 +407,7 @@ void SdlBackend::render(World& world) {
         }
     }
     const int w = world.screen().width, h = world.screen().height;
-    if (window_ && (frameW_ != w || frameH_ != h)) {
+    if (window_ && !software_ && (frameW_ != w || frameH_ != h)) {
         if (frame_) SDL_DestroyTexture(frame_);
         frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
         frameW_ = w, frameH_ = h;
@@ -425,7 +430,8 @@ bool SdlBackend::saveScreenshot(const std::string& path, std::string* error) {
         return false;
     };
     if (!renderer_ || drawnW_ <= 0) return fail("nothing drawn yet");
-    if (window_ && !frame_) return fail("the window is drawn directly, its frame cannot be read back");
+    if (window_ && !frame_ && !software_)
+        return fail("the window is drawn directly, its frame cannot be read back");
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, drawnW_, drawnH_, 32, SDL_PIXELFORMAT_RGBA32);
     if (!shot) return fail(SDL_GetError());
     if (frame_) SDL_SetRenderTarget(renderer_, frame_);
