@@ -18,7 +18,166 @@ void modulate(SDL_Texture* texture, Color c) {
     SDL_SetTextureAlphaMod(texture, c.a);
 }
 
+// An opaque colour replaces what is under it whichever way it is drawn; without blending it is
+// a plain fill.
+SDL_BlendMode fillBlend(Color c) {
+    return c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+}
+
+// The whole pixels the software renderer draws a float rectangle at: it truncates.
+SDL_Rect truncated(const SDL_FRect& r) {
+    return {int(r.x), int(r.y), int(r.w), int(r.h)};
+}
+
+bool inside(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.x >= b.x && a.y >= b.y && a.x + a.w <= b.x + b.w && a.y + a.h <= b.y + b.h;
+}
+
+bool sameRect(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+
+// The nine pieces of a sliced sprite drawn at `r` with `b` pixels of border (sprite pixels
+// `sb`): source and destination of each, empty ones left out.
+struct Piece {
+    SDL_Rect src, dst;
+};
+int slicePieces(const Sprite& sprite, const SDL_Rect& r, int b, Piece out[9]) {
+    const int sb = std::min(sprite.sliceBorder, std::min(sprite.width, sprite.height) / 2);
+    const int dx[4] = {r.x, r.x + b, r.x + r.w - b, r.x + r.w};
+    const int dy[4] = {r.y, r.y + b, r.y + r.h - b, r.y + r.h};
+    const int sx[4] = {0, sb, sprite.width - sb, sprite.width};
+    const int sy[4] = {0, sb, sprite.height - sb, sprite.height};
+    int n = 0;
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col) {
+            const SDL_Rect s{sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};
+            const SDL_Rect d{dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]};
+            if (s.w > 0 && s.h > 0 && d.w > 0 && d.h > 0) out[n++] = {s, d};
+        }
+    return n;
+}
+
 }  // namespace
+
+bool Painter::CopyKey::operator==(const CopyKey& o) const {
+    return serial == o.serial && sameRect(source, o.source) && w == o.w && h == o.h && border == o.border &&
+           turned == o.turned;
+}
+
+std::size_t Painter::CopyKeyHash::operator()(const CopyKey& k) const {
+    std::size_t h = std::hash<std::uint64_t>()(k.serial);
+    for (int v : {k.source.x, k.source.y, k.source.w, k.source.h, k.w, k.h, k.border, int(k.turned)})
+        h = h * 1000003u ^ std::hash<int>()(v);
+    return h;
+}
+
+Painter::Painter(SDL_Renderer* renderer, SpriteLibrary& sprites) : renderer_(renderer), sprites_(sprites) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_, &info) == 0) software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+Painter::~Painter() {
+    for (auto& [key, copy] : copies_) SDL_DestroyTexture(copy.texture);
+}
+
+void Painter::beginFrame() {
+    clearClip();
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) w = h = 0;
+    target_ = {0, 0, w, h};
+    pendingArea_.reset();
+}
+
+void Painter::fillUnder(const SDL_Rect& area, Color color) {
+    pendingArea_ = area;
+    pendingColor_ = color;
+}
+
+void Painter::settle(const SDL_FRect* cover) {
+    if (!pendingArea_) return;
+    const SDL_Rect area = *pendingArea_;
+    pendingArea_.reset();
+    if (cover && !clips_.empty() && inside(area, clips_.back())) {
+        const SDL_Rect drawn = truncated(*cover);
+        const bool coversFloat = cover->x <= float(area.x) && cover->y <= float(area.y) &&
+                                 cover->x + cover->w >= float(area.x + area.w) &&
+                                 cover->y + cover->h >= float(area.y + area.h);
+        if (coversFloat && inside(area, drawn)) return;
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, pendingColor_.r, pendingColor_.g, pendingColor_.b, 255);
+    SDL_RenderFillRect(renderer_, &area);
+    applyClip();
+}
+
+bool Painter::copyDrawsTheSame(const SDL_Rect& drawn) const {
+    const SDL_Rect& clip = clips_.empty() ? target_ : clips_.back();
+    return inside(drawn, clip) || !inside(drawn, target_);
+}
+
+SDL_Texture* Painter::scaledCopy(const Sprite& sprite, const CopyKey& key) {
+    if (!software_ || key.serial == 0 || key.w <= 0 || key.h <= 0) return nullptr;
+    if (auto it = copies_.find(key); it != copies_.end()) {
+        recency_.splice(recency_.begin(), recency_, it->second.use);
+        return it->second.texture;
+    }
+    if (askedOnce_.size() >= 4096) askedOnce_.clear();
+    if (askedOnce_.insert(key).second) return nullptr;
+    askedOnce_.erase(key);
+    const std::size_t bytes = std::size_t(key.w) * std::size_t(key.h) * 4;
+    if (bytes > kCopyBudgetBytes / 4) return nullptr;
+    SDL_Texture* texture = makeCopy(sprite, key);
+    if (!texture) return nullptr;
+    while (copyBytes_ + bytes > kCopyBudgetBytes && !recency_.empty()) {
+        auto oldest = copies_.find(recency_.back());
+        SDL_DestroyTexture(oldest->second.texture);
+        copyBytes_ -= oldest->second.bytes;
+        copies_.erase(oldest);
+        recency_.pop_back();
+    }
+    recency_.push_front(key);
+    copies_[key] = Copy{texture, bytes, recency_.begin()};
+    copyBytes_ += bytes;
+    return texture;
+}
+
+SDL_Texture* Painter::makeCopy(const Sprite& sprite, const CopyKey& key) {
+    Uint32 format = 0;
+    if (SDL_QueryTexture(sprite.texture, &format, nullptr, nullptr, nullptr) != 0) return nullptr;
+    // Drawn straight, the sprite's own format, so the copy converts and blends as the sprite
+    // did. Turned, the renderer scales into ARGB8888 before turning, so the copy is that.
+    if (key.turned) format = SDL_PIXELFORMAT_ARGB8888;
+    SDL_Texture* texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, key.w, key.h);
+    if (!texture) return nullptr;
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    if (SDL_SetRenderTarget(renderer_, texture) != 0) {
+        SDL_DestroyTexture(texture);
+        return nullptr;
+    }
+    // The picture as it is, scaled, neither tinted nor blended: the tint and the blending come
+    // when the copy is drawn.
+    SDL_SetTextureBlendMode(sprite.texture, SDL_BLENDMODE_NONE);
+    modulate(sprite.texture, Color{255, 255, 255, 255});
+    const SDL_Rect whole{0, 0, key.w, key.h};
+    if (key.border < 0)
+        SDL_RenderCopy(renderer_, sprite.texture, &key.source, &whole);
+    else
+        copyPieces(sprite, whole, key.border);
+    SDL_SetTextureBlendMode(sprite.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderTarget(renderer_, previous);
+    applyClip();
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    return texture;
+}
+
+void Painter::copyPieces(const Sprite& sprite, const SDL_Rect& dst, int border) {
+    Piece pieces[9];
+    const int n = slicePieces(sprite, dst, border, pieces);
+    for (int i = 0; i < n; ++i) SDL_RenderCopy(renderer_, sprite.texture, &pieces[i].src, &pieces[i].dst);
+}
 
 Color Tint::apply(Color c) const {
     return {channel(float(c.r) * rgb), channel(float(c.g) * rgb), channel(float(c.b) * rgb),
@@ -35,7 +194,9 @@ void Painter::fillRect(const SDL_FRect& rect, Color c) {
     if (clippedAway() || c.a == 0) return;
     const SDL_Rect r = snapped(rect);
     if (r.w <= 0 || r.h <= 0) return;
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    const SDL_FRect drawn{float(r.x), float(r.y), float(r.w), float(r.h)};
+    settle(c.a == 255 ? &drawn : nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, fillBlend(c));
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     SDL_RenderFillRect(renderer_, &r);
 }
@@ -49,17 +210,25 @@ void Painter::fillRoundedRect(const SDL_FRect& rect, float radius, Color c) {
         fillRect(rect, c);
         return;
     }
+    settle();
     // Four quarter discs for the corners and three bands between them, none overlapping, so
     // a translucent colour stays even.
-    modulate(disc->texture, c);
     const int half = disc->width / 2, q = half - 2;
     const SDL_Rect src[4] = {{2, 2, q, q}, {half, 2, q, q}, {2, half, q, q}, {half, half, q, q}};
     const SDL_Rect dst[4] = {{r.x, r.y, rad, rad},
                              {r.x + r.w - rad, r.y, rad, rad},
                              {r.x, r.y + r.h - rad, rad, rad},
                              {r.x + r.w - rad, r.y + r.h - rad, rad, rad}};
-    for (int i = 0; i < 4; ++i) SDL_RenderCopy(renderer_, disc->texture, &src[i], &dst[i]);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    for (int i = 0; i < 4; ++i) {
+        SDL_Texture* copy = nullptr;
+        if ((q != rad) && copyDrawsTheSame(dst[i]))
+            copy = scaledCopy(*disc, CopyKey{disc->serial, src[i], rad, rad, -1});
+        SDL_Texture* texture = copy ? copy : disc->texture;
+        modulate(texture, c);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_RenderCopy(renderer_, texture, copy ? nullptr : &src[i], &dst[i]);
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, fillBlend(c));
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     const SDL_Rect bands[3] = {{r.x + rad, r.y, r.w - 2 * rad, rad},
                                {r.x, r.y + rad, r.w, r.h - 2 * rad},
@@ -71,11 +240,24 @@ void Painter::fillRoundedRect(const SDL_FRect& rect, float radius, Color c) {
 void Painter::drawSprite(const Sprite& sprite, const SDL_FRect& dst, Color c, double degrees,
                          SDL_RendererFlip flip) {
     if (clippedAway() || c.a == 0 || dst.w <= 0 || dst.h <= 0) return;
-    modulate(sprite.texture, c);
-    if (degrees == 0 && flip == SDL_FLIP_NONE) {
-        SDL_RenderCopyF(renderer_, sprite.texture, nullptr, &dst);
+    const bool turned = degrees != 0 || flip != SDL_FLIP_NONE;
+    // Unturned, an opaque untinted-alpha sprite replaces what is under it: no blending needed.
+    // (Turned, its edges are smoothed into what is under them.)
+    const bool replaces = !turned && sprite.opaque && c.a == 255;
+    settle(replaces ? &dst : nullptr);
+    const SDL_Rect drawn = truncated(dst);
+    SDL_Texture* texture = sprite.texture;
+    // Turned, the renderer scales the whole picture before turning it, whatever the clip.
+    if ((drawn.w != sprite.width || drawn.h != sprite.height) && (turned || copyDrawsTheSame(drawn)))
+        if (SDL_Texture* copy = scaledCopy(
+                sprite, CopyKey{sprite.serial, {0, 0, sprite.width, sprite.height}, drawn.w, drawn.h, -1, turned}))
+            texture = copy;
+    modulate(texture, c);
+    SDL_SetTextureBlendMode(texture, replaces ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    if (!turned) {
+        SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
     } else {
-        SDL_RenderCopyExF(renderer_, sprite.texture, nullptr, &dst, degrees, nullptr, flip);
+        SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, degrees, nullptr, flip);
     }
 }
 
@@ -90,17 +272,23 @@ void Painter::drawSliced(const Sprite& sprite, const SDL_FRect& dst, float borde
         drawSprite(sprite, whole, c);
         return;
     }
-    modulate(sprite.texture, c);
-    const int dx[4] = {r.x, r.x + b, r.x + r.w - b, r.x + r.w};
-    const int dy[4] = {r.y, r.y + b, r.y + r.h - b, r.y + r.h};
-    const int sx[4] = {0, sb, sprite.width - sb, sprite.width};
-    const int sy[4] = {0, sb, sprite.height - sb, sprite.height};
-    for (int row = 0; row < 3; ++row)
-        for (int col = 0; col < 3; ++col) {
-            const SDL_Rect s{sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};
-            const SDL_Rect d{dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]};
-            if (s.w > 0 && s.h > 0 && d.w > 0 && d.h > 0) SDL_RenderCopy(renderer_, sprite.texture, &s, &d);
+    settle();
+    // The whole panel at once where the clip cuts none of it (a cut piece is scaled from its
+    // cut part).
+    const SDL_Rect& clip = clips_.empty() ? target_ : clips_.back();
+    if (inside(r, clip))
+        if (SDL_Texture* copy = scaledCopy(sprite, CopyKey{sprite.serial, {0, 0, sprite.width, sprite.height},
+                                                           r.w, r.h, b})) {
+            modulate(copy, c);
+            SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
+            SDL_RenderCopy(renderer_, copy, nullptr, &r);
+            return;
         }
+    modulate(sprite.texture, c);
+    SDL_SetTextureBlendMode(sprite.texture, SDL_BLENDMODE_BLEND);
+    Piece pieces[9];
+    const int n = slicePieces(sprite, r, b, pieces);
+    for (int i = 0; i < n; ++i) SDL_RenderCopy(renderer_, sprite.texture, &pieces[i].src, &pieces[i].dst);
 }
 
 void Painter::drawRadial(const Sprite* sprite, const SDL_FRect& dst, float amount, Color c) {
@@ -137,8 +325,12 @@ void Painter::drawRadial(const Sprite* sprite, const SDL_FRect& dst, float amoun
     }
     std::vector<int> indices;
     for (int i = 1; i + 1 < int(v.size()); ++i) indices.insert(indices.end(), {0, i, i + 1});
+    settle();
     SDL_Texture* texture = sprite ? sprite->texture : nullptr;
-    if (texture) modulate(texture, Color{255, 255, 255, 255});
+    if (texture) {
+        modulate(texture, Color{255, 255, 255, 255});
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_RenderGeometry(renderer_, texture, v.data(), int(v.size()), indices.data(), int(indices.size()));
 }

@@ -3,10 +3,24 @@
 //
 // Everything is in screen pixels. Rectangle edges are snapped to whole pixels so adjacent
 // pieces of one shape never leave seams.
+//
+// On the software renderer a stretched sprite costs a scaling pass, and a temporary picture,
+// every time it is drawn. The painter keeps copies made at the sizes sprites are drawn at (a
+// nine-sliced panel as one whole picture) and draws those unscaled instead. A copy is made the
+// second time a size is asked for, so a size that changes every frame (a pop-up growing) makes
+// none, and the least recently drawn go beyond a memory budget. Copies are made by the same
+// scaling the renderer would do, and only used where the renderer would scale the whole sprite
+// (not one cut by a clip), so the picture is the same to the pixel.
 #pragma once
 
 #include <SDL.h>
 
+#include <cstddef>
+#include <cstdint>
+#include <list>
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/Math.h"
@@ -26,10 +40,26 @@ struct Tint {
 
 class Painter {
 public:
-    Painter(SDL_Renderer* renderer, SpriteLibrary& sprites) : renderer_(renderer), sprites_(sprites) {}
+    Painter(SDL_Renderer* renderer, SpriteLibrary& sprites);
+    ~Painter();
+    Painter(const Painter&) = delete;
+    Painter& operator=(const Painter&) = delete;
 
     SDL_Renderer* renderer() const { return renderer_; }
     SpriteLibrary& sprites() const { return sprites_; }
+
+    // Starts a frame on the current target: no clip, the target's size learnt anew.
+    void beginFrame();
+    // An opaque fill of `area` that goes under whatever is drawn next, and is left out when
+    // that is an opaque sprite or colour covering the whole area: a full-screen background
+    // then costs one layer, not two.
+    void fillUnder(const SDL_Rect& area, Color color);
+    // Draws the fill left pending, if any. Every drawing call here does it first; code that
+    // draws on the renderer itself (text) calls it before it does.
+    void settle() { settle(nullptr); }
+
+    std::size_t cachedCopies() const { return copies_.size(); }
+    static constexpr std::size_t kCopyBudgetBytes = std::size_t(96) << 20;
 
     void fillRect(const SDL_FRect& rect, Color color);
     void fillRoundedRect(const SDL_FRect& rect, float radius, Color color);
@@ -49,11 +79,51 @@ public:
     void clearClip();
 
 private:
+    // What a scaled copy is of: a sprite (or a part of it) at a size, or a whole nine-sliced
+    // panel with its border.
+    struct CopyKey {
+        std::uint64_t serial = 0;
+        SDL_Rect source{};
+        int w = 0, h = 0;
+        int border = -1;  // -1: a plain stretch
+        bool turned = false;  // for a rotated or flipped draw
+        bool operator==(const CopyKey& o) const;
+    };
+    struct CopyKeyHash {
+        std::size_t operator()(const CopyKey& k) const;
+    };
+    struct Copy {
+        SDL_Texture* texture = nullptr;
+        std::size_t bytes = 0;
+        std::list<CopyKey>::iterator use;
+    };
+
     void applyClip();
+    // Draws the pending fill unless `cover`, an opaque rectangle about to be drawn whole
+    // (as float and as the whole pixels the software renderer draws), hides all of it.
+    void settle(const SDL_FRect* cover);
+    // True where a copy draws exactly what scaling the sprite there would: the software
+    // renderer cuts the picture before scaling a sprite the clip cuts, unless the sprite
+    // also leaves the target, when it scales it whole first.
+    bool copyDrawsTheSame(const SDL_Rect& drawn) const;
+    // The copy of a key, or null (not asked for before, not on the software renderer, or not
+    // makeable): then the caller scales as before.
+    SDL_Texture* scaledCopy(const Sprite& sprite, const CopyKey& key);
+    SDL_Texture* makeCopy(const Sprite& sprite, const CopyKey& key);
+    void copyPieces(const Sprite& sprite, const SDL_Rect& dst, int border);
+    void copyPieces(const Sprite& sprite, SDL_Texture* texture, const SDL_Rect& dst, int border);
 
     SDL_Renderer* renderer_;
     SpriteLibrary& sprites_;
     std::vector<SDL_Rect> clips_;
+    bool software_ = false;
+    SDL_Rect target_{0, 0, 0, 0};
+    std::optional<SDL_Rect> pendingArea_;
+    Color pendingColor_;
+    std::unordered_map<CopyKey, Copy, CopyKeyHash> copies_;
+    std::list<CopyKey> recency_;  // most recently drawn first
+    std::unordered_set<CopyKey, CopyKeyHash> askedOnce_;
+    std::size_t copyBytes_ = 0;
 };
 
 // Whole-pixel rectangle covering the same span as a float one.

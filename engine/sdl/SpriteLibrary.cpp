@@ -36,11 +36,35 @@ SpriteLibrary::~SpriteLibrary() {
     if (dot_.texture) SDL_DestroyTexture(dot_.texture);
 }
 
+namespace {
+
+bool everyPixelOpaque(SDL_Surface* surface) {
+    if (!surface->format->Amask) return true;
+    if (surface->format->BytesPerPixel != 4 || SDL_LockSurface(surface) != 0) return false;
+    const Uint32 mask = surface->format->Amask;
+    bool opaque = true;
+    for (int y = 0; y < surface->h && opaque; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
+                                                          std::size_t(y) * std::size_t(surface->pitch));
+        for (int x = 0; x < surface->w; ++x)
+            if ((row[x] & mask) != mask) {
+                opaque = false;
+                break;
+            }
+    }
+    SDL_UnlockSurface(surface);
+    return opaque;
+}
+
+}  // namespace
+
 bool SpriteLibrary::upload(SDL_Surface* surface, Sprite& out) {
     if (!surface) return false;
     out.texture = SDL_CreateTextureFromSurface(renderer_, surface);
     out.width = surface->w;
     out.height = surface->h;
+    out.opaque = everyPixelOpaque(surface);
+    out.serial = ++uploads_;
     SDL_FreeSurface(surface);
     if (!out.texture) return false;
     SDL_SetTextureBlendMode(out.texture, SDL_BLENDMODE_BLEND);

@@ -32,6 +32,11 @@ struct Sprite {
     int width = 0, height = 0;
     int sliceBorder = 0;   // texture pixels kept unstretched at each edge (0: no slicing)
     float sliceScale = 1;  // canvas pixels per texture pixel of that border
+    // Every pixel fully covers what is under it, so drawing it untinted needs no blending.
+    bool opaque = false;
+    // Tells textures apart for the painter's scaled copies, unlike their addresses, which a
+    // replaced picture's new texture may reuse. 0: never cached.
+    std::uint64_t serial = 0;
 };
 
 class SpriteLibrary {
@@ -75,6 +80,7 @@ private:
     std::map<std::pair<const ImageStore*, std::string>, Picture> pictures_;
     std::set<std::string> warned_;
     Sprite dot_;
+    std::uint64_t uploads_ = 0;
 };
 
 }  // namespace zc::sdl

@@ -142,7 +142,7 @@ private:
         box.shadowOffset = 2 * scale_;
         box.hAlign = text.hAlign;
         box.vAlign = text.vAlign;
-        text_.draw(text.runs(), box, tint);
+        drawRuns(text.runs(), box, tint);
     }
 
     // The field's own text (or placeholder) on one line, the end kept in view, and a
@@ -164,7 +164,7 @@ private:
         if (!empty && width > inner.w) box.hAlign = ui::HAlign::Right;
         painter_.pushClip(dst);
         if (!shown.empty() && !painter_.clippedAway())
-            text_.draw({{shown, empty ? field.placeholderColor : field.textColor}}, box, tint);
+            drawRuns({{shown, empty ? field.placeholderColor : field.textColor}}, box, tint);
         const bool caretOn = std::fmod(world_.time(), 1.0) < 0.6;
         if (field.focused() && caretOn) {
             const float x = inner.x + std::min(width, inner.w) + 1;
@@ -191,10 +191,10 @@ private:
         box.wrap = false;
         box.hAlign = ui::HAlign::Left;
         if (list.value() >= 0 && list.value() < int(list.options.size()))
-            text_.draw({{list.options[std::size_t(list.value())], kFieldText}}, box, tint);
+            drawRuns({{list.options[std::size_t(list.value())], kFieldText}}, box, tint);
         box.rect = {dst.x + dst.w - pad - arrow, dst.y, arrow, dst.h};
         box.hAlign = ui::HAlign::Center;
-        text_.draw({{list.expanded() ? "\u25B4" : "\u25BE", Color::rgb(0x404040)}}, box, tint);
+        drawRuns({{list.expanded() ? "\u25B4" : "\u25BE", Color::rgb(0x404040)}}, box, tint);
     }
 
     void drawOpenList(const ui::Dropdown& list) {
@@ -217,8 +217,14 @@ private:
             box.pixelSize = list.fontSize * scale_;
             box.wrap = false;
             box.hAlign = ui::HAlign::Left;
-            text_.draw({{list.options[std::size_t(i)], kFieldText}}, box, Tint{});
+            drawRuns({{list.options[std::size_t(i)], kFieldText}}, box, Tint{});
         }
+    }
+
+    // Text goes past the painter: what it left pending goes under first.
+    void drawRuns(const std::vector<ui::TextRun>& runs, const TextBox& box, Tint tint) {
+        painter_.settle();
+        text_.draw(runs, box, tint);
     }
 
     World& world_;
