@@ -62,14 +62,14 @@ int slicePieces(const Sprite& sprite, const SDL_Rect& r, int b, Piece out[9]) {
 
 bool Painter::CopyKey::operator==(const CopyKey& o) const {
     return serial == o.serial && sameRect(source, o.source) && w == o.w && h == o.h && border == o.border &&
-           turned == o.turned;
+           turned == o.turned && fw == o.fw && fh == o.fh && degrees == o.degrees && flip == o.flip;
 }
 
 std::size_t Painter::CopyKeyHash::operator()(const CopyKey& k) const {
     std::size_t h = std::hash<std::uint64_t>()(k.serial);
-    for (int v : {k.source.x, k.source.y, k.source.w, k.source.h, k.w, k.h, k.border, int(k.turned)})
+    for (int v : {k.source.x, k.source.y, k.source.w, k.source.h, k.w, k.h, k.border, int(k.turned), k.flip})
         h = h * 1000003u ^ std::hash<int>()(v);
-    return h;
+    return h * 1000003u ^ std::hash<double>()(k.degrees);
 }
 
 Painter::Painter(SDL_Renderer* renderer, SpriteLibrary& sprites) : renderer_(renderer), sprites_(sprites) {
@@ -117,44 +117,50 @@ bool Painter::copyDrawsTheSame(const SDL_Rect& drawn) const {
     return inside(drawn, clip) || !inside(drawn, target_);
 }
 
-SDL_Texture* Painter::scaledCopy(const Sprite& sprite, const CopyKey& key) {
+const Painter::Copy* Painter::copyOf(const Sprite& sprite, const CopyKey& key) {
     if (!software_ || key.serial == 0 || key.w <= 0 || key.h <= 0) return nullptr;
     if (auto it = copies_.find(key); it != copies_.end()) {
         recency_.splice(recency_.begin(), recency_, it->second.use);
-        return it->second.texture;
+        return &it->second;
     }
     if (askedOnce_.size() >= 4096) askedOnce_.clear();
     if (askedOnce_.insert(key).second) return nullptr;
     askedOnce_.erase(key);
-    const std::size_t bytes = std::size_t(key.w) * std::size_t(key.h) * 4;
-    if (bytes > kCopyBudgetBytes / 4) return nullptr;
-    SDL_Texture* texture = makeCopy(sprite, key);
-    if (!texture) return nullptr;
-    while (copyBytes_ + bytes > kCopyBudgetBytes && !recency_.empty()) {
+    std::optional<Copy> made =
+        key.turned && key.border < 0 && key.fw > 0 ? makeTurnedCopy(sprite, key) : makeCopy(sprite, key);
+    if (!made) return nullptr;
+    while (copyBytes_ + made->bytes > kCopyBudgetBytes && !recency_.empty()) {
         auto oldest = copies_.find(recency_.back());
-        SDL_DestroyTexture(oldest->second.texture);
+        if (oldest->second.texture) SDL_DestroyTexture(oldest->second.texture);
         copyBytes_ -= oldest->second.bytes;
         copies_.erase(oldest);
         recency_.pop_back();
     }
     recency_.push_front(key);
-    copies_[key] = Copy{texture, bytes, recency_.begin()};
-    copyBytes_ += bytes;
-    return texture;
+    made->use = recency_.begin();
+    copyBytes_ += made->bytes;
+    return &(copies_[key] = *made);
 }
 
-SDL_Texture* Painter::makeCopy(const Sprite& sprite, const CopyKey& key) {
+SDL_Texture* Painter::scaledCopy(const Sprite& sprite, const CopyKey& key) {
+    const Copy* copy = copyOf(sprite, key);
+    return copy ? copy->texture : nullptr;
+}
+
+std::optional<Painter::Copy> Painter::makeCopy(const Sprite& sprite, const CopyKey& key) {
+    const std::size_t bytes = std::size_t(key.w) * std::size_t(key.h) * 4;
+    if (bytes > kCopyBudgetBytes / 4) return std::nullopt;
     Uint32 format = 0;
-    if (SDL_QueryTexture(sprite.texture, &format, nullptr, nullptr, nullptr) != 0) return nullptr;
+    if (SDL_QueryTexture(sprite.texture, &format, nullptr, nullptr, nullptr) != 0) return std::nullopt;
     // Drawn straight, the sprite's own format, so the copy converts and blends as the sprite
     // did. Turned, the renderer scales into ARGB8888 before turning, so the copy is that.
     if (key.turned) format = SDL_PIXELFORMAT_ARGB8888;
     SDL_Texture* texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, key.w, key.h);
-    if (!texture) return nullptr;
+    if (!texture) return std::nullopt;
     SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
     if (SDL_SetRenderTarget(renderer_, texture) != 0) {
         SDL_DestroyTexture(texture);
-        return nullptr;
+        return std::nullopt;
     }
     // The picture as it is, scaled, neither tinted nor blended: the tint and the blending come
     // when the copy is drawn.
@@ -170,7 +176,61 @@ SDL_Texture* Painter::makeCopy(const Sprite& sprite, const CopyKey& key) {
     applyClip();
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    return texture;
+    return Copy{texture, whole, bytes, {}};
+}
+
+// The renderer turns a sprite into a picture of its own and blends that in, placed from the
+// whole pixel the sprite is drawn at. Turned on an empty target without blending, the sprite
+// leaves exactly that picture there; the copy keeps its visible part and where it lies.
+std::optional<Painter::Copy> Painter::makeTurnedCopy(const Sprite& sprite, const CopyKey& key) {
+    // Any turn of a w x h picture about a point inside it stays within w + h of that point.
+    const int side = 2 * (key.w + key.h) + 4;
+    if (side > 2048) return std::nullopt;
+    SDL_Texture* canvas =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, side, side);
+    if (!canvas) return std::nullopt;
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    std::vector<Uint32> pixels(std::size_t(side) * std::size_t(side));
+    const int origin = (key.w + key.h) + 2;
+    bool read = false;
+    if (SDL_SetRenderTarget(renderer_, canvas) == 0) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+        SDL_RenderClear(renderer_);
+        SDL_SetTextureBlendMode(sprite.texture, SDL_BLENDMODE_NONE);
+        modulate(sprite.texture, Color{255, 255, 255, 255});
+        const SDL_FRect at{float(origin), float(origin), key.fw, key.fh};
+        SDL_RenderCopyExF(renderer_, sprite.texture, nullptr, &at, key.degrees, nullptr,
+                          SDL_RendererFlip(key.flip));
+        SDL_SetTextureBlendMode(sprite.texture, SDL_BLENDMODE_BLEND);
+        read =
+            SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), side * 4) == 0;
+    }
+    SDL_SetRenderTarget(renderer_, previous);
+    applyClip();
+    SDL_DestroyTexture(canvas);
+    if (!read) return std::nullopt;
+    // Fully transparent pixels change nothing when blended, so only the box round the others
+    // is kept.
+    int x0 = side, y0 = side, x1 = -1, y1 = -1;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+            if (pixels[std::size_t(y) * std::size_t(side) + std::size_t(x)] >> 24) {
+                x0 = std::min(x0, x), x1 = std::max(x1, x);
+                y0 = std::min(y0, y), y1 = std::max(y1, y);
+            }
+    if (x1 < 0) return Copy{nullptr, {0, 0, 0, 0}, 0, {}};
+    const SDL_Rect box{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, box.w, box.h);
+    if (!texture) return std::nullopt;
+    SDL_UpdateTexture(texture, nullptr,
+                      pixels.data() + std::size_t(box.y) * std::size_t(side) + std::size_t(box.x), side * 4);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    return Copy{texture,
+                {box.x - origin, box.y - origin, box.w, box.h},
+                std::size_t(box.w) * std::size_t(box.h) * 4,
+                {}};
 }
 
 void Painter::copyPieces(const Sprite& sprite, const SDL_Rect& dst, int border) {
@@ -246,11 +306,23 @@ void Painter::drawSprite(const Sprite& sprite, const SDL_FRect& dst, Color c, do
     const bool replaces = !turned && sprite.opaque && c.a == 255;
     settle(replaces ? &dst : nullptr);
     const SDL_Rect drawn = truncated(dst);
+    const SDL_Rect whole{0, 0, sprite.width, sprite.height};
+    if (turned) {
+        // The turned picture itself, blended in where the renderer would put it.
+        CopyKey key{sprite.serial, whole, drawn.w, drawn.h, -1, true, dst.w, dst.h, degrees, int(flip)};
+        if (const Copy* copy = copyOf(sprite, key)) {
+            if (!copy->texture) return;
+            modulate(copy->texture, c);
+            const SDL_Rect at{drawn.x + copy->at.x, drawn.y + copy->at.y, copy->at.w, copy->at.h};
+            SDL_RenderCopy(renderer_, copy->texture, nullptr, &at);
+            return;
+        }
+    }
     SDL_Texture* texture = sprite.texture;
     // Turned, the renderer scales the whole picture before turning it, whatever the clip.
     if ((drawn.w != sprite.width || drawn.h != sprite.height) && (turned || copyDrawsTheSame(drawn)))
-        if (SDL_Texture* copy = scaledCopy(
-                sprite, CopyKey{sprite.serial, {0, 0, sprite.width, sprite.height}, drawn.w, drawn.h, -1, turned}))
+        if (SDL_Texture* copy =
+                scaledCopy(sprite, CopyKey{sprite.serial, whole, drawn.w, drawn.h, -1, turned}))
             texture = copy;
     modulate(texture, c);
     SDL_SetTextureBlendMode(texture, replaces ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -277,8 +349,8 @@ void Painter::drawSliced(const Sprite& sprite, const SDL_FRect& dst, float borde
     // cut part).
     const SDL_Rect& clip = clips_.empty() ? target_ : clips_.back();
     if (inside(r, clip))
-        if (SDL_Texture* copy = scaledCopy(sprite, CopyKey{sprite.serial, {0, 0, sprite.width, sprite.height},
-                                                           r.w, r.h, b})) {
+        if (SDL_Texture* copy = scaledCopy(
+                sprite, CopyKey{sprite.serial, {0, 0, sprite.width, sprite.height}, r.w, r.h, b})) {
             modulate(copy, c);
             SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
             SDL_RenderCopy(renderer_, copy, nullptr, &r);

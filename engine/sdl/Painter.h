@@ -79,21 +79,27 @@ public:
     void clearClip();
 
 private:
-    // What a scaled copy is of: a sprite (or a part of it) at a size, or a whole nine-sliced
-    // panel with its border.
+    // What a copy is of: a sprite (or a part of it) at a size, a whole nine-sliced panel with
+    // its border, or a sprite turned as drawn at a float size (its centre) and angle.
     struct CopyKey {
         std::uint64_t serial = 0;
         SDL_Rect source{};
         int w = 0, h = 0;
         int border = -1;  // -1: a plain stretch
-        bool turned = false;  // for a rotated or flipped draw
+        // Turned: the float size and the turn, as they decide the picture.
+        bool turned = false;
+        float fw = 0, fh = 0;
+        double degrees = 0;
+        int flip = 0;
         bool operator==(const CopyKey& o) const;
     };
     struct CopyKeyHash {
         std::size_t operator()(const CopyKey& k) const;
     };
     struct Copy {
-        SDL_Texture* texture = nullptr;
+        SDL_Texture* texture = nullptr;  // null: a turned copy with nothing visible
+        // Where the copy goes from the whole pixel the sprite is drawn at, and its size.
+        SDL_Rect at{};
         std::size_t bytes = 0;
         std::list<CopyKey>::iterator use;
     };
@@ -108,8 +114,10 @@ private:
     bool copyDrawsTheSame(const SDL_Rect& drawn) const;
     // The copy of a key, or null (not asked for before, not on the software renderer, or not
     // makeable): then the caller scales as before.
+    const Copy* copyOf(const Sprite& sprite, const CopyKey& key);
     SDL_Texture* scaledCopy(const Sprite& sprite, const CopyKey& key);
-    SDL_Texture* makeCopy(const Sprite& sprite, const CopyKey& key);
+    std::optional<Copy> makeCopy(const Sprite& sprite, const CopyKey& key);
+    std::optional<Copy> makeTurnedCopy(const Sprite& sprite, const CopyKey& key);
     void copyPieces(const Sprite& sprite, const SDL_Rect& dst, int border);
     void copyPieces(const Sprite& sprite, SDL_Texture* texture, const SDL_Rect& dst, int border);
 
