@@ -62,13 +62,15 @@ int slicePieces(const Sprite& sprite, const SDL_Rect& r, int b, Piece out[9]) {
 
 bool Painter::CopyKey::operator==(const CopyKey& o) const {
     return serial == o.serial && sameRect(source, o.source) && w == o.w && h == o.h && border == o.border &&
-           turned == o.turned && fw == o.fw && fh == o.fh && degrees == o.degrees && flip == o.flip;
+           turned == o.turned && fw == o.fw && fh == o.fh && degrees == o.degrees && flip == o.flip &&
+           interior == o.interior && tint == o.tint;
 }
 
 std::size_t Painter::CopyKeyHash::operator()(const CopyKey& k) const {
     std::size_t h = std::hash<std::uint64_t>()(k.serial);
     for (int v : {k.source.x, k.source.y, k.source.w, k.source.h, k.w, k.h, k.border, int(k.turned), k.flip})
         h = h * 1000003u ^ std::hash<int>()(v);
+    h = h * 1000003u ^ std::hash<std::uint32_t>()(k.tint + (k.interior ? 0x1000000u : 0u));
     return h * 1000003u ^ std::hash<double>()(k.degrees);
 }
 
@@ -126,10 +128,12 @@ const Painter::Copy* Painter::copyOf(const Sprite& sprite, const CopyKey& key) {
     if (askedOnce_.size() >= 4096) askedOnce_.clear();
     if (askedOnce_.insert(key).second) return nullptr;
     askedOnce_.erase(key);
-    std::optional<Copy> made =
-        key.turned && key.border < 0 && key.fw > 0 ? makeTurnedCopy(sprite, key) : makeCopy(sprite, key);
+    std::optional<Copy> made = key.interior                                 ? makeInterior(key)
+                               : key.turned && key.border < 0 && key.fw > 0 ? makeTurnedCopy(sprite, key)
+                                                                            : makeCopy(sprite, key);
     if (!made) return nullptr;
-    while (copyBytes_ + made->bytes > kCopyBudgetBytes && !recency_.empty()) {
+    // The most recent stays: the caller may be drawing it (a panel whose middle this is).
+    while (copyBytes_ + made->bytes > kCopyBudgetBytes && recency_.size() > 1) {
         auto oldest = copies_.find(recency_.back());
         if (oldest->second.texture) SDL_DestroyTexture(oldest->second.texture);
         copyBytes_ -= oldest->second.bytes;
@@ -167,16 +171,82 @@ std::optional<Painter::Copy> Painter::makeCopy(const Sprite& sprite, const CopyK
     SDL_SetTextureBlendMode(sprite.texture, SDL_BLENDMODE_NONE);
     modulate(sprite.texture, Color{255, 255, 255, 255});
     const SDL_Rect whole{0, 0, key.w, key.h};
-    if (key.border < 0)
+    Copy copy;
+    if (key.border < 0) {
         SDL_RenderCopy(renderer_, sprite.texture, &key.source, &whole);
-    else
+    } else {
         copyPieces(sprite, whole, key.border);
+        // A panel is mostly opaque; that part can be drawn without blending.
+        copy.solid = opaqueMiddle(key.w, key.h, key.border);
+    }
     SDL_SetTextureBlendMode(sprite.texture, SDL_BLENDMODE_BLEND);
     SDL_SetRenderTarget(renderer_, previous);
     applyClip();
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    return Copy{texture, whole, bytes, {}};
+    copy.texture = texture;
+    copy.at = whole;
+    copy.bytes = bytes;
+    return copy;
+}
+
+// The largest box of opaque pixels grown evenly from the middle of the panel being made (the
+// current target), or an empty one.
+SDL_Rect Painter::opaqueMiddle(int w, int h, int border) {
+    std::vector<Uint32> pixels(std::size_t(w) * std::size_t(h));
+    const SDL_Rect all{0, 0, w, h};
+    if (SDL_RenderReadPixels(renderer_, &all, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) != 0) return {};
+    auto opaque = [&](int x0, int y0, int x1, int y1) {  // every pixel of [x0, x1) x [y0, y1)
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                if ((pixels[std::size_t(y) * std::size_t(w) + std::size_t(x)] >> 24) != 255) return false;
+        return true;
+    };
+    int x0 = border, y0 = border, x1 = w - border, y1 = h - border;
+    if (x0 >= x1 || y0 >= y1 || !opaque(x0, y0, x1, y1)) return {};
+    for (bool grew = true; grew;) {
+        grew = false;
+        if (x0 > 0 && opaque(x0 - 1, y0, x0, y1)) --x0, grew = true;
+        if (x1 < w && opaque(x1, y0, x1 + 1, y1)) ++x1, grew = true;
+        if (y0 > 0 && opaque(x0, y0 - 1, x1, y0)) --y0, grew = true;
+        if (y1 < h && opaque(x0, y1, x1, y1 + 1)) ++y1, grew = true;
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// A panel's opaque middle, tinted: blended, an opaque pixel becomes its tinted colour, which
+// is what tinting it without blending writes.
+std::optional<Painter::Copy> Painter::makeInterior(const CopyKey& key) {
+    CopyKey panelKey = key;
+    panelKey.interior = false;
+    panelKey.tint = 0;
+    const auto panel = copies_.find(panelKey);
+    if (panel == copies_.end() || panel->second.solid.w <= 0 || panel->second.solid.h <= 0)
+        return std::nullopt;
+    const SDL_Rect solid = panel->second.solid;
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, solid.w, solid.h);
+    if (!texture) return std::nullopt;
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    if (SDL_SetRenderTarget(renderer_, texture) != 0) {
+        SDL_DestroyTexture(texture);
+        return std::nullopt;
+    }
+    SDL_Texture* from = panel->second.texture;
+    SDL_SetTextureBlendMode(from, SDL_BLENDMODE_NONE);
+    modulate(from,
+             Color{std::uint8_t(key.tint >> 16), std::uint8_t(key.tint >> 8), std::uint8_t(key.tint), 255});
+    const SDL_Rect whole{0, 0, solid.w, solid.h};
+    SDL_RenderCopy(renderer_, from, &solid, &whole);
+    SDL_SetTextureBlendMode(from, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderTarget(renderer_, previous);
+    applyClip();
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    Copy copy;
+    copy.texture = texture;
+    copy.at = whole;
+    copy.bytes = std::size_t(solid.w) * std::size_t(solid.h) * 4;
+    return copy;
 }
 
 // The renderer turns a sprite into a picture of its own and blends that in, placed from the
@@ -219,7 +289,7 @@ std::optional<Painter::Copy> Painter::makeTurnedCopy(const Sprite& sprite, const
                 x0 = std::min(x0, x), x1 = std::max(x1, x);
                 y0 = std::min(y0, y), y1 = std::max(y1, y);
             }
-    if (x1 < 0) return Copy{nullptr, {0, 0, 0, 0}, 0, {}};
+    if (x1 < 0) return Copy{};
     const SDL_Rect box{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
     SDL_Texture* texture =
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, box.w, box.h);
@@ -227,10 +297,11 @@ std::optional<Painter::Copy> Painter::makeTurnedCopy(const Sprite& sprite, const
     SDL_UpdateTexture(texture, nullptr,
                       pixels.data() + std::size_t(box.y) * std::size_t(side) + std::size_t(box.x), side * 4);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    return Copy{texture,
-                {box.x - origin, box.y - origin, box.w, box.h},
-                std::size_t(box.w) * std::size_t(box.h) * 4,
-                {}};
+    Copy copy;
+    copy.texture = texture;
+    copy.at = {box.x - origin, box.y - origin, box.w, box.h};
+    copy.bytes = std::size_t(box.w) * std::size_t(box.h) * 4;
+    return copy;
 }
 
 void Painter::copyPieces(const Sprite& sprite, const SDL_Rect& dst, int border) {
@@ -348,14 +419,37 @@ void Painter::drawSliced(const Sprite& sprite, const SDL_FRect& dst, float borde
     // The whole panel at once where the clip cuts none of it (a cut piece is scaled from its
     // cut part).
     const SDL_Rect& clip = clips_.empty() ? target_ : clips_.back();
-    if (inside(r, clip))
-        if (SDL_Texture* copy = scaledCopy(
-                sprite, CopyKey{sprite.serial, {0, 0, sprite.width, sprite.height}, r.w, r.h, b})) {
-            modulate(copy, c);
-            SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
+    const CopyKey key{sprite.serial, {0, 0, sprite.width, sprite.height}, r.w, r.h, b};
+    if (const Copy* panel = inside(r, clip) ? copyOf(sprite, key) : nullptr) {
+        SDL_Texture* copy = panel->texture;
+        const SDL_Rect solid = panel->solid;
+        SDL_Texture* middle = nullptr;
+        if (c.a == 255 && solid.w > 0 && solid.h > 0) {
+            CopyKey middleKey = key;
+            middleKey.interior = true;
+            middleKey.tint = std::uint32_t(c.r) << 16 | std::uint32_t(c.g) << 8 | c.b;
+            if (const Copy* m = copyOf(sprite, middleKey)) middle = m->texture;
+        }
+        modulate(copy, c);
+        SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
+        if (!middle) {
             SDL_RenderCopy(renderer_, copy, nullptr, &r);
             return;
         }
+        // The ring round the middle blended, the middle written as it is.
+        const SDL_Rect ring[4] = {{0, 0, r.w, solid.y},
+                                  {0, solid.y + solid.h, r.w, r.h - solid.y - solid.h},
+                                  {0, solid.y, solid.x, solid.h},
+                                  {solid.x + solid.w, solid.y, r.w - solid.x - solid.w, solid.h}};
+        for (const SDL_Rect& part : ring)
+            if (part.w > 0 && part.h > 0) {
+                const SDL_Rect to{r.x + part.x, r.y + part.y, part.w, part.h};
+                SDL_RenderCopy(renderer_, copy, &part, &to);
+            }
+        const SDL_Rect to{r.x + solid.x, r.y + solid.y, solid.w, solid.h};
+        SDL_RenderCopy(renderer_, middle, nullptr, &to);
+        return;
+    }
     modulate(sprite.texture, c);
     SDL_SetTextureBlendMode(sprite.texture, SDL_BLENDMODE_BLEND);
     Piece pieces[9];

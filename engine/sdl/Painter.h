@@ -91,6 +91,9 @@ private:
         float fw = 0, fh = 0;
         double degrees = 0;
         int flip = 0;
+        // A panel's opaque middle, tinted with this colour (0xRRGGBB).
+        bool interior = false;
+        std::uint32_t tint = 0;
         bool operator==(const CopyKey& o) const;
     };
     struct CopyKeyHash {
@@ -100,6 +103,8 @@ private:
         SDL_Texture* texture = nullptr;  // null: a turned copy with nothing visible
         // Where the copy goes from the whole pixel the sprite is drawn at, and its size.
         SDL_Rect at{};
+        // A panel's middle where every pixel is opaque (empty: none), in the copy's pixels.
+        SDL_Rect solid{0, 0, 0, 0};
         std::size_t bytes = 0;
         std::list<CopyKey>::iterator use;
     };
@@ -118,6 +123,8 @@ private:
     SDL_Texture* scaledCopy(const Sprite& sprite, const CopyKey& key);
     std::optional<Copy> makeCopy(const Sprite& sprite, const CopyKey& key);
     std::optional<Copy> makeTurnedCopy(const Sprite& sprite, const CopyKey& key);
+    std::optional<Copy> makeInterior(const CopyKey& key);
+    SDL_Rect opaqueMiddle(int w, int h, int border);
     void copyPieces(const Sprite& sprite, const SDL_Rect& dst, int border);
     void copyPieces(const Sprite& sprite, SDL_Texture* texture, const SDL_Rect& dst, int border);
 
