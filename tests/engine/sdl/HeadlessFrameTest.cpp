@@ -285,5 +285,56 @@ TEST_F(HeadlessFrameTest, APictureThatDoesNotDecodeDrawsTheDefaultAvatar) {
     EXPECT_EQ(reports, 1);
 }
 
+// The renderer draws later frames from copies of what it scales, nine-slices and turns; where the
+// clip cuts a picture, or it leaves the screen, or it is tinted, turned or flipped, a later frame
+// must still be the first to the pixel.
+TEST_F(HeadlessFrameTest, LaterFramesFromTheRenderersCopiesMatchTheFirstEvenCutTurnedOrOffScreen) {
+    sprite("ui/table", {0, 0, 0}, {5.625f, 10}, -1);                               // covers the area
+    sprite("card/back", {2.6f, 3.5f, 0}, {2, 3}, 0);                               // half off the screen
+    sprite("card/red/7", {-1, 2, 0}, {1.7f, 2.55f}, 1, Color{255, 200, 200, 180})  // tinted, see-through
+        ->transform()
+        .localRotation = 33;
+    sprite("card/blue/skip", {1, 2, 0}, {1.7f, 2.55f}, 2)->transform().localScale = {-1, 1};  // flipped
+    sprite("card/green/draw2", {0, -4.5f, 0}, {1.7f, 2.55f}, 3)->transform().localRotation = -90;
+
+    GameObject* ui = canvas(0);
+    GameObject* view = panel(ui, {100, 300, 400, 300}, "view");
+    view->addComponent<ui::ScrollView>();
+    for (const Rect r : {Rect{-60, 40, 300, 120}, Rect{200, 220, 300, 140}, Rect{40, 100, 250, 90}}) {
+        auto* face = panel(view, r)->addComponent<ui::Image>();  // nine-sliced, cut by the view
+        face->sprite = "ui/button";
+        face->color = Color::rgb(0x2E9B5F);
+    }
+    auto* cutCard = panel(view, {300, -40, 150, 225})->addComponent<ui::Image>();  // stretched, cut
+    cutCard->sprite = "card/yellow/3";
+    auto* bar = panel(ui, {80, 700, 560, 60})->addComponent<ui::Image>();  // cut by its own fill
+    bar->sprite = "ui/panel";
+    bar->fillMethod = ui::FillMethod::Horizontal;
+    bar->fillAmount = 0.37f;
+    GameObject* button = panel(ui, {160, 820, 400, 120}, "button");
+    auto* face = button->addComponent<ui::Image>();
+    face->sprite = "ui/button";
+    face->color = Color::rgb(0x1F73D8);
+    button->addComponent<ui::Button>()->interactable = false;  // tinted and see-through
+    solid(panel(ui, {520, 980, 160, 160}), Color::rgb(0xD9822B))->cornerRadius = 30;
+
+    for (const auto& [w, h] : {std::pair{540, 960}, std::pair{1080, 1920}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        world_.screen().width = w;
+        world_.screen().height = h;
+        auto first = frame("first.png");
+        frame("second.png");
+        auto third = frame("third.png");
+        ASSERT_EQ(std::pair(third->width(), third->height()), std::pair(w, h));
+        int differ = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const Color a = first->at(x, y), b = third->at(x, y);
+                differ += a.r != b.r || a.g != b.g || a.b != b.b || a.a != b.a;
+            }
+        EXPECT_EQ(differ, 0);
+    }
+}
+
 }  // namespace
 }  // namespace zc::sdl
