@@ -26,6 +26,25 @@ std::string sizeKey(std::string_view text, int pixelSize, bool bold) {
     return key;
 }
 
+// The smallest box holding every pixel that is not fully transparent; empty when there is
+// none, or the surface is not one of 32-bit pixels with alpha.
+SDL_Rect inkBox(SDL_Surface* s) {
+    if (s->format->BytesPerPixel != 4 || !s->format->Amask || SDL_MUSTLOCK(s)) return {0, 0, 0, 0};
+    const Uint32 mask = s->format->Amask;
+    int x0 = s->w, y0 = s->h, x1 = -1, y1 = -1;
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
+                                                          std::size_t(y) * std::size_t(s->pitch));
+        for (int x = 0; x < s->w; ++x)
+            if (row[x] & mask) {
+                x0 = std::min(x0, x), x1 = std::max(x1, x);
+                y0 = std::min(y0, y), y1 = std::max(y1, y);
+            }
+    }
+    if (x1 < 0) return {0, 0, 0, 0};
+    return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
 int pixelsOf(float size) {
     return std::clamp(int(std::lround(size)), FontLibrary::kMinSize, FontLibrary::kMaxSize);
 }
@@ -100,7 +119,19 @@ const TextRenderer::Cached* TextRenderer::texture(const std::string& text, int p
     TTF_Font* font = fonts_.font(pixelSize, bold);
     if (!font || text.size() > kMaxPieceBytes) return nullptr;
     SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
-    SDL_Texture* tex = surface ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
+    // Only the box round the ink goes into the texture: the piece's empty rows and columns
+    // change nothing when blended, and cost as much as inked ones.
+    const SDL_Rect ink = surface ? inkBox(surface) : SDL_Rect{0, 0, 0, 0};
+    SDL_Surface* inked = surface && ink.w > 0
+                             ? SDL_CreateRGBSurfaceWithFormatFrom(
+                                   static_cast<Uint8*>(surface->pixels) + ink.y * surface->pitch +
+                                       ink.x * surface->format->BytesPerPixel,
+                                   ink.w, ink.h, 32, surface->pitch, surface->format->format)
+                             : nullptr;
+    SDL_Texture* tex = inked     ? SDL_CreateTextureFromSurface(renderer_, inked)
+                       : surface ? SDL_CreateTextureFromSurface(renderer_, surface)
+                                 : nullptr;
+    if (inked) SDL_FreeSurface(inked);
     if (!tex) {
         if (!warnedRender_)
             log_.warn(std::string("text not drawn: ") + (surface ? SDL_GetError() : TTF_GetError()));
@@ -110,6 +141,10 @@ const TextRenderer::Cached* TextRenderer::texture(const std::string& text, int p
     }
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     Cached entry{tex, surface->w, surface->h, {}};
+    if (ink.w > 0)
+        entry.ink = ink;
+    else
+        entry.ink = {0, 0, surface->w, surface->h};
     SDL_FreeSurface(surface);
     if (textures_.size() >= kMaxTextures) {
         const std::string& oldest = recency_.back();
@@ -152,8 +187,8 @@ void TextRenderer::draw(const std::vector<ui::TextRun>& runs, const TextBox& box
                     SDL_SetTextureColorMod(t->texture, c.r, c.g, c.b);
                     SDL_SetTextureAlphaMod(t->texture, c.a);
                     // Whole pixels: the glyphs were rasterised for the pixel grid.
-                    const SDL_Rect dst{int(std::lround(x + offset)), int(std::lround(y + offset)), t->width,
-                                       t->height};
+                    const SDL_Rect dst{int(std::lround(x + offset)) + t->ink.x,
+                                       int(std::lround(y + offset)) + t->ink.y, t->ink.w, t->ink.h};
                     SDL_RenderCopy(renderer_, t->texture, nullptr, &dst);
                 }
                 x += piece.width;

@@ -65,6 +65,7 @@ private:
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;
         std::list<std::string>::iterator use;
+        SDL_Rect ink{0, 0, 0, 0};  // the part of the piece the texture holds
     };
 
     const Laid& laidOut(const std::vector<ui::TextRun>& runs, const TextBox& box);
