@@ -172,12 +172,14 @@ std::optional<Painter::Copy> Painter::makeCopy(const Sprite& sprite, const CopyK
     modulate(sprite.texture, Color{255, 255, 255, 255});
     const SDL_Rect whole{0, 0, key.w, key.h};
     Copy copy;
+    // Pictures are mostly opaque; that part can be drawn without blending.
     if (key.border < 0) {
         SDL_RenderCopy(renderer_, sprite.texture, &key.source, &whole);
+        copy.solid = opaqueMiddle(key.w, key.h, {key.w / 2, key.h / 2, 1, 1});
     } else {
         copyPieces(sprite, whole, key.border);
-        // A panel is mostly opaque; that part can be drawn without blending.
-        copy.solid = opaqueMiddle(key.w, key.h, key.border);
+        copy.solid = opaqueMiddle(key.w, key.h,
+                                  {key.border, key.border, key.w - 2 * key.border, key.h - 2 * key.border});
     }
     SDL_SetTextureBlendMode(sprite.texture, SDL_BLENDMODE_BLEND);
     SDL_SetRenderTarget(renderer_, previous);
@@ -190,20 +192,20 @@ std::optional<Painter::Copy> Painter::makeCopy(const Sprite& sprite, const CopyK
     return copy;
 }
 
-// The largest box of opaque pixels grown evenly from the middle of the panel being made (the
-// current target), or an empty one.
-SDL_Rect Painter::opaqueMiddle(int w, int h, int border) {
-    std::vector<Uint32> pixels(std::size_t(w) * std::size_t(h));
-    const SDL_Rect all{0, 0, w, h};
-    if (SDL_RenderReadPixels(renderer_, &all, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) != 0) return {};
+namespace {
+
+// The largest box of opaque pixels grown evenly from `seed` (itself all opaque), or an empty
+// box. `pixels` are ARGB, `stride` of them a row.
+SDL_Rect opaqueBox(const std::vector<Uint32>& pixels, int stride, int w, int h, SDL_Rect seed) {
     auto opaque = [&](int x0, int y0, int x1, int y1) {  // every pixel of [x0, x1) x [y0, y1)
         for (int y = y0; y < y1; ++y)
             for (int x = x0; x < x1; ++x)
-                if ((pixels[std::size_t(y) * std::size_t(w) + std::size_t(x)] >> 24) != 255) return false;
+                if ((pixels[std::size_t(y) * std::size_t(stride) + std::size_t(x)] >> 24) != 255)
+                    return false;
         return true;
     };
-    int x0 = border, y0 = border, x1 = w - border, y1 = h - border;
-    if (x0 >= x1 || y0 >= y1 || !opaque(x0, y0, x1, y1)) return {};
+    int x0 = seed.x, y0 = seed.y, x1 = seed.x + seed.w, y1 = seed.y + seed.h;
+    if (x0 < 0 || y0 < 0 || x0 >= x1 || y0 >= y1 || x1 > w || y1 > h || !opaque(x0, y0, x1, y1)) return {};
     for (bool grew = true; grew;) {
         grew = false;
         if (x0 > 0 && opaque(x0 - 1, y0, x0, y1)) --x0, grew = true;
@@ -212,6 +214,16 @@ SDL_Rect Painter::opaqueMiddle(int w, int h, int border) {
         if (y1 < h && opaque(x0, y1, x1, y1 + 1)) ++y1, grew = true;
     }
     return {x0, y0, x1 - x0, y1 - y0};
+}
+
+}  // namespace
+
+// The opaque box of the copy being made (the current target), grown from `seed`.
+SDL_Rect Painter::opaqueMiddle(int w, int h, SDL_Rect seed) {
+    std::vector<Uint32> pixels(std::size_t(w) * std::size_t(h));
+    const SDL_Rect all{0, 0, w, h};
+    if (SDL_RenderReadPixels(renderer_, &all, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) != 0) return {};
+    return opaqueBox(pixels, w, w, h, seed);
 }
 
 // A panel's opaque middle, tinted: blended, an opaque pixel becomes its tinted colour, which
@@ -301,6 +313,12 @@ std::optional<Painter::Copy> Painter::makeTurnedCopy(const Sprite& sprite, const
     copy.texture = texture;
     copy.at = {box.x - origin, box.y - origin, box.w, box.h};
     copy.bytes = std::size_t(box.w) * std::size_t(box.h) * 4;
+    const SDL_Rect seed{origin + key.w / 2 - box.x, origin + key.h / 2 - box.y, 1, 1};
+    std::vector<Uint32> inBox(std::size_t(box.w) * std::size_t(box.h));
+    for (int y = 0; y < box.h; ++y)
+        std::copy_n(pixels.begin() + std::ptrdiff_t((box.y + y) * side + box.x), box.w,
+                    inBox.begin() + std::ptrdiff_t(y * box.w));
+    copy.solid = opaqueBox(inBox, box.w, box.w, box.h, seed);
     return copy;
 }
 
@@ -382,19 +400,23 @@ void Painter::drawSprite(const Sprite& sprite, const SDL_FRect& dst, Color c, do
         // The turned picture itself, blended in where the renderer would put it.
         CopyKey key{sprite.serial, whole, drawn.w, drawn.h, -1, true, dst.w, dst.h, degrees, int(flip)};
         if (const Copy* copy = copyOf(sprite, key)) {
-            if (!copy->texture) return;
-            modulate(copy->texture, c);
-            const SDL_Rect at{drawn.x + copy->at.x, drawn.y + copy->at.y, copy->at.w, copy->at.h};
-            SDL_RenderCopy(renderer_, copy->texture, nullptr, &at);
+            drawCopy(sprite, key, *copy, {drawn.x + copy->at.x, drawn.y + copy->at.y, copy->at.w, copy->at.h},
+                     c);
             return;
         }
     }
     SDL_Texture* texture = sprite.texture;
     // Turned, the renderer scales the whole picture before turning it, whatever the clip.
-    if ((drawn.w != sprite.width || drawn.h != sprite.height) && (turned || copyDrawsTheSame(drawn)))
-        if (SDL_Texture* copy =
-                scaledCopy(sprite, CopyKey{sprite.serial, whole, drawn.w, drawn.h, -1, turned}))
-            texture = copy;
+    if ((drawn.w != sprite.width || drawn.h != sprite.height) && (turned || copyDrawsTheSame(drawn))) {
+        const CopyKey key{sprite.serial, whole, drawn.w, drawn.h, -1, turned};
+        if (const Copy* copy = copyOf(sprite, key)) {
+            if (!turned) {
+                drawCopy(sprite, key, *copy, drawn, c);
+                return;
+            }
+            texture = copy->texture;
+        }
+    }
     modulate(texture, c);
     SDL_SetTextureBlendMode(texture, replaces ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     if (!turned) {
@@ -421,33 +443,7 @@ void Painter::drawSliced(const Sprite& sprite, const SDL_FRect& dst, float borde
     const SDL_Rect& clip = clips_.empty() ? target_ : clips_.back();
     const CopyKey key{sprite.serial, {0, 0, sprite.width, sprite.height}, r.w, r.h, b};
     if (const Copy* panel = inside(r, clip) ? copyOf(sprite, key) : nullptr) {
-        SDL_Texture* copy = panel->texture;
-        const SDL_Rect solid = panel->solid;
-        SDL_Texture* middle = nullptr;
-        if (c.a == 255 && solid.w > 0 && solid.h > 0) {
-            CopyKey middleKey = key;
-            middleKey.interior = true;
-            middleKey.tint = std::uint32_t(c.r) << 16 | std::uint32_t(c.g) << 8 | c.b;
-            if (const Copy* m = copyOf(sprite, middleKey)) middle = m->texture;
-        }
-        modulate(copy, c);
-        SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
-        if (!middle) {
-            SDL_RenderCopy(renderer_, copy, nullptr, &r);
-            return;
-        }
-        // The ring round the middle blended, the middle written as it is.
-        const SDL_Rect ring[4] = {{0, 0, r.w, solid.y},
-                                  {0, solid.y + solid.h, r.w, r.h - solid.y - solid.h},
-                                  {0, solid.y, solid.x, solid.h},
-                                  {solid.x + solid.w, solid.y, r.w - solid.x - solid.w, solid.h}};
-        for (const SDL_Rect& part : ring)
-            if (part.w > 0 && part.h > 0) {
-                const SDL_Rect to{r.x + part.x, r.y + part.y, part.w, part.h};
-                SDL_RenderCopy(renderer_, copy, &part, &to);
-            }
-        const SDL_Rect to{r.x + solid.x, r.y + solid.y, solid.w, solid.h};
-        SDL_RenderCopy(renderer_, middle, nullptr, &to);
+        drawCopy(sprite, key, *panel, r, c);
         return;
     }
     modulate(sprite.texture, c);
@@ -455,6 +451,37 @@ void Painter::drawSliced(const Sprite& sprite, const SDL_FRect& dst, float borde
     Piece pieces[9];
     const int n = slicePieces(sprite, r, b, pieces);
     for (int i = 0; i < n; ++i) SDL_RenderCopy(renderer_, sprite.texture, &pieces[i].src, &pieces[i].dst);
+}
+
+void Painter::drawCopy(const Sprite& sprite, const CopyKey& key, const Copy& copy, const SDL_Rect& to,
+                       Color c) {
+    if (!copy.texture) return;
+    const SDL_Rect solid = copy.solid;
+    SDL_Texture* middle = nullptr;
+    if (c.a == 255 && solid.w > 0 && solid.h > 0) {
+        CopyKey middleKey = key;
+        middleKey.interior = true;
+        middleKey.tint = std::uint32_t(c.r) << 16 | std::uint32_t(c.g) << 8 | c.b;
+        if (const Copy* m = copyOf(sprite, middleKey)) middle = m->texture;
+    }
+    modulate(copy.texture, c);
+    SDL_SetTextureBlendMode(copy.texture, SDL_BLENDMODE_BLEND);
+    if (!middle) {
+        SDL_RenderCopy(renderer_, copy.texture, nullptr, &to);
+        return;
+    }
+    // The ring round the middle blended, the middle written as it is.
+    const SDL_Rect ring[4] = {{0, 0, to.w, solid.y},
+                              {0, solid.y + solid.h, to.w, to.h - solid.y - solid.h},
+                              {0, solid.y, solid.x, solid.h},
+                              {solid.x + solid.w, solid.y, to.w - solid.x - solid.w, solid.h}};
+    for (const SDL_Rect& part : ring)
+        if (part.w > 0 && part.h > 0) {
+            const SDL_Rect at{to.x + part.x, to.y + part.y, part.w, part.h};
+            SDL_RenderCopy(renderer_, copy.texture, &part, &at);
+        }
+    const SDL_Rect at{to.x + solid.x, to.y + solid.y, solid.w, solid.h};
+    SDL_RenderCopy(renderer_, middle, nullptr, &at);
 }
 
 void Painter::drawRadial(const Sprite* sprite, const SDL_FRect& dst, float amount, Color c) {

@@ -124,7 +124,10 @@ private:
     std::optional<Copy> makeCopy(const Sprite& sprite, const CopyKey& key);
     std::optional<Copy> makeTurnedCopy(const Sprite& sprite, const CopyKey& key);
     std::optional<Copy> makeInterior(const CopyKey& key);
-    SDL_Rect opaqueMiddle(int w, int h, int border);
+    SDL_Rect opaqueMiddle(int w, int h, SDL_Rect seed);
+    // A copy drawn 1:1 at `to`: an opaque middle without blending (when the colour is opaque),
+    // the rest blended.
+    void drawCopy(const Sprite& sprite, const CopyKey& key, const Copy& copy, const SDL_Rect& to, Color c);
     void copyPieces(const Sprite& sprite, const SDL_Rect& dst, int border);
     void copyPieces(const Sprite& sprite, SDL_Texture* texture, const SDL_Rect& dst, int border);
 

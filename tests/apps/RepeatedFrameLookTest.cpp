@@ -1,7 +1,7 @@
 // The renderer keeps copies of what it draws scaled, nine-sliced or turned, made the second time
-// it draws them, and draws later frames from those copies. A later frame of an unchanged World
-// must be the first frame to the pixel: the menu, a four-seat table mid-game and the trick game,
-// each at the window's default size and at twice it.
+// it draws them, and draws later frames from those copies (their opaque middles unblended). A later frame of
+// an unchanged World must be the first frame to the pixel: the menu, a four-seat table mid-game and the trick
+// game, each at the window's default size and at twice it.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -30,7 +30,9 @@ long differingPixels(SDL_Surface* a, SDL_Surface* b) {
     return differ;
 }
 
-// Draws the World three times unchanged: the first frame without copies, the third from them.
+// Draws the World unchanged until every copy is made and in use (a copy is made on its second
+// use, a tinted middle of one on the copy's second use): the first frame has none, the last
+// draws from them all.
 void expectRepeatedFramesEqual(World& world, const std::string& name) {
     for (const auto& [w, h] : {std::pair{540, 960}, std::pair{1080, 1920}}) {
         SCOPED_TRACE(name + " at " + std::to_string(w) + "x" + std::to_string(h));
@@ -39,11 +41,11 @@ void expectRepeatedFramesEqual(World& world, const std::string& name) {
         world.screen().width = w;
         world.screen().height = h;
         const Picture first = shots.shoot(std::to_string(w) + "-first");
-        shots.shoot(std::to_string(w) + "-second");
-        const Picture third = shots.shoot(std::to_string(w) + "-third");
+        for (int i = 2; i <= 4; ++i) shots.shoot(std::to_string(w) + "-" + std::to_string(i));
+        const Picture last = shots.shoot(std::to_string(w) + "-last");
         ASSERT_NE(first, nullptr);
-        ASSERT_NE(third, nullptr);
-        EXPECT_EQ(differingPixels(first.get(), third.get()), 0);
+        ASSERT_NE(last, nullptr);
+        EXPECT_EQ(differingPixels(first.get(), last.get()), 0);
     }
 }
 

@@ -323,13 +323,14 @@ TEST_F(HeadlessFrameTest, LaterFramesFromTheRenderersCopiesMatchTheFirstEvenCutT
         world_.screen().width = w;
         world_.screen().height = h;
         auto first = frame("first.png");
-        frame("second.png");
-        auto third = frame("third.png");
-        ASSERT_EQ(std::pair(third->width(), third->height()), std::pair(w, h));
+        // Copies come on a second use, their tinted opaque middles on the copy's second use.
+        for (int i = 2; i <= 4; ++i) frame("frame" + std::to_string(i) + ".png");
+        auto last = frame("last.png");
+        ASSERT_EQ(std::pair(last->width(), last->height()), std::pair(w, h));
         int differ = 0;
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
-                const Color a = first->at(x, y), b = third->at(x, y);
+                const Color a = first->at(x, y), b = last->at(x, y);
                 differ += a.r != b.r || a.g != b.g || a.b != b.b || a.a != b.a;
             }
         EXPECT_EQ(differ, 0);
