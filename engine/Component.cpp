@@ -20,6 +20,7 @@ bool Component::isActiveAndEnabled() const {
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    if (owner_) ++owner_->world().activity_;
     if (!owner_ || !awoken_ || destroyed_ || !owner_->activeInHierarchy()) return;
     World::HookScope scope(world());
     if (enabled)

@@ -25,6 +25,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -80,9 +81,20 @@ protected:
     virtual void onEnable() {}
     virtual void onDisable() {}
     virtual void start() {}
-    virtual void update() {}
-    virtual void lateUpdate() {}
+    // The defaults note that they are not overridden, and the World stops calling them.
+    virtual void update() { noUpdate_ = true; }
+    virtual void lateUpdate() { noLateUpdate_ = true; }
     virtual void onDestroy() {}
+
+    // For headless runs on virtual time, which leave out frames in which nothing can happen
+    // (World::canSkipFrame). A component whose update() or lateUpdate() does work answers
+    // true when those would change nothing in the coming frames, as long as nothing else in
+    // the World changes: state they follow is the World's to watch, time is theirs. The
+    // default is false: an unknown per-frame hook may be doing anything.
+    virtual bool idle() const { return false; }
+    // While idle: the World time at which per-frame work begins again by itself (a countdown
+    // running out), if any.
+    virtual std::optional<double> wakeAt() const { return std::nullopt; }
 
 private:
     friend class GameObject;
@@ -95,6 +107,8 @@ private:
     bool enabledCalled_ = false;  // onEnable ran and onDisable has not yet
     bool destroyed_ = false;      // marked: the destroy was asked for
     bool tornDown_ = false;       // onDisable/onDestroy have run
+    bool noUpdate_ = false;       // update() is the default: nothing to call every frame
+    bool noLateUpdate_ = false;
     long long createdFrame_ = 0;
     std::uint64_t id_ = 0;
 };

@@ -11,16 +11,20 @@ GameObject::GameObject(World& world, std::string name, std::uint64_t id)
 
 GameObject::~GameObject() = default;
 
-bool GameObject::activeInHierarchy() const {
-    for (const GameObject* o = this; o; o = o->parent_)
-        if (!o->active_) return false;
-    return true;
+void GameObject::refreshActiveInHierarchy() {
+    const bool now = active_ && (!parent_ || parent_->activeInHierarchy_);
+    if (now == activeInHierarchy_) return;  // the subtree below already agrees
+    activeInHierarchy_ = now;
+    for (GameObject* child : children_) child->refreshActiveInHierarchy();
 }
 
 void GameObject::setActive(bool active) {
     if (active_ == active) return;
     const bool parentActive = !parent_ || parent_->activeInHierarchy();
     active_ = active;
+    ++world_->activity_;
+    // Before any hook runs: a hook that asks (or flips the flag back) sees the new state.
+    refreshActiveInHierarchy();
     if (!parentActive || destroyed_) return;
     World::HookScope scope(*world_);
     propagateActivation(active);
@@ -65,6 +69,8 @@ void GameObject::setParent(GameObject* newParent, bool keepWorldPlacement) {
     oldList.erase(std::remove(oldList.begin(), oldList.end(), this), oldList.end());
     parent_ = newParent;
     (parent_ ? parent_->children_ : world_->roots_).push_back(this);
+    refreshActiveInHierarchy();
+    ++world_->activity_;
 
     if (keepWorldPlacement) {
         transform_.setPosition(worldPos);

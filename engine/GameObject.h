@@ -35,7 +35,8 @@ public:
     const Transform& transform() const { return transform_; }
 
     bool activeSelf() const { return active_; }
-    bool activeInHierarchy() const;
+    // Kept up to date on every change of an own flag or a parent, so asking is free.
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void setActive(bool active);
     // Marked for destruction: true from the destroy call (of this object or an ancestor) on;
     // the object goes when the destroy takes effect (see World.h).
@@ -76,12 +77,15 @@ private:
                            bool (*matches)(Component*)) const;
     // Fires onEnable/onDisable (and a deferred awake) after a change of active-in-hierarchy.
     void propagateActivation(bool nowActive);
+    // Recomputes the cached flag of this object and its descendants from their own flags.
+    void refreshActiveInHierarchy();
 
     World* world_;
     std::string name_;
     std::uint64_t id_;
     Transform transform_;
     bool active_ = true;
+    bool activeInHierarchy_ = true;  // active_ here and on every ancestor
     bool destroyed_ = false;
     bool persistent_ = false;
     GameObject* parent_ = nullptr;

@@ -25,7 +25,10 @@ public:
     bool enterPressed() const { return enter_; }
 
     // --- fed by the backend or a test ---
-    void feedPointerMove(Vec2 screen) { position_ = screen; }
+    void feedPointerMove(Vec2 screen) {
+        position_ = screen;
+        moved_ = true;
+    }
     void feedPointerDown(Vec2 screen) {
         position_ = screen;
         down_ = held_ = true;
@@ -41,8 +44,14 @@ public:
     void feedBackspace() { backspace_ = true; }
     void feedEnter() { enter_ = true; }
 
+    // Nothing fed for this frame and no press held.
+    bool quiet() const {
+        return !down_ && !held_ && !released_ && !back_ && !backspace_ && !enter_ && !moved_ && wheel_ == 0 &&
+               text_.empty();
+    }
+
     void endFrame() {
-        down_ = released_ = back_ = backspace_ = enter_ = false;
+        down_ = released_ = back_ = backspace_ = enter_ = moved_ = false;
         wheel_ = 0;
         text_.clear();
     }
@@ -50,7 +59,7 @@ public:
 private:
     Vec2 position_;
     bool down_ = false, held_ = false, released_ = false, back_ = false;
-    bool backspace_ = false, enter_ = false;
+    bool backspace_ = false, enter_ = false, moved_ = false;
     float wheel_ = 0;
     std::string text_;
 };

@@ -39,7 +39,9 @@ GameObject* World::createObject(std::string name, GameObject* parent) {
     auto object = std::make_unique<GameObject>(*this, std::move(name), nextId_++);
     GameObject* raw = object.get();
     objects_.emplace(raw->id(), std::move(object));
+    ++activity_;
     raw->parent_ = parent;
+    raw->activeInHierarchy_ = !parent || parent->activeInHierarchy_;
     (parent ? parent->children_ : roots_).push_back(raw);
     return raw;
 }
@@ -54,6 +56,7 @@ GameObject* World::instantiate(const GameObject& original, GameObject* parent) {
     copy->transform_.localScale = original.transform_.localScale;
     // Build inactive so every component is in place before any of them wakes.
     copy->active_ = false;
+    copy->activeInHierarchy_ = false;
     for (const auto& c : original.components_) {
         if (c->destroyed_) continue;
         auto cloned = c->clone();
@@ -125,21 +128,22 @@ void World::destroyNow(GameObject* object) {
     for (GameObject* child : std::vector<GameObject*>(object->children_)) destroyNow(child);
     // By index: an onDestroy may add a component, which is then torn down too.
     for (std::size_t i = 0; i < object->components_.size(); ++i) tearDown(object->components_[i].get());
-    for (auto& c : object->components_) {
-        componentsById_.erase(c->id_);
-        auto it = std::find(components_.begin(), components_.end(), c.get());
-        if (it != components_.end()) *it = nullptr;
-    }
+    // Every one is torn down now; the flush drops them from the lists before they are freed.
+    for (auto& c : object->components_) componentsById_.erase(c->id_);
     auto& list = object->parent_ ? object->parent_->children_ : roots_;
     list.erase(std::remove(list.begin(), list.end(), object), list.end());
     deferredAwake_.erase(std::remove_if(deferredAwake_.begin(), deferredAwake_.end(),
                                         [&](Component* c) { return &c->gameObject() == object; }),
                          deferredAwake_.end());
-    objects_.erase(object->id());
+    auto owned = objects_.find(object->id());
+    graveyard_.push_back(std::move(owned->second));
+    objects_.erase(owned);
 }
 
 void World::flushDestroys() {
-    // Ids, not pointers: an earlier destroy in the same flush may already have freed one.
+    if (pendingDestroy_.empty() && pendingComponentDestroy_.empty()) return;
+    ++activity_;
+    // Ids, not pointers: an earlier destroy in the same flush may already have taken one.
     while (!pendingDestroy_.empty() || !pendingComponentDestroy_.empty()) {
         const auto components = std::exchange(pendingComponentDestroy_, {});
         for (std::uint64_t id : components)
@@ -151,7 +155,12 @@ void World::flushDestroys() {
             if (alive != objects_.end()) destroyNow(alive->second.get());
         }
     }
-    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+    const auto tornDown = [](const Component* c) { return c->tornDown_; };
+    std::erase_if(components_, tornDown);
+    std::erase_if(unstarted_, tornDown);
+    std::erase_if(updaters_, tornDown);
+    std::erase_if(lateUpdaters_, tornDown);
+    graveyard_.clear();
 }
 
 GameObject* World::findObject(std::string_view name) const {
@@ -187,7 +196,7 @@ void World::dontDestroyOnLoad(GameObject* object) {
 std::vector<Component*> World::allComponents() const {
     std::vector<Component*> out;
     for (Component* c : components_)
-        if (c && !c->destroyed_) out.push_back(c);
+        if (!c->destroyed_) out.push_back(c);
     return out;
 }
 
@@ -207,6 +216,10 @@ void World::registerComponent(Component* c) {
     c->id_ = nextId_++;
     c->createdFrame_ = frame_;
     components_.push_back(c);
+    unstarted_.push_back(c);
+    updaters_.push_back(c);
+    lateUpdaters_.push_back(c);
+    ++activity_;
     componentsById_[c->id_] = c;
 }
 
@@ -260,6 +273,7 @@ void World::loadScene(std::string_view name) {
 void World::doLoadScene(const std::string& name) {
     // Held to the end, so what the new scene's awake destroys or loads waits for the wake-up.
     HookScope scope(*this);
+    ++activity_;
     for (GameObject* root : std::vector<GameObject*>(roots_))
         if (!root->persistent_) destroy(root);
     flushDestroys();
@@ -279,6 +293,7 @@ void World::doLoadScene(const std::string& name) {
 // ---------------------------------------------------------------- scheduled calls
 
 void World::schedule(Component* c, std::string name, float delay, float interval, std::function<void()> fn) {
+    ++activity_;
     scheduled_.push_back({time_ + std::max(0.0f, delay), scheduleSequence_++, c->id_, std::move(name),
                           interval, std::move(fn)});
 }
@@ -311,6 +326,7 @@ void World::runScheduled() {
         scheduled_.erase(best);
         Component* c = componentById(call.componentId);
         if (!c || isGone(c)) continue;
+        ++activity_;
         if (call.interval >= 0) {
             scheduled_.push_back({call.due + call.interval, scheduleSequence_++, call.componentId, call.name,
                                   call.interval, call.fn});
@@ -330,6 +346,66 @@ std::optional<double> World::nextTimedEvent() const {
     return next;
 }
 
+// ---------------------------------------------------------------- idle frames
+
+namespace {
+// A due moment this close after a frame's time counts as reached by that frame.
+constexpr double kWakeMargin = 1e-3;
+}  // namespace
+
+bool World::canSkipFrame() const {
+    if (!lastFrameQuiet_ || !input_.quiet() || pendingScene_ || !pendingDestroy_.empty() ||
+        !pendingComponentDestroy_.empty())
+        return false;
+    {
+        std::lock_guard lock(postedMutex_);
+        if (!posted_.empty()) return false;
+    }
+    for (const Component* c : unstarted_)
+        if (c->isActiveAndEnabled()) return false;
+    for (const auto& r : routines_)
+        if (!r->routine.done() && !r->stopped && r->routine.wait().kind != RoutineWait::Kind::Seconds) return false;
+    for (const auto* list : {&updaters_, &lateUpdaters_})
+        for (const Component* c : *list)
+            if (c->started_ && c->isActiveAndEnabled() && !c->idle()) return false;
+    for (const Poller& p : pollers_)
+        if (p.state && !p.state().idle) return false;
+    return true;
+}
+
+std::optional<double> World::nextWake() const {
+    std::optional<double> next = nextTimedEvent();
+    const auto earlier = [&](std::optional<double> at) {
+        if (at && (!next || *at < *next)) next = at;
+    };
+    for (const auto* list : {&updaters_, &lateUpdaters_})
+        for (const Component* c : *list)
+            if (c->started_ && c->isActiveAndEnabled()) earlier(c->wakeAt());
+    for (const Poller& p : pollers_)
+        if (p.state) earlier(p.state().wakeAt);
+    return next;
+}
+
+long long World::framesBefore(double at, float dtSeconds, long long limit) const {
+    const float dt = std::max(0.0f, dtSeconds) * timeScale;
+    double t = time_;
+    long long frames = 0;
+    while (frames < limit) {
+        t += dt;
+        if (t >= at - kWakeMargin) break;
+        ++frames;
+    }
+    return frames;
+}
+
+void World::skipFrames(long long frames, float dtSeconds) {
+    for (long long i = 0; i < frames; ++i) {
+        ++frame_;
+        deltaTime_ = std::max(0.0f, dtSeconds) * timeScale;
+        time_ += deltaTime_;
+    }
+}
+
 // ---------------------------------------------------------------- routines
 
 RoutineId World::startRoutine(Component* c, Routine routine) {
@@ -346,6 +422,7 @@ RoutineId World::startRoutine(Component* c, Routine routine) {
 }
 
 void World::step(RunningRoutine& r) {
+    ++activity_;
     runningRoutines_.push_back(r.id);
     r.routine.resume();
     runningRoutines_.pop_back();
@@ -427,13 +504,29 @@ void World::post(std::function<void()> fn) {
     posted_.push_back(std::move(fn));
 }
 
+void World::changePollers() {
+    if (!polling_ || pollPass_) return;
+    // The running poller's function stays where it is: the moved vector keeps its storage.
+    pollPass_.emplace(std::move(pollers_));
+    pollers_ = *pollPass_;
+}
+
 void World::addFramePoller(std::string name, std::function<void()> poll) {
     removeFramePoller(name);
-    pollers_.emplace_back(std::move(name), std::move(poll));
+    changePollers();
+    pollers_.push_back({std::move(name), std::move(poll), {}});
 }
 
 void World::removeFramePoller(std::string_view name) {
-    std::erase_if(pollers_, [&](auto& p) { return p.first == name; });
+    const auto named = [&](const Poller& p) { return p.name == name; };
+    if (std::none_of(pollers_.begin(), pollers_.end(), named)) return;
+    changePollers();
+    std::erase_if(pollers_, named);
+}
+
+void World::setFramePollerState(std::string_view name, std::function<PollerState()> state) {
+    for (Poller& p : pollers_)
+        if (p.name == name) p.state = std::move(state);
 }
 
 void World::runPosted() {
@@ -442,24 +535,51 @@ void World::runPosted() {
         std::lock_guard lock(postedMutex_);
         batch.swap(posted_);
     }
+    if (!batch.empty()) ++activity_;
     for (auto& fn : batch) fn();
-    auto pollers = pollers_;
-    for (auto& [name, poll] : pollers) poll();
+    polling_ = true;
+    for (std::size_t i = 0;; ++i) {
+        auto& pass = pollPass_ ? *pollPass_ : pollers_;
+        if (i >= pass.size()) break;
+        pass[i].poll();
+    }
+    polling_ = false;
+    pollPass_.reset();
 }
 
 // ---------------------------------------------------------------- the frame
 
 void World::runStarts() {
-    const std::size_t count = components_.size();
+    const std::size_t count = unstarted_.size();
+    if (count == 0) return;
+    bool any = false;
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
-        if (!c || c->started_ || c->createdFrame_ >= frame_ || !c->isActiveAndEnabled()) continue;
+        Component* c = unstarted_[i];
+        if (c->started_ || c->createdFrame_ >= frame_ || !c->isActiveAndEnabled()) continue;
         c->started_ = true;
+        any = true;
+        ++activity_;
         c->start();
     }
+    // A destroyed one never starts; an inactive or disabled one stays for a later frame.
+    if (any) std::erase_if(unstarted_, [](const Component* c) { return c->started_ || c->destroyed_; });
+}
+
+void World::runUpdates(std::vector<Component*>& list, void (Component::*hook)(), bool Component::*isDefault) {
+    // Those added meanwhile wait for the next frame (they have not started either).
+    const std::size_t count = list.size();
+    bool defaults = false;
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = list[i];
+        if (!c->started_ || !c->isActiveAndEnabled()) continue;
+        (c->*hook)();
+        defaults = defaults || c->*isDefault;
+    }
+    if (defaults) std::erase_if(list, [isDefault](const Component* c) { return c->*isDefault; });
 }
 
 void World::tick(float dtSeconds) {
+    const long long activityBefore = activity_;
     inFrame_ = true;
     ++frame_;
     deltaTime_ = std::max(0.0f, dtSeconds) * timeScale;
@@ -470,21 +590,14 @@ void World::tick(float dtSeconds) {
     runStarts();
     runScheduled();
 
-    std::size_t count = components_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
-        if (c && c->started_ && c->isActiveAndEnabled()) c->update();
-    }
+    runUpdates(updaters_, &Component::update, &Component::noUpdate_);
     runRoutines();
-    count = components_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
-        if (c && c->started_ && c->isActiveAndEnabled()) c->lateUpdate();
-    }
+    runUpdates(lateUpdaters_, &Component::lateUpdate, &Component::noLateUpdate_);
 
     flushDestroys();
     inFrame_ = false;
     settle();  // the scene load asked for during the frame
+    lastFrameQuiet_ = activity_ == activityBefore && input_.quiet();
     input_.endFrame();
 }
 
@@ -493,6 +606,7 @@ void World::tick(float dtSeconds) {
 Camera* World::mainCamera() const {
     Camera* first = nullptr;
     for (Component* c : components_) {
+        if (c->destroyed_) continue;
         auto* cam = dynamic_cast<Camera*>(c);
         if (!cam || !cam->isActiveAndEnabled()) continue;
         if (cam->gameObject().tag == "MainCamera") return cam;

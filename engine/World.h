@@ -94,6 +94,30 @@ public:
     // The World time of the earliest pending scheduled call or timed routine wait.
     std::optional<double> nextTimedEvent() const;
 
+    // ---- leaving out idle frames (headless runs on virtual time) ----
+    // True when the next frame would run nothing but pollers and idle per-frame hooks: nothing
+    // posted, no pointer input, no component waiting to start, no routine waiting for frames
+    // or a condition, every component with per-frame work idle (Component::idle), every
+    // poller that says so idle, and the frame just run was such a frame too (what a busy
+    // frame changed may still be acted upon in the next). Scheduled calls and timed waits are
+    // not looked at: see nextWake. Pollers without an idle query are taken to be idle; whoever
+    // leaves frames out answers for what they poll (the hub's deliveries, for instance).
+    bool canSkipFrame() const;
+    // The earliest World time at which something is due by itself: nextTimedEvent, and the
+    // wake times of idle components and pollers.
+    std::optional<double> nextWake() const;
+    // How many ticks of dt can pass, at most limit, before one of them reaches `at` (within a
+    // millisecond, so a sum that rounds the other way never lets a due moment slip by).
+    long long framesBefore(double at, float dtSeconds, long long limit) const;
+    // Counts `frames` ticks of dt exactly as tick() would (the same sums, so every later time
+    // is what it would have been) without running any of them. For use when canSkipFrame and
+    // nextWake say nothing happens in those frames.
+    void skipFrames(long long frames, float dtSeconds);
+    // Hooks run so far (posted callbacks, starts, scheduled calls, routine steps, created and
+    // destroyed objects, scene loads); a poller that changes something calls noteActivity.
+    long long activity() const { return activity_; }
+    void noteActivity() { ++activity_; }
+
     // ---- device ----
     // The presentation's generator: tilts, delays, looks. Anything that changes a game draws from
     // a stream instead, so an animation added or removed never changes the game a seed names.
@@ -118,6 +142,13 @@ public:
     void post(std::function<void()> fn);
     // Runs every frame at step 2, e.g. to poll a network connection.
     void addFramePoller(std::string name, std::function<void()> poll);
+    // Tells canSkipFrame whether the poller has work in the coming frames (when it answers
+    // false, it may name a World time at which work begins by itself).
+    struct PollerState {
+        bool idle = false;
+        std::optional<double> wakeAt;
+    };
+    void setFramePollerState(std::string_view name, std::function<PollerState()> state);
     void removeFramePoller(std::string_view name);
 
     // Non-owning service pointers by type (preference store, room service, ...).
@@ -225,6 +256,7 @@ private:
     void drop(RunningRoutine& r);
     void runPosted();
     void runStarts();
+    void runUpdates(std::vector<Component*>& list, void (Component::*hook)(), bool Component::*isDefault);
     void runScheduled();
     void runRoutines();
     void flushDestroys();
@@ -244,7 +276,14 @@ private:
 
     std::unordered_map<std::uint64_t, std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;
-    std::vector<Component*> components_;  // creation order; null after destroy until compaction
+    std::vector<Component*> components_;  // creation order; torn-down ones go at the next flush
+    // Subsequences of components_ in the same order, so each pass visits only what it may call:
+    std::vector<Component*> unstarted_;     // not started yet
+    std::vector<Component*> updaters_;      // update() not known to be the default
+    std::vector<Component*> lateUpdaters_;  // lateUpdate() not known to be the default
+    // Objects taken out by the flush that is running, freed at its end once no list holds
+    // their components.
+    std::vector<std::unique_ptr<GameObject>> graveyard_;
     std::unordered_map<std::uint64_t, Component*> componentsById_;
     std::vector<std::uint64_t> pendingDestroy_;           // object ids
     std::vector<std::uint64_t> pendingComponentDestroy_;  // component ids
@@ -269,9 +308,21 @@ private:
     long long frame_ = 0;
     bool inFrame_ = false;
 
-    std::mutex postedMutex_;
+    mutable std::mutex postedMutex_;
     std::vector<std::function<void()>> posted_;
-    std::vector<std::pair<std::string, std::function<void()>>> pollers_;
+    struct Poller {
+        std::string name;
+        std::function<void()> poll;
+        std::function<PollerState()> state;
+    };
+    std::vector<Poller> pollers_;
+    // While the pollers run: the list as it was when the pass began, taken over by the first
+    // poller added or removed meanwhile, so the pass runs exactly the pollers it began with.
+    bool polling_ = false;
+    std::optional<std::vector<Poller>> pollPass_;
+    void changePollers();
+    long long activity_ = 0;
+    bool lastFrameQuiet_ = false;
 
     std::unordered_map<std::type_index, void*> services_;
     std::vector<std::shared_ptr<void>> ownedServices_;
@@ -281,7 +332,7 @@ private:
 template <class T>
 T* World::findComponent(bool includeInactive) const {
     for (auto* c : components_)
-        if (c && !isGone(c))
+        if (!isGone(c))
             if (auto* t = dynamic_cast<T*>(c))
                 if (includeInactive || c->gameObject().activeInHierarchy()) return t;
     return nullptr;
