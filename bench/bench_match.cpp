@@ -18,6 +18,8 @@ void BM_HubMatch(benchmark::State& state) {
     std::uint64_t seed = 1;
     long long events = 0;
     double gameSeconds = 0;
+    long long framesRun = 0;
+    long long framesSkipped = 0;
     for (auto _ : state) {
         options.seed = seed++;
         const zc::sim::SimTotals totals = zc::sim::runSimulation(options);
@@ -27,11 +29,17 @@ void BM_HubMatch(benchmark::State& state) {
         }
         events += totals.events;
         gameSeconds += totals.gameSeconds;
+        framesRun += totals.framesRun;
+        framesSkipped += totals.framesSkipped;
     }
     state.SetItemsProcessed(state.iterations());
     state.counters["events/s"] = benchmark::Counter(static_cast<double>(events), benchmark::Counter::kIsRate);
     state.counters["game s/match"] =
         benchmark::Counter(gameSeconds / double(std::max<long long>(state.iterations(), 1)));
+    // Frames of the run's loop per match: those run, and those left out as idle.
+    const double matches = double(std::max<long long>(state.iterations(), 1));
+    state.counters["frames run/match"] = benchmark::Counter(double(framesRun) / matches);
+    state.counters["frames skipped/match"] = benchmark::Counter(double(framesSkipped) / matches);
 }
 
 }  // namespace

@@ -161,6 +161,18 @@ void Device::tick(float dtSeconds) {
     if (entered_ && !game_) findGame();
 }
 
+long long Device::idleTicks(float dtSeconds, long long limit) const {
+    // tick() would look for the controller again.
+    if (entered_ && !game_) return 0;
+    if (!world_->canSkipFrame()) return 0;
+    const std::optional<double> wake = world_->nextWake();
+    return wake ? world_->framesBefore(*wake, dtSeconds, limit) : limit;
+}
+
+void Device::skipTicks(long long n, float dtSeconds) {
+    world_->skipFrames(n, dtSeconds);
+}
+
 void Device::findGame() {
     game_ = world_->findComponent<PhotonManager>();
     if (!game_) return;

@@ -95,6 +95,11 @@ public:
     bool enteredMatch() const { return entered_; }
 
     void tick(float dtSeconds);
+    // Ticks of dt that may be left out as far as this device's own World goes (see
+    // World::canSkipFrame), at most limit: the hub's answers are its driver's to check.
+    long long idleTicks(float dtSeconds, long long limit) const;
+    // Counts n ticks on the World's clock without running them.
+    void skipTicks(long long n, float dtSeconds);
 
     World& world() { return *world_; }
     const World& world() const { return *world_; }
@@ -103,6 +108,7 @@ public:
     MemoryPreferenceStore& prefs() { return *prefs_; }
     // The hub's client behind the tap; only for a device on the hub.
     rooms::HubRoomClient& hubClient() { return *hubClient_; }
+    const rooms::HubRoomClient* hubClientIfAny() const { return hubClient_; }
     // The scene's controller; null before the scene is up or after it is gone.
     PhotonManager* game() const { return game_; }
     AutoPlayer* autoPlayer() const { return autoPlayer_; }

@@ -29,6 +29,52 @@ void HubDevices::tick(float dtSeconds) {
     for (auto& device : devices_) device->tick(dtSeconds);
 }
 
+long long HubDevices::idleTicks(const std::vector<Device*>& devices, float dtSeconds, long long limit) {
+    const std::uint64_t traffic = hub_.traffic();
+    const bool carried = traffic != trafficSeen_;
+    trafficSeen_ = traffic;
+    if (carried) return 0;
+    std::optional<std::int64_t> due = hub_.nextDropMs();
+    for (const Device* d : devices) {
+        if (const rooms::HubRoomClient* client = d->hubClientIfAny())
+            if (const auto next = hub_.nextDueMs(*client); next && (!due || *next < *due)) due = next;
+        limit = std::min(limit, d->idleTicks(dtSeconds, limit));
+        if (limit == 0) return 0;
+    }
+    if (!due) return limit;
+    // The clock's own sums, stopping before the tick at whose end the answer is due.
+    VirtualClock clock = clock_;
+    long long n = 0;
+    while (n < limit) {
+        clock.advance(dtSeconds);
+        if (clock.nowMs() >= *due) break;
+        ++n;
+    }
+    return n;
+}
+
+void HubDevices::skipTicks(long long n, float dtSeconds) {
+    for (long long i = 0; i < n; ++i) clock_.advance(dtSeconds);
+    for (auto& device : devices_) device->skipTicks(n, dtSeconds);
+}
+
+void HubDevices::runSkipping(float seconds, float dtSeconds) {
+    const double end = clock_.exactMs() + static_cast<double>(seconds) * 1000.0;
+    std::vector<Device*> held;
+    for (auto& d : devices_) held.push_back(d.get());
+    do {
+        tick(dtSeconds);
+        // Ticks that end before `end` only: the last one is run, as run() would end on it.
+        long long room = 0;
+        for (VirtualClock c = clock_; room < (1 << 20);) {
+            c.advance(dtSeconds);
+            if (!(c.exactMs() + 1e-6 < end)) break;
+            ++room;
+        }
+        if (const long long n = idleTicks(held, dtSeconds, room); n > 0) skipTicks(n, dtSeconds);
+    } while (clock_.exactMs() + 1e-6 < end);
+}
+
 void HubDevices::run(float seconds, float dtSeconds) {
     const double end = clock_.exactMs() + static_cast<double>(seconds) * 1000.0;
     do tick(dtSeconds);

@@ -49,9 +49,21 @@ public:
     // A couple of ticks: enough for requests made now to be answered when nothing is delayed.
     void settle() { run(0.05f); }
 
+    // ---- leaving out idle ticks ----
+    // Ticks of dt that may be left out from now on, at most limit, as far as the hub and these
+    // devices go (held here or elsewhere; each must be ticked in every one of those ticks):
+    // none when the hub carried anything since the last ask, else until an answer to one of
+    // them or a cut link's notice comes due, and no further than each device allows.
+    long long idleTicks(const std::vector<Device*>& devices, float dtSeconds, long long limit);
+    // Moves the clock as n ticks would and counts them out on the devices held here.
+    void skipTicks(long long n, float dtSeconds);
+    // Like run, leaving out the ticks idleTicks allows for the devices held here.
+    void runSkipping(float seconds, float dtSeconds = 1.0f / 60.0f);
+
 private:
     VirtualClock clock_;
     std::uint64_t seed_;
+    std::uint64_t trafficSeen_ = 0;
     rooms::RoomHub hub_;
     // After the hub: the clients hang up before it goes.
     std::vector<std::unique_ptr<Device>> devices_;

@@ -41,6 +41,7 @@ public:
 
 protected:
     void update() override;
+    bool idle() const override { return particles_.empty(); }
 
 private:
     std::vector<Particle> particles_;

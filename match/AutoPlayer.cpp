@@ -45,6 +45,21 @@ bool shown(const GameObject* object) {
 void AutoPlayer::awake() {
     pollerName_ = "autoplayer-" + std::to_string(gameObject().id());
     world().addFramePoller(pollerName_, [this] { poll(); });
+    world().setFramePollerState(pollerName_, [this] { return pollState(); });
+}
+
+World::PollerState AutoPlayer::pollState() const {
+    // A press is under way: it goes on every frame.
+    if (step_ != Step::IDLE) return {false, {}};
+    const auto* game = world().findComponent<PhotonManager>();
+    if (!game || !game->isActiveAndEnabled()) {
+        // The invite's join dialog: idle unless a pause towards pressing JOIN is under way
+        // (the dialog's state is not known here, so that pause holds every frame).
+        return {!thinking_.readyAt() || invitedJoinPressed_, {}};
+    }
+    // A new event restarts the pause; otherwise nothing happens until the pause is over.
+    if (game->eventsHandled() != answeredAtEvent_ || !thinking_.readyAt()) return {false, {}};
+    return {true, thinking_.readyAt()};
 }
 
 void AutoPlayer::onDestroy() {

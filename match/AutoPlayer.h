@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "engine/Component.h"
+#include "engine/World.h"
 #include "engine/Math.h"
 #include "engine/Random.h"
 #include "engine/ScreenPoints.h"
@@ -53,6 +54,8 @@ private:
     enum class Step : std::uint8_t { IDLE, DRAGGING, CLICK_PRESSED };
 
     void poll();
+    // Whether poll() has work in the coming frames, and when its pause ends.
+    World::PollerState pollState() const;
     void decide(PhotonManager& game);
     void joinInvitedRoom();
     bool pressAt(std::optional<Vec2> point, Step next);

@@ -34,6 +34,8 @@ public:
 
 protected:
     void lateUpdate() override;
+    // It follows the table, which changes only in frames that are run.
+    bool idle() const override { return true; }
 };
 
 }  // namespace zc

@@ -14,6 +14,8 @@ public:
 
 protected:
     void update() override;
+    // It acts on the back key alone.
+    bool idle() const override { return true; }
 };
 
 }  // namespace zc

@@ -118,6 +118,11 @@ void PhotonManager::update() {
         seats_->showRingLeft(turnManager->remainingSeconds() / turnManager->turnLength());
 }
 
+bool PhotonManager::idle() const {
+    if (!hand_->motion) return true;
+    return !hand_->motion->anyRunning() && master_->watchSettled(isMaster() && matchInPlay());
+}
+
 // ---------------------------------------------------------------- helpers
 
 std::int32_t PhotonManager::roomCode() const {

@@ -234,6 +234,8 @@ protected:
     void onDisable() override;
     void start() override;
     void update() override;
+    // No card in flight and no new turn to watch; the seat ring's fill is only drawn.
+    bool idle() const override;
     void onDestroy() override;
 
 private:

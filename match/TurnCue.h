@@ -38,6 +38,10 @@ public:
 
 protected:
     void lateUpdate() override;
+    // The banner and label show what they would show now; they change next when the shown
+    // second runs out.
+    bool idle() const override;
+    std::optional<double> wakeAt() const override;
 };
 
 }  // namespace zc

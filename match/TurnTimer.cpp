@@ -17,6 +17,11 @@ float TurnTimer::remainingSeconds() const {
     return static_cast<float>(std::max(0.0, left));
 }
 
+std::optional<double> TurnTimer::wakeAt() const {
+    if (!running_) return std::nullopt;
+    return turnStart_ + static_cast<double>(turnLength_);
+}
+
 void TurnTimer::update() {
     if (!running_ || world().time() - turnStart_ < static_cast<double>(turnLength_)) return;
     // Over before the notice, so a beginTurn() inside it starts the next turn.

@@ -35,6 +35,9 @@ public:
 
 protected:
     void update() override;
+    // Nothing to do until the running turn's end.
+    bool idle() const override { return true; }
+    std::optional<double> wakeAt() const override;
 
 private:
     float turnLength_ = 0;

@@ -65,6 +65,10 @@ protected:
     void start() override;
     void handOverTo(AdManager& live) const;
     void update() override;
+    // Nothing asked for or heard of that the next update would take up.
+    bool idle() const override {
+        return interstitialAskedAt_ < 0 && !isRewarded && !isClosedRewardedVideo && !isClosedInterstitial;
+    }
     void onDestroy() override;
 
 private:

@@ -34,6 +34,11 @@ bool DivergenceWatch::tablesEqual(const WatchedDevices& devices) {
     return true;
 }
 
+std::optional<double> DivergenceWatch::nextRecheckAt() const {
+    if (comparedAtEvents_ < 0 && !first_) return std::nullopt;
+    return comparedAt_ + kRecheckSeconds;
+}
+
 void DivergenceWatch::check(double now, const WatchedDevices& devices) {
     if (diverged_ || devices.empty()) return;
     for (const WatchedDevice& d : devices)

@@ -52,6 +52,8 @@ public:
     long long comparisons() const { return comparisons_; }
     // Differences that were gone at a later quiet moment (steps in flight).
     long long passingDifferences() const { return passing_; }
+    // When a quiet room is compared again without a new event; absent before the first time.
+    std::optional<double> nextRecheckAt() const;
 
 private:
     struct Sighting {

@@ -86,9 +86,10 @@ SimMatch::~SimMatch() = default;
 
 void SimMatch::tick(float dtSeconds) {
     if (done_) return;
+    acted_ = false;
     enterNextDevice();
     for (std::size_t k = 0; k < devices_.size(); ++k)
-        if (!states_[k].left || elapsed_ - states_[k].leftAt < kLingerSeconds) devices_[k]->tick(dtSeconds);
+        if (ticks(k)) devices_[k]->tick(dtSeconds);
     if (intruderDevice_ && intruderDevice_->enteredMatch()) intruderDevice_->tick(dtSeconds);
     elapsed_ += dtSeconds;
     if (intruder_) {
@@ -107,6 +108,61 @@ void SimMatch::tick(float dtSeconds) {
         return;
     }
     checkEnd();
+}
+
+bool SimMatch::ticks(std::size_t k) const {
+    return !states_[k].left || elapsed_ - states_[k].leftAt < kLingerSeconds;
+}
+
+void SimMatch::tickedDevices(std::vector<devices::Device*>& out) const {
+    for (std::size_t k = 0; k < devices_.size(); ++k)
+        if (ticks(k)) out.push_back(devices_[k].get());
+}
+
+long long SimMatch::idleTicks(float dtSeconds, long long limit) const {
+    if (done_ || acted_ || intruderDevice_) return 0;
+    for (std::size_t k = 0; k < devices_.size() && limit > 0; ++k)
+        if (ticks(k)) limit = std::min(limit, devices_[k]->idleTicks(dtSeconds, limit));
+    // The match's own timed steps, on its clock's sums.
+    std::optional<double> next;
+    // One already past has had its tick: what it waits for now is a change of state.
+    const auto at = [&](double t) {
+        if (t > elapsed_ && (!next || t < *next)) next = t;
+    };
+    double lastArrival = 0;
+    double lastLeft = 0;
+    for (std::size_t k = 0; k < devices_.size(); ++k) {
+        const DeviceState& s = states_[k];
+        lastArrival = std::max(lastArrival, s.inRoomAt);
+        lastLeft = std::max(lastLeft, s.leftAt);
+        if (s.left && ticks(k)) at(s.leftAt + kLingerSeconds);
+        const auto& planned = leavePlan_.devices[k];
+        if (!planned || s.left || s.leftBy) continue;
+        const double from = planned->moment == LeaveMoment::BEFORE_DEAL ? s.inRoomAt : s.dealtAt;
+        if (from >= 0) at(from + planned->afterSeconds);
+    }
+    if (!plan_.privateMatch) at(lastArrival + kLongestRandomArrivalHold);
+    at(lastLeft + kLingerSeconds);
+    if (overSince_ >= 0) at(overSince_ + kDeliveryGraceSeconds);
+    at(lastProgressAt_ + plan_.idleSeconds);
+    at(plan_.maxSeconds);
+    if (const auto recheck = watch_.nextRecheckAt()) at(*recheck);
+    if (!next) return limit;
+    // A step due within a millisecond of a tick's end counts as due in that tick.
+    double t = elapsed_;
+    long long n = 0;
+    while (n < limit) {
+        t += dtSeconds;
+        if (t >= *next - 1e-3) break;
+        ++n;
+    }
+    return n;
+}
+
+void SimMatch::skipTicks(long long n, float dtSeconds) {
+    for (std::size_t k = 0; k < devices_.size(); ++k)
+        if (ticks(k)) devices_[k]->skipTicks(n, dtSeconds);
+    for (long long i = 0; i < n; ++i) elapsed_ += dtSeconds;
 }
 
 void SimMatch::enterNextDevice() {
@@ -128,6 +184,7 @@ void SimMatch::enterNextDevice() {
             devices_[k]->setRoomToJoin(room->name);
         }
     }
+    acted_ = true;
     devices_[k]->enterMatch();
 }
 
@@ -146,6 +203,7 @@ void SimMatch::enterIntruder() {
         if (!room) return;
         intruderDevice_->setRoomToJoin(room->name);
     }
+    acted_ = true;
     intruderDevice_->enterMatch();
 }
 
@@ -195,6 +253,7 @@ void SimMatch::carryOutLeaves() {
 void SimMatch::leave(std::size_t k, LeavePath path) {
     devices::Device& d = *devices_[k];
     DeviceState& s = states_[k];
+    acted_ = true;
     s.leftBy = path;
     s.leftAt = elapsed_;
     s.leftBeforeDeal = !d.dealSeen();
@@ -220,6 +279,7 @@ void SimMatch::leave(std::size_t k, LeavePath path) {
 void SimMatch::giveUp(std::size_t k) {
     DeviceState& s = states_[k];
     if (s.left) return;
+    acted_ = true;
     s.gaveUp = true;
     ++result_.gaveUp;
     if (devices_[k]->enteredMatch() && devices_[k]->game()) {
@@ -273,7 +333,9 @@ void SimMatch::followPrivateStart() {
     const auto room = creator.rooms().currentRoom();
     const bool ready = allWaiting && !leaverToCome && !states_[0].rejoining && room &&
                        room->playerCount == still + intruders;
-    autoPlayer->options.startWhenPlayers = ready ? still + intruders : 0;
+    const int start = ready ? still + intruders : 0;
+    if (autoPlayer->options.startWhenPlayers != start) acted_ = true;
+    autoPlayer->options.startWhenPlayers = start;
 }
 
 WatchedDevices SimMatch::stillInMatch() const {

@@ -107,6 +107,16 @@ public:
     SimMatch& operator=(const SimMatch&) = delete;
 
     void tick(float dtSeconds);
+    // Ticks of dt that may be left out from now on, at most limit, as far as this match's
+    // devices and its own timed steps go (a planned departure, the end of a linger, the
+    // watch's next look, the end checks' time limits): none in a match with an intruder, and
+    // none after a tick in which the match itself did something to its devices. The hub's
+    // part is the caller's (HubDevices::idleTicks with tickedDevices()).
+    long long idleTicks(float dtSeconds, long long limit) const;
+    // The devices tick() would tick now.
+    void tickedDevices(std::vector<devices::Device*>& out) const;
+    // Counts n ticks out on those devices and on the match's clock.
+    void skipTicks(long long n, float dtSeconds);
     bool done() const { return done_; }
     const MatchResult& result() const { return result_; }
 
@@ -133,6 +143,8 @@ private:
         double leftAt = -1;
     };
 
+    // Device k is ticked: in the match, or still lingering after it left.
+    bool ticks(std::size_t k) const;
     void enterNextDevice();
     void enterIntruder();
     // The intruder is in the room (counted among its players).
@@ -168,6 +180,7 @@ private:
     double lastProgressAt_ = 0;
     double overSince_ = -1;  // when every game was first seen over
     bool roomsChecked_ = false;
+    bool acted_ = false;  // this tick, the match entered, took out or started a device itself
 };
 
 }  // namespace zc::sim

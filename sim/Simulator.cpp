@@ -22,6 +22,8 @@ constexpr float kLongestServerStep = 0.1f;
 // Against a server nobody may hear of a dropped link until the server's peer time-out runs out
 // (up to its maximum, see PeerTimeouts): a match whose master dropped may stand still that long
 // in wall time before the new master takes over.
+// The most frames left out at once; any wake comes far sooner.
+constexpr long long kLongestSkip = 1 << 20;
 constexpr double kServerNoticeWallSeconds = rooms::PeerTimeouts{}.maximumMs / 1000.0 + 5;
 
 class Totals {
@@ -44,6 +46,11 @@ public:
         totals_.refused += r.refused;
         if (r.intruderShutOut) ++totals_.intrudersShutOut;
         if (onMatchEnd_) onMatchEnd_(r);
+    }
+    void addFrames(long long run, long long skipped) {
+        std::lock_guard lock(mutex_);
+        totals_.framesRun += run;
+        totals_.framesSkipped += skipped;
     }
     SimTotals get() {
         std::lock_guard lock(mutex_);
@@ -75,6 +82,7 @@ public:
             const float dt = pacer ? pacer->next() : options_.frameSeconds;
             hub_.tick(dt);
             for (auto& match : playing_) match->tick(dt);
+            ++framesRun_;
             for (auto it = playing_.begin(); it != playing_.end();) {
                 if ((*it)->done()) {
                     totals_.add((*it)->result());
@@ -83,7 +91,28 @@ public:
                     ++it;
                 }
             }
+            if (!pacer && options_.skipIdleFrames) skipIdle(dt);
         }
+        totals_.addFrames(framesRun_, framesSkipped_);
+    }
+
+    // Every match and the hub must agree, as they share the hub's clock; and no match may be
+    // waiting to begin, since it would begin in the next frame.
+    void skipIdle(float dt) {
+        if (playing_.empty() || (!waiting_.empty() && int(playing_.size()) < options_.matchesAtOnce)) return;
+        long long n = kLongestSkip;
+        std::vector<devices::Device*> ticked;
+        for (auto& match : playing_) {
+            n = std::min(n, match->idleTicks(dt, n));
+            if (n == 0) break;
+            match->tickedDevices(ticked);
+        }
+        // Asked even when a match said no, so the hub's count of what it carried stays current.
+        n = std::min(n, hub_.idleTicks(ticked, dt, n));
+        if (n == 0) return;
+        hub_.skipTicks(n, dt);
+        for (auto& match : playing_) match->skipTicks(n, dt);
+        framesSkipped_ += n;
     }
 
 private:
@@ -120,6 +149,8 @@ private:
     devices::HubDevices hub_;  // declared before the matches: their devices hang up before it goes
     std::deque<int> waiting_;
     std::vector<std::unique_ptr<SimMatch>> playing_;
+    long long framesRun_ = 0;
+    long long framesSkipped_ = 0;
 };
 
 }  // namespace

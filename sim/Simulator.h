@@ -37,6 +37,10 @@ struct SimulatorOptions {
     // How long the hub takes to notice a dropped connection, as a server notices a silent
     // peer only by its time-out.
     std::int64_t hubDisconnectTimeoutMs = 4000;
+    // On the hub: leave out the frames in which nothing can happen on any device (see
+    // World::canSkipFrame), moving every clock as those frames would have. The matches play
+    // out the same either way.
+    bool skipIdleFrames = true;
     // Told about every match as it ends, one call at a time, from the thread that played it.
     std::function<void(const MatchResult&)> onMatchEnd;
 };
@@ -57,6 +61,9 @@ struct SimTotals {
     long long forged = 0;
     long long refused = 0;
     int intrudersShutOut = 0;
+    // Frames of the worker loops: run, and left out as idle.
+    long long framesRun = 0;
+    long long framesSkipped = 0;
 };
 
 // The version string the devices of one match meet under.

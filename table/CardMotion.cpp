@@ -120,6 +120,12 @@ void CardMotion::start(MotionKind kind) {
 }
 
 // slots() hands out writable pointers for the starters and step(); these two only read them.
+bool CardMotion::anyRunning() const {
+    for (int k = 0; k <= static_cast<int>(MotionKind::FourthPlace); ++k)
+        if (running(static_cast<MotionKind>(k))) return true;
+    return false;
+}
+
 bool CardMotion::running(MotionKind kind) const {
     return *const_cast<CardMotion*>(this)->slots(kind).flag;
 }

@@ -120,6 +120,8 @@ public:
     void startAnimateFourthWinner();                      // 5.0 s
     void start(MotionKind kind);
     bool running(MotionKind kind) const;
+    // Some kind is in flight: step() has work in the coming frames.
+    bool anyRunning() const;
     MotionClock clock(MotionKind kind) const;
 
     // ---- the controller's parts of the end actions ----

@@ -32,8 +32,7 @@ HandFit::Fit HandFit::fitFor(float low, float high) const {
     return fit;
 }
 
-void HandFit::lateUpdate() {
-    if (holdWhilePressed && world().input().pointerHeld()) return;
+HandFit::Fit HandFit::nextStep() const {
     float low = std::numeric_limits<float>::max();
     float high = std::numeric_limits<float>::lowest();
     for (const GameObject* card : gameObject().children()) {
@@ -50,10 +49,24 @@ void HandFit::lateUpdate() {
     const Fit target = fitFor(low, high);
 
     const float share = std::min(1.0f, followRate * world().deltaTime());
+    const float scale = transform().localScale.x;
+    return {scale + (target.scale - scale) * share, appliedOffset_ + (target.offset - appliedOffset_) * share};
+}
+
+bool HandFit::idle() const {
+    if (holdWhilePressed && world().input().pointerHeld()) return true;
+    const Fit next = nextStep();
+    const Vec2 scale = transform().localScale;
+    return next.scale == scale.x && next.scale == scale.y && next.offset == appliedOffset_;
+}
+
+void HandFit::lateUpdate() {
+    if (holdWhilePressed && world().input().pointerHeld()) return;
+    const Fit next = nextStep();
+    const float nextScale = next.scale;
+    const float nextOffset = next.offset;
     Vec2& scale = transform().localScale;
-    const float nextScale = scale.x + (target.scale - scale.x) * share;
     scale = {nextScale, nextScale};
-    const float nextOffset = appliedOffset_ + (target.offset - appliedOffset_) * share;
     Vec3& position = transform().localPosition;
     (axis == Axis::X ? position.x : position.y) += nextOffset - appliedOffset_;
     appliedOffset_ = nextOffset;

@@ -48,8 +48,13 @@ public:
 
 protected:
     void lateUpdate() override;
+    // The hand has come to rest: a further step would leave scale and slide as they are.
+    bool idle() const override;
 
 private:
+    // One frame's step towards the fit of the cards as they lie now.
+    Fit nextStep() const;
+
     // The slide applied so far, so a move of the container by anyone else is kept.
     float appliedOffset_ = 0;
 };

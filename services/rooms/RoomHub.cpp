@@ -27,6 +27,7 @@ void RoomHub::dropConnection(HubRoomClient& client) {
     for (auto& [id, link] : links_) {
         if (link.client != &client || link.ended) continue;
         link.ended = true;
+        ++traffic_;
         link.inbox.clear();
         link.inbox.push_back({nowMs(), {Incoming::Kind::Lost, {}}});
         if (disconnectTimeoutMs_ <= 0)
@@ -48,12 +49,14 @@ std::int64_t RoomHub::delayOf(const Link& link) const {
 
 RoomHub::LinkId RoomHub::open(HubRoomClient& client) {
     const LinkId id = nextLink_++;
+    ++traffic_;
     links_[id].client = &client;
     logic_.connected(id, nowMs());
     return id;
 }
 
 void RoomHub::send(LinkId id, std::span<const std::uint8_t> bytes) {
+    ++traffic_;
     auto it = links_.find(id);
     if (it == links_.end() || it->second.ended) return;
     if (auto message = decodeClientMessage(bytes))
@@ -63,6 +66,7 @@ void RoomHub::send(LinkId id, std::span<const std::uint8_t> bytes) {
 }
 
 void RoomHub::close(LinkId id) {
+    ++traffic_;
     auto it = links_.find(id);
     if (it == links_.end()) return;
     const bool cut = it->second.ended;
@@ -88,7 +92,23 @@ void RoomHub::forget(HubRoomClient& client) {
         if (link.client == &client) link.client = nullptr;
 }
 
+std::optional<std::int64_t> RoomHub::nextDueMs(const HubRoomClient& client) const {
+    std::optional<std::int64_t> next;
+    for (const auto& [id, link] : links_)
+        if (link.client == &client && !link.inbox.empty() && (!next || link.inbox.front().dueMs < *next))
+            next = link.inbox.front().dueMs;
+    return next;
+}
+
+std::optional<std::int64_t> RoomHub::nextDropMs() const {
+    std::optional<std::int64_t> next;
+    for (const auto& drop : pendingDrops_)
+        if (!next || drop.first < *next) next = drop.first;
+    return next;
+}
+
 void RoomHub::enqueue(Link& link, Incoming item) {
+    ++traffic_;
     // The inbox is first in, first out: an answer whose time has come still waits for the
     // ones before it, so a delay that shrinks keeps the order.
     link.inbox.push_back({nowMs() + delayOf(link), std::move(item)});

@@ -67,6 +67,12 @@ public:
     // The next answer on the link whose time has come. After a Closed or Lost the link is gone.
     std::optional<Incoming> takeDue(LinkId link);
     void forget(HubRoomClient& client);
+    // For a driver that leaves idle frames out: the hub clock time at which the client's next
+    // answer comes due (absent with none waiting), when the logic next hears of a cut link,
+    // and a count of everything the hub has carried (it moves with every request, answer and cut).
+    std::optional<std::int64_t> nextDueMs(const HubRoomClient& client) const;
+    std::optional<std::int64_t> nextDropMs() const;
+    std::uint64_t traffic() const { return traffic_; }
 
 private:
     struct Queued {
@@ -92,6 +98,7 @@ private:
     std::vector<std::pair<std::int64_t, LinkId>> pendingDrops_;  // when the logic hears of a cut link
     std::int64_t disconnectTimeoutMs_ = 0;
     LinkId nextLink_ = 1;
+    std::uint64_t traffic_ = 0;
 };
 
 }  // namespace zc::rooms

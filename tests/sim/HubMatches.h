@@ -2,6 +2,7 @@
 // one is done, for the simulator's tests.
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -20,7 +21,8 @@ public:
         }));
         return *matches_.back();
     }
-    void playToEnd() {
+    // With skipIdle, frames in which nothing can happen are left out as the simulator does.
+    void playToEnd(bool skipIdle = false) {
         auto playing = [&] {
             for (auto& m : matches_)
                 if (!m->done()) return true;
@@ -29,11 +31,30 @@ public:
         while (playing()) {
             devices_.tick(kFrame);
             for (auto& m : matches_) m->tick(kFrame);
+            if (skipIdle) skipIdleFrames();
         }
     }
+    long long framesSkipped() const { return skipped_; }
     rooms::RoomHub& hub() { return devices_.hub(); }
 
 private:
+    void skipIdleFrames() {
+        long long n = 1 << 20;
+        std::vector<devices::Device*> ticked;
+        for (auto& m : matches_) {
+            if (m->done()) continue;
+            n = std::min(n, m->idleTicks(kFrame, n));
+            m->tickedDevices(ticked);
+        }
+        n = std::min(n, devices_.idleTicks(ticked, kFrame, n));
+        if (n <= 0) return;
+        devices_.skipTicks(n, kFrame);
+        for (auto& m : matches_)
+            if (!m->done()) m->skipTicks(n, kFrame);
+        skipped_ += n;
+    }
+
+    long long skipped_ = 0;
     // The hub and its clock; the matches hold their own devices.
     devices::HubDevices devices_;
     // After the hub: the matches' devices hang up before it goes.

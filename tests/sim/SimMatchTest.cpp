@@ -4,7 +4,9 @@
 // master among them), and the checks themselves catching a lost event and a stall.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <map>
+#include <optional>
 #include <memory>
 #include <vector>
 
@@ -353,6 +355,104 @@ TEST(SimLeaving, TheReportOfAFailedMatchSaysWhoLeftHowAndWhen) {
               std::string::npos)
         << r.failure;
     EXPECT_NE(r.failure.find("after the deal, out of the match"), std::string::npos) << r.failure;
+}
+
+}  // namespace
+}  // namespace zc::sim
+
+namespace zc::sim {
+namespace {
+
+// What one device ends a match with: every event it handled by code and sender, what it
+// raised, its table and its ranking.
+struct DeviceEnd {
+    std::array<long long, 256> byCode{};
+    std::map<std::int32_t, long long> bySender;
+    long long raised = 0;
+    std::optional<ZentoTable> table;
+    std::optional<std::vector<std::int32_t>> ranking;
+    double clock = 0;
+    long long frames = 0;
+};
+
+struct MatchEnd {
+    MatchResult result;
+    std::vector<DeviceEnd> devices;
+    long long skipped = 0;
+};
+
+MatchEnd playOut(const MatchPlan& p, bool skipIdle) {
+    HubMatches matches;
+    SimMatch& m = matches.add(p);
+    matches.playToEnd(skipIdle);
+    MatchEnd end{m.result(), {}, matches.framesSkipped()};
+    for (int k = 0; k < m.deviceCount(); ++k) {
+        devices::Device& d = m.device(k);
+        DeviceEnd e{d.heard().byCode, d.heard().bySender, d.heard().raised, {}, {}, d.world().time(),
+                    d.world().frameCount()};
+        if (const PhotonManager* g = d.game()) {
+            e.table = g->table();
+            e.ranking = g->ranking();
+        }
+        end.devices.push_back(std::move(e));
+    }
+    return end;
+}
+
+// Leaving idle frames out changes nothing a match does: the same events from the same senders,
+// the same tables, rankings and results, and every clock where it would have been.
+TEST(SimIdleFrames, AMatchPlaysOutTheSameWithIdleFramesLeftOut) {
+    std::vector<MatchPlan> plans{
+        plan(4, false, 21, "idle-4"),
+        plan(2, false, 22, "idle-2"),
+        plan(3, true, 23, "idle-private"),
+        planWithLeaves(4, false, 24, "idle-leave-drop",
+                       {std::nullopt, PlannedLeave{LeavePath::DROP, LeaveMoment::AFTER_DEAL, 12.5},
+                        std::nullopt, PlannedLeave{LeavePath::QUIT, LeaveMoment::BEFORE_DEAL, 3.0}}),
+        planWithLeaves(2, true, 25, "idle-leave-creator",
+                       {PlannedLeave{LeavePath::DROP, LeaveMoment::BEFORE_DEAL, 2.0}, std::nullopt}),
+    };
+    long long skipped = 0;
+    for (const MatchPlan& p : plans) {
+        SCOPED_TRACE(p.version);
+        const MatchEnd every = playOut(p, false);
+        const MatchEnd idle = playOut(p, true);
+        EXPECT_TRUE(every.result.completed) << every.result.failure;
+        EXPECT_EQ(every.skipped, 0);
+        skipped += idle.skipped;
+        const MatchResult& a = every.result;
+        const MatchResult& b = idle.result;
+        EXPECT_EQ(a.completed, b.completed);
+        EXPECT_EQ(a.diverged, b.diverged);
+        EXPECT_EQ(a.eventsDelivered, b.eventsDelivered);
+        EXPECT_EQ(a.comparisons, b.comparisons);
+        EXPECT_EQ(a.passingDifferences, b.passingDifferences);
+        EXPECT_EQ(a.peoplePlays, b.peoplePlays);
+        EXPECT_EQ(a.turnsTimedOut, b.turnsTimedOut);
+        EXPECT_EQ(a.seconds, b.seconds);
+        EXPECT_EQ(a.leftByQuit, b.leftByQuit);
+        EXPECT_EQ(a.leftByDrop, b.leftByDrop);
+        EXPECT_EQ(a.leftBeforeDeal, b.leftBeforeDeal);
+        EXPECT_EQ(a.creatorRejoined, b.creatorRejoined);
+        EXPECT_EQ(a.gaveUp, b.gaveUp);
+        ASSERT_EQ(every.devices.size(), idle.devices.size());
+        for (std::size_t k = 0; k < every.devices.size(); ++k) {
+            SCOPED_TRACE("device " + std::to_string(k));
+            const DeviceEnd& x = every.devices[k];
+            const DeviceEnd& y = idle.devices[k];
+            EXPECT_EQ(x.byCode, y.byCode);
+            EXPECT_EQ(x.bySender, y.bySender);
+            EXPECT_EQ(x.raised, y.raised);
+            EXPECT_EQ(x.table.has_value(), y.table.has_value());
+            if (x.table && y.table) {
+                EXPECT_TRUE(*x.table == *y.table);
+            }
+            EXPECT_EQ(x.ranking, y.ranking);
+            EXPECT_EQ(x.clock, y.clock);
+            EXPECT_EQ(x.frames, y.frames);
+        }
+    }
+    EXPECT_GT(skipped, 0) << "no frame was left out: the check above proves nothing";
 }
 
 }  // namespace
