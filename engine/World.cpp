@@ -217,8 +217,6 @@ void World::registerComponent(Component* c) {
     c->createdFrame_ = frame_;
     components_.push_back(c);
     unstarted_.push_back(c);
-    updaters_.push_back(c);
-    lateUpdaters_.push_back(c);
     ++activity_;
     componentsById_[c->id_] = c;
 }
@@ -552,15 +550,30 @@ void World::runPosted() {
 void World::runStarts() {
     const std::size_t count = unstarted_.size();
     if (count == 0) return;
+    // Nothing can have become ready to start since the last pass: no component was added,
+    // woken, enabled or activated (each counts as activity) and none was waiting for its
+    // first frame to pass.
+    if (activity_ == startsSeenActivity_ && !youngUnstarted_) return;
     bool any = false;
+    youngUnstarted_ = false;
+    const auto byCreation = [](const Component* a, const Component* b) { return a->id_ < b->id_; };
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = unstarted_[i];
-        if (c->started_ || c->createdFrame_ >= frame_ || !c->isActiveAndEnabled()) continue;
+        if (c->started_ || !c->isActiveAndEnabled()) continue;
+        if (c->createdFrame_ >= frame_) {
+            youngUnstarted_ = true;
+            continue;
+        }
         c->started_ = true;
         any = true;
         ++activity_;
+        // Into the per-frame passes, in creation order; only started ones ever run there.
+        for (auto* list : {&updaters_, &lateUpdaters_})
+            list->insert(std::upper_bound(list->begin(), list->end(), c, byCreation), c);
         c->start();
     }
+    if (unstarted_.size() > count) youngUnstarted_ = true;
+    startsSeenActivity_ = activity_;
     // A destroyed one never starts; an inactive or disabled one stays for a later frame.
     if (any) std::erase_if(unstarted_, [](const Component* c) { return c->started_ || c->destroyed_; });
 }
