@@ -157,7 +157,7 @@ void World::flushDestroys() {
     }
     const auto tornDown = [](const Component* c) { return c->tornDown_; };
     std::erase_if(components_, tornDown);
-    std::erase_if(unstarted_, tornDown);
+    std::erase_if(toStart_, tornDown);
     std::erase_if(updaters_, tornDown);
     std::erase_if(lateUpdaters_, tornDown);
     graveyard_.clear();
@@ -216,7 +216,6 @@ void World::registerComponent(Component* c) {
     c->id_ = nextId_++;
     c->createdFrame_ = frame_;
     components_.push_back(c);
-    unstarted_.push_back(c);
     ++activity_;
     componentsById_[c->id_] = c;
 }
@@ -238,6 +237,8 @@ void World::awakeAndEnable(Component* c) {
 void World::callOnEnable(Component* c) {
     if (c->enabledCalled_ || isGone(c) || !c->awoken_) return;
     c->enabledCalled_ = true;
+    // Active and enabled from here on: the start pass is to look at it.
+    if (!c->started_) toStart_.push_back(c);
     c->onEnable();
 }
 
@@ -359,8 +360,8 @@ bool World::canSkipFrame() const {
         std::lock_guard lock(postedMutex_);
         if (!posted_.empty()) return false;
     }
-    for (const Component* c : unstarted_)
-        if (c->isActiveAndEnabled()) return false;
+    for (const Component* c : toStart_)
+        if (!c->started_ && c->isActiveAndEnabled()) return false;
     for (const auto& r : routines_)
         if (!r->routine.done() && !r->stopped && r->routine.wait().kind != RoutineWait::Kind::Seconds) return false;
     for (const auto* list : {&updaters_, &lateUpdaters_})
@@ -548,34 +549,36 @@ void World::runPosted() {
 // ---------------------------------------------------------------- the frame
 
 void World::runStarts() {
-    const std::size_t count = unstarted_.size();
-    if (count == 0) return;
-    // Nothing can have become ready to start since the last pass: no component was added,
-    // woken, enabled or activated (each counts as activity) and none was waiting for its
-    // first frame to pass.
-    if (activity_ == startsSeenActivity_ && !youngUnstarted_) return;
-    bool any = false;
-    youngUnstarted_ = false;
+    if (toStart_.empty()) return;
+    // In creation order, as if every component were visited: one that an earlier start()
+    // enables still starts in this pass when it comes later in that order.
     const auto byCreation = [](const Component* a, const Component* b) { return a->id_ < b->id_; };
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* c = unstarted_[i];
-        if (c->started_ || !c->isActiveAndEnabled()) continue;
-        if (c->createdFrame_ >= frame_) {
-            youngUnstarted_ = true;
-            continue;
+    std::sort(toStart_.begin(), toStart_.end(), byCreation);
+    std::size_t sorted = toStart_.size();
+    for (std::size_t i = 0; i < toStart_.size();) {
+        Component* c = toStart_[i];
+        if (!c->started_ && c->createdFrame_ < frame_ && c->isActiveAndEnabled()) {
+            c->started_ = true;
+            ++activity_;
+            // Into the per-frame passes, in creation order; only started ones ever run there.
+            for (auto* list : {&updaters_, &lateUpdaters_})
+                list->insert(std::upper_bound(list->begin(), list->end(), c, byCreation), c);
+            c->start();
         }
-        c->started_ = true;
-        any = true;
-        ++activity_;
-        // Into the per-frame passes, in creation order; only started ones ever run there.
-        for (auto* list : {&updaters_, &lateUpdaters_})
-            list->insert(std::upper_bound(list->begin(), list->end(), c, byCreation), c);
-        c->start();
+        ++i;
+        if (toStart_.size() > sorted) {
+            // Enabled by that start(): those later in creation order are still ahead of us.
+            std::sort(toStart_.begin() + std::ptrdiff_t(sorted), toStart_.end(), byCreation);
+            std::inplace_merge(toStart_.begin(), toStart_.begin() + std::ptrdiff_t(sorted), toStart_.end(),
+                               byCreation);
+            i = std::size_t(std::upper_bound(toStart_.begin(), toStart_.end(), c, byCreation) - toStart_.begin());
+            sorted = toStart_.size();
+        }
     }
-    if (unstarted_.size() > count) youngUnstarted_ = true;
-    startsSeenActivity_ = activity_;
-    // A destroyed one never starts; an inactive or disabled one stays for a later frame.
-    if (any) std::erase_if(unstarted_, [](const Component* c) { return c->started_ || c->destroyed_; });
+    // Kept: the ones created this frame and the ones enabled too late in this pass. One that
+    // is inactive or disabled now comes back with its next onEnable.
+    std::erase_if(toStart_, [](const Component* c) { return c->started_ || !c->isActiveAndEnabled(); });
+    toStart_.erase(std::unique(toStart_.begin(), toStart_.end()), toStart_.end());
 }
 
 void World::runUpdates(std::vector<Component*>& list, void (Component::*hook)(), bool Component::*isDefault) {

@@ -277,8 +277,10 @@ private:
     std::unordered_map<std::uint64_t, std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;
     std::vector<Component*> components_;  // creation order; torn-down ones go at the next flush
+    // Not started, and active and enabled when last heard of (onEnable), so the start pass
+    // visits these alone.
+    std::vector<Component*> toStart_;
     // Subsequences of components_ in the same order, so each pass visits only what it may call:
-    std::vector<Component*> unstarted_;     // not started yet
     std::vector<Component*> updaters_;      // started, update() not known to be the default
     std::vector<Component*> lateUpdaters_;  // started, lateUpdate() not known to be the default
     // Objects taken out by the flush that is running, freed at its end once no list holds
@@ -322,8 +324,6 @@ private:
     std::optional<std::vector<Poller>> pollPass_;
     void changePollers();
     long long activity_ = 0;
-    long long startsSeenActivity_ = -1;  // activity at the end of the last start pass
-    bool youngUnstarted_ = false;        // that pass left one for not having waited a frame
     bool lastFrameQuiet_ = false;
 
     std::unordered_map<std::type_index, void*> services_;

@@ -107,6 +107,43 @@ TEST_F(FrameLoopTest, ComponentsAddedOrDestroyedMidFrameKeepTheFrameOrder) {
                                 "first.lateUpdate", "second.lateUpdate", "fourth.lateUpdate"}));
 }
 
+// Starts in creation order as if every component were visited: one enabled by an earlier
+// start() in the same pass starts in it when it comes later in that order, and waits for the
+// next frame when it comes earlier.
+class Starter : public Component {
+public:
+    Starter(HookLog& log, std::string who) : log_(log), who_(std::move(who)) {}
+    std::function<void()> onStart;
+
+protected:
+    void start() override {
+        log_.add(who_, "start", world().frameCount());
+        if (onStart) onStart();
+    }
+
+private:
+    HookLog& log_;
+    std::string who_;
+};
+
+TEST_F(FrameLoopTest, AStartThatEnablesAnotherKeepsTheCreationOrder) {
+    GameObject* o = world.createObject("o");
+    auto* early = o->addComponent<Starter>(log, "early");
+    auto* middle = o->addComponent<Starter>(log, "middle");
+    auto* late = o->addComponent<Starter>(log, "late");
+    early->setEnabled(false);
+    late->setEnabled(false);
+    middle->onStart = [&] {
+        early->setEnabled(true);  // before it in creation order: next frame
+        late->setEnabled(true);   // after it: this pass
+    };
+    world.tick(0.1f);
+    world.tick(0.1f);
+    EXPECT_EQ(log.all(), (Hooks{"middle.start", "late.start", "early.start"}));
+    EXPECT_EQ(log.firstFrame("late", "start"), 1);
+    EXPECT_EQ(log.firstFrame("early", "start"), 2);
+}
+
 // Counts its calls; update only, so lateUpdate is the default and drops out of its pass.
 class UpdateCounter : public Component {
 public:
