@@ -23,6 +23,7 @@ void GameObject::setActive(bool active) {
     const bool parentActive = !parent_ || parent_->activeInHierarchy();
     active_ = active;
     ++world_->activity_;
+    ++world_->lookupVersion_;
     // Before any hook runs: a hook that asks (or flips the flag back) sees the new state.
     refreshActiveInHierarchy();
     if (!parentActive || destroyed_) return;
@@ -71,6 +72,7 @@ void GameObject::setParent(GameObject* newParent, bool keepWorldPlacement) {
     (parent_ ? parent_->children_ : world_->roots_).push_back(this);
     refreshActiveInHierarchy();
     ++world_->activity_;
+    ++world_->lookupVersion_;
 
     if (keepWorldPlacement) {
         transform_.setPosition(worldPos);

@@ -1,6 +1,7 @@
 #include "engine/World.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/Camera.h"
 #include "engine/Collider.h"
@@ -83,6 +84,7 @@ void World::destroy(GameObject* object) {
         for (GameObject* c : o->children_) mark(c);
     };
     mark(object);
+    ++lookupVersion_;
     pendingDestroy_.push_back(object->id());
     settle();
 }
@@ -90,6 +92,7 @@ void World::destroy(GameObject* object) {
 void World::destroy(Component* component) {
     if (!component || component->destroyed_) return;
     component->destroyed_ = true;
+    ++lookupVersion_;
     pendingComponentDestroy_.push_back(component->id_);
     settle();
 }
@@ -106,7 +109,8 @@ void World::tearDown(Component* c) {
     if (c->awoken_) c->onDestroy();
     cancelScheduled(c->id_, {});
     stopRoutinesOf(c->id_);
-    std::erase_if(instances_, [c](const auto& entry) { return entry.second.owner == c; });
+    for (InstanceEntry& entry : instances_)
+        if (entry.owner == c) entry = {nullptr, nullptr};
 }
 
 void World::settle() {
@@ -143,6 +147,7 @@ void World::destroyNow(GameObject* object) {
 void World::flushDestroys() {
     if (pendingDestroy_.empty() && pendingComponentDestroy_.empty()) return;
     ++activity_;
+    ++lookupVersion_;
     // Ids, not pointers: an earlier destroy in the same flush may already have taken one.
     while (!pendingDestroy_.empty() || !pendingComponentDestroy_.empty()) {
         const auto components = std::exchange(pendingComponentDestroy_, {});
@@ -161,6 +166,8 @@ void World::flushDestroys() {
     std::erase_if(updaters_, tornDown);
     std::erase_if(lateUpdaters_, tornDown);
     graveyard_.clear();
+    // A hook of this flush may have looked up a component that went later in it.
+    ++lookupVersion_;
 }
 
 GameObject* World::findObject(std::string_view name) const {
@@ -205,9 +212,13 @@ Component* World::componentById(std::uint64_t id) const {
     return it == componentsById_.end() ? nullptr : it->second;
 }
 
-void* World::instanceOf(std::type_index type) const {
-    auto it = instances_.find(type);
-    return it == instances_.end() ? nullptr : it->second.object;
+void* World::instanceOf(std::size_t slot) const {
+    return slot < instances_.size() ? instances_[slot].object : nullptr;
+}
+
+std::size_t detail::nextTypeSlot() {
+    static std::atomic<std::size_t> next{0};
+    return next++;
 }
 
 // ---------------------------------------------------------------- component hooks
@@ -218,6 +229,7 @@ void World::registerComponent(Component* c) {
     components_.push_back(c);
     ++activity_;
     componentsById_[c->id_] = c;
+    ++lookupVersion_;
 }
 
 void World::awakeAndEnable(Component* c) {

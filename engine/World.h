@@ -49,6 +49,17 @@ namespace zc {
 class Camera;
 class ImageStore;
 
+namespace detail {
+// A small number per type, handed out on first use, so per-type tables are plain vectors
+// instead of maps hashed and compared by the type's name on every lookup.
+std::size_t nextTypeSlot();
+template <class T>
+std::size_t typeSlot() {
+    static const std::size_t slot = nextTypeSlot();
+    return slot;
+}
+}  // namespace detail
+
 class World {
 public:
     using SceneBuilder = std::function<void(World&)>;
@@ -154,7 +165,9 @@ public:
     // Non-owning service pointers by type (preference store, room service, ...).
     template <class T>
     void provide(T* service) {
-        services_[std::type_index(typeid(T))] = service;
+        const std::size_t slot = detail::typeSlot<T>();
+        if (services_.size() <= slot) services_.resize(slot + 1, nullptr);
+        services_[slot] = service;
     }
     // Like provide, but the World keeps the service alive as long as itself.
     template <class T>
@@ -166,26 +179,28 @@ public:
     }
     template <class T>
     T* service() const {
-        auto it = services_.find(std::type_index(typeid(T)));
-        return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+        const std::size_t slot = detail::typeSlot<T>();
+        return slot < services_.size() ? static_cast<T*>(services_[slot]) : nullptr;
     }
 
     // The live single instance of a persistent class, per World.
     // A component instance is cleared by itself when that component is destroyed.
     template <class T>
     T* instance() const {
-        return static_cast<T*>(instanceOf(std::type_index(typeid(T))));
+        return static_cast<T*>(instanceOf(detail::typeSlot<T>()));
     }
     template <class T>
     void setInstance(T* object) {
         const Component* owner = nullptr;
         if constexpr (std::is_base_of_v<Component, T>) owner = object;
-        instances_[std::type_index(typeid(T))] = {object, owner};
+        const std::size_t slot = detail::typeSlot<T>();
+        if (instances_.size() <= slot) instances_.resize(slot + 1, InstanceEntry{nullptr, nullptr});
+        instances_[slot] = {object, owner};
     }
     template <class T>
     void clearInstance(T* object) {
-        auto it = instances_.find(std::type_index(typeid(T)));
-        if (it != instances_.end() && it->second.object == object) instances_.erase(it);
+        const std::size_t slot = detail::typeSlot<T>();
+        if (slot < instances_.size() && instances_[slot].object == object) instances_[slot] = {nullptr, nullptr};
     }
 
     // Every component, in creation order (destroyed ones excluded).
@@ -262,7 +277,7 @@ private:
     void flushDestroys();
     void destroyNow(GameObject* object);
     void doLoadScene(const std::string& name);
-    void* instanceOf(std::type_index type) const;
+    void* instanceOf(std::size_t slot) const;
     Component* componentById(std::uint64_t id) const;
 
     std::uint64_t seed_;
@@ -324,20 +339,38 @@ private:
     std::optional<std::vector<Poller>> pollPass_;
     void changePollers();
     long long activity_ = 0;
+    // Moves whenever what findComponent answers may change (components added or destroyed,
+    // objects activated, deactivated or moved); the answers it has given, by type slot.
+    long long lookupVersion_ = 0;
+    struct Found {
+        long long version;
+        void* component;
+    };
+    mutable std::vector<Found> found_;
     bool lastFrameQuiet_ = false;
 
-    std::unordered_map<std::type_index, void*> services_;
+    std::vector<void*> services_;  // by type slot
     std::vector<std::shared_ptr<void>> ownedServices_;
-    std::unordered_map<std::type_index, InstanceEntry> instances_;
+    std::vector<InstanceEntry> instances_;  // by type slot; a null object is none
 };
 
 template <class T>
 T* World::findComponent(bool includeInactive) const {
+    // The answer stands until a component is added or destroyed or an object's activity
+    // changes; a controller looked up every frame costs one walk per such change.
+    const std::size_t slot = 2 * detail::typeSlot<T>() + (includeInactive ? 1 : 0);
+    if (found_.size() <= slot) found_.resize(slot + 1, Found{-1, nullptr});
+    if (found_[slot].version == lookupVersion_) return static_cast<T*>(found_[slot].component);
+    T* answer = nullptr;
     for (auto* c : components_)
         if (!isGone(c))
             if (auto* t = dynamic_cast<T*>(c))
-                if (includeInactive || c->gameObject().activeInHierarchy()) return t;
-    return nullptr;
+                if (includeInactive || c->gameObject().activeInHierarchy()) {
+                    answer = t;
+                    break;
+                }
+    found_[slot] = {lookupVersion_, answer};
+    return answer;
 }
 
 }  // namespace zc

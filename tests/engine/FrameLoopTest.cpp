@@ -144,6 +144,47 @@ TEST_F(FrameLoopTest, AStartThatEnablesAnotherKeepsTheCreationOrder) {
     EXPECT_EQ(log.firstFrame("early", "start"), 2);
 }
 
+class Marker : public Component {};
+
+// findComponent remembers its answers; each change that can alter one must be seen.
+TEST_F(FrameLoopTest, FindComponentFollowsAddsDestroysAndActivity) {
+    GameObject* hidden = world.createObject("hidden");
+    hidden->setActive(false);
+    GameObject* a = world.createObject("a");
+    GameObject* b = world.createObject("b");
+    EXPECT_EQ(world.findComponent<Marker>(), nullptr);
+    auto* inHidden = hidden->addComponent<Marker>();
+    EXPECT_EQ(world.findComponent<Marker>(), nullptr);
+    EXPECT_EQ(world.findComponent<Marker>(true), inHidden);
+    auto* onA = a->addComponent<Marker>();
+    auto* onB = b->addComponent<Marker>();
+    EXPECT_EQ(world.findComponent<Marker>(), onA);
+    a->setActive(false);
+    EXPECT_EQ(world.findComponent<Marker>(), onB);
+    a->setActive(true);
+    EXPECT_EQ(world.findComponent<Marker>(), onA);
+    a->setParent(hidden);
+    EXPECT_EQ(world.findComponent<Marker>(), onB);
+    a->setParent(nullptr);
+    EXPECT_EQ(world.findComponent<Marker>(), onA);
+    world.destroy(onA);  // outside a frame: at once
+    EXPECT_EQ(world.findComponent<Marker>(), onB);
+    hidden->setActive(true);
+    EXPECT_EQ(world.findComponent<Marker>(), inHidden);
+    // Inside a frame the destroyed one is skipped from the call on, and the answer after the
+    // frame's end is no freed component.
+    b->addComponent<Recorder>(log, "r")->onUpdate = [&](Recorder&) {
+        if (!hidden) return;
+        world.destroy(hidden);
+        hidden = nullptr;
+        EXPECT_EQ(world.findComponent<Marker>(), onB);
+    };
+    world.tick(0.1f);
+    world.tick(0.1f);
+    EXPECT_EQ(world.findComponent<Marker>(), onB);
+    EXPECT_EQ(world.findComponent<Marker>(true), onB);
+}
+
 // Counts its calls; update only, so lateUpdate is the default and drops out of its pass.
 class UpdateCounter : public Component {
 public:
