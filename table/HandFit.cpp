@@ -35,11 +35,19 @@ HandFit::Fit HandFit::fitFor(float low, float high) const {
 HandFit::Fit HandFit::nextStep() const {
     float low = std::numeric_limits<float>::max();
     float high = std::numeric_limits<float>::lowest();
-    for (const GameObject* card : gameObject().children()) {
+    const auto& cards = gameObject().children();
+    if (turns_.size() < cards.size()) turns_.resize(cards.size(), Turn{std::numeric_limits<float>::quiet_NaN(), 0, 0});
+    for (std::size_t i = 0; i < cards.size(); ++i) {
+        const GameObject* card = cards[i];
         if (!card || card->isDestroyed() || !card->activeSelf()) continue;
         const Transform& t = card->transform();
-        const float c = std::fabs(std::cos(t.localRotation * kDegreesToRadians));
-        const float s = std::fabs(std::sin(t.localRotation * kDegreesToRadians));
+        Turn& turn = turns_[i];
+        if (!(turn.rotation == t.localRotation)) {
+            turn = {t.localRotation, std::fabs(std::cos(t.localRotation * kDegreesToRadians)),
+                    std::fabs(std::sin(t.localRotation * kDegreesToRadians))};
+        }
+        const float c = turn.c;
+        const float s = turn.s;
         const float along = axis == Axis::X ? t.localPosition.x : t.localPosition.y;
         const float reach = axis == Axis::X ? c * cardHalfSize.x + s * cardHalfSize.y
                                             : s * cardHalfSize.x + c * cardHalfSize.y;
@@ -55,9 +63,9 @@ HandFit::Fit HandFit::nextStep() const {
 
 bool HandFit::idle() const {
     if (holdWhilePressed && world().input().pointerHeld()) return true;
-    const Fit next = nextStep();
-    const Vec2 scale = transform().localScale;
-    return next.scale == scale.x && next.scale == scale.y && next.offset == appliedOffset_;
+    // Nothing but this component's own step has run since that step (a change of the cards
+    // comes with a frame that is run, whose step looks again).
+    return atRest_;
 }
 
 void HandFit::lateUpdate() {
@@ -65,6 +73,8 @@ void HandFit::lateUpdate() {
     const Fit next = nextStep();
     const float nextScale = next.scale;
     const float nextOffset = next.offset;
+    atRest_ = nextScale == transform().localScale.x && nextScale == transform().localScale.y &&
+              nextOffset == appliedOffset_;
     Vec2& scale = transform().localScale;
     scale = {nextScale, nextScale};
     Vec3& position = transform().localPosition;

@@ -15,6 +15,8 @@
 // so a card being dragged never moves or changes size under the player's finger.
 #pragma once
 
+#include <vector>
+
 #include "engine/Component.h"
 #include "engine/Math.h"
 
@@ -57,6 +59,16 @@ private:
 
     // The slide applied so far, so a move of the container by anyone else is kept.
     float appliedOffset_ = 0;
+    // The last step moved nothing: the hand is at rest while its cards stay as they are.
+    bool atRest_ = false;
+    // |cos| and |sin| of each card's turn, by child index, worked out again only when its
+    // rotation changes.
+    struct Turn {
+        float rotation;
+        float c;
+        float s;
+    };
+    mutable std::vector<Turn> turns_;
 };
 
 }  // namespace zc
