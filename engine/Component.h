@@ -95,6 +95,10 @@ protected:
     // While idle: the World time at which per-frame work begins again by itself (a countdown
     // running out), if any.
     virtual std::optional<double> wakeAt() const { return std::nullopt; }
+    // The World left out that many idle frames (its clock has moved on already). A component
+    // whose per-frame work depends on nothing but itself and the clock, and so counts as idle,
+    // does here what those frames would have done, with the same arithmetic.
+    virtual void framesSkipped(long long /*frames*/) {}
 
 private:
     friend class GameObject;

@@ -113,6 +113,10 @@ void PhotonManager::update() {
     handlePointer();
     hand_->motion->step(world().deltaTime());
     watchSilentMover();
+    showRingLeft();
+}
+
+void PhotonManager::showRingLeft() {
     // The ring of the seat to move empties as its turn runs out.
     if (IsGameStarted && !IsGameOver && turnManager && turnManager->turnLength() > 0)
         seats_->showRingLeft(turnManager->remainingSeconds() / turnManager->turnLength());

@@ -236,10 +236,13 @@ protected:
     void update() override;
     // No card in flight and no new turn to watch; the seat ring's fill is only drawn.
     bool idle() const override;
+    // The ring's fill as the last of the frames left out would have drawn it.
+    void framesSkipped(long long) override { showRingLeft(); }
     void onDestroy() override;
 
 private:
     // ---- lifecycle (MatchLifecycle.cpp) ----
+    void showRingLeft();
     rooms::RoomService* rooms() const;
     void playSound(std::string_view id);
     void stopSound(std::string_view id);

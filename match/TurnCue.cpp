@@ -45,19 +45,7 @@ bool TurnCue::idle() const {
     const LocalAsk now = ask();
     const auto* timer = photon ? photon->gameObject().getComponent<TurnTimer>() : nullptr;
     const bool show = now != LocalAsk::None && timer && timer->isRunning();
-    if (banner && banner->activeSelf() != show) return false;
-    if (!show || !label) return true;
-    const int seconds = static_cast<int>(std::ceil(timer->remainingSeconds()));
-    return label->text == turnCueText(now, seconds) && label->color == (seconds <= hurrySeconds ? kHurry : kCalm);
-}
-
-std::optional<double> TurnCue::wakeAt() const {
-    const auto* timer = photon ? photon->gameObject().getComponent<TurnTimer>() : nullptr;
-    if (!label || !timer || !timer->isRunning() || ask() == LocalAsk::None) return std::nullopt;
-    const int seconds = static_cast<int>(std::ceil(timer->remainingSeconds()));
-    if (seconds <= 0) return std::nullopt;
-    // The moment the remaining time drops to the whole second below.
-    return world().time() + (static_cast<double>(timer->remainingSeconds()) - (seconds - 1));
+    return !banner || banner->activeSelf() == show;
 }
 
 void TurnCue::lateUpdate() {

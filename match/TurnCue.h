@@ -38,10 +38,10 @@ public:
 
 protected:
     void lateUpdate() override;
-    // The banner and label show what they would show now; they change next when the shown
-    // second runs out.
+    // The banner shows as it should; the label follows the clock alone, and framesSkipped
+    // brings it up to date as the last of the frames left out would have.
     bool idle() const override;
-    std::optional<double> wakeAt() const override;
+    void framesSkipped(long long) override { lateUpdate(); }
 };
 
 }  // namespace zc

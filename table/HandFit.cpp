@@ -32,7 +32,7 @@ HandFit::Fit HandFit::fitFor(float low, float high) const {
     return fit;
 }
 
-HandFit::Fit HandFit::nextStep() const {
+HandFit::Fit HandFit::target() const {
     float low = std::numeric_limits<float>::max();
     float high = std::numeric_limits<float>::lowest();
     const auto& cards = gameObject().children();
@@ -54,32 +54,35 @@ HandFit::Fit HandFit::nextStep() const {
         low = std::min(low, along - reach);
         high = std::max(high, along + reach);
     }
-    const Fit target = fitFor(low, high);
+    return fitFor(low, high);
+}
 
+void HandFit::stepTowards(const Fit& to) {
     const float share = std::min(1.0f, followRate * world().deltaTime());
-    const float scale = transform().localScale.x;
-    return {scale + (target.scale - scale) * share, appliedOffset_ + (target.offset - appliedOffset_) * share};
-}
-
-bool HandFit::idle() const {
-    if (holdWhilePressed && world().input().pointerHeld()) return true;
-    // Nothing but this component's own step has run since that step (a change of the cards
-    // comes with a frame that is run, whose step looks again).
-    return atRest_;
-}
-
-void HandFit::lateUpdate() {
-    if (holdWhilePressed && world().input().pointerHeld()) return;
-    const Fit next = nextStep();
-    const float nextScale = next.scale;
-    const float nextOffset = next.offset;
-    atRest_ = nextScale == transform().localScale.x && nextScale == transform().localScale.y &&
-              nextOffset == appliedOffset_;
     Vec2& scale = transform().localScale;
+    const float nextScale = scale.x + (to.scale - scale.x) * share;
+    const float nextOffset = appliedOffset_ + (to.offset - appliedOffset_) * share;
+    atRest_ = nextScale == scale.x && nextScale == scale.y && nextOffset == appliedOffset_;
     scale = {nextScale, nextScale};
     Vec3& position = transform().localPosition;
     (axis == Axis::X ? position.x : position.y) += nextOffset - appliedOffset_;
     appliedOffset_ = nextOffset;
+}
+
+bool HandFit::idle() const {
+    // Held: it waits. Otherwise what its steps do while its cards lie still, framesSkipped does.
+    return true;
+}
+
+void HandFit::framesSkipped(long long frames) {
+    if (holdWhilePressed && world().input().pointerHeld()) return;
+    const Fit to = target();
+    for (long long i = 0; i < frames && !atRest_; ++i) stepTowards(to);
+}
+
+void HandFit::lateUpdate() {
+    if (holdWhilePressed && world().input().pointerHeld()) return;
+    stepTowards(target());
 }
 
 }  // namespace zc

@@ -52,10 +52,14 @@ protected:
     void lateUpdate() override;
     // The hand has come to rest: a further step would leave scale and slide as they are.
     bool idle() const override;
+    // Its cards lie still while frames are left out: the same steps towards the same fit.
+    void framesSkipped(long long frames) override;
 
 private:
-    // One frame's step towards the fit of the cards as they lie now.
-    Fit nextStep() const;
+    // The fit of the cards as they lie now.
+    Fit target() const;
+    // One frame's step from the present scale and slide towards `to`, applied.
+    void stepTowards(const Fit& to);
 
     // The slide applied so far, so a move of the container by anyone else is kept.
     float appliedOffset_ = 0;

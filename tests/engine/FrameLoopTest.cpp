@@ -189,11 +189,13 @@ TEST_F(FrameLoopTest, FindComponentFollowsAddsDestroysAndActivity) {
 class UpdateCounter : public Component {
 public:
     int updates = 0;
+    long long skipped = 0;
     bool busy = false;
     std::optional<double> wake;
 
 protected:
     void update() override { ++updates; }
+    void framesSkipped(long long frames) override { skipped += frames; }
     bool idle() const override { return !busy; }
     std::optional<double> wakeAt() const override { return wake; }
 };
@@ -257,6 +259,7 @@ TEST_F(FrameLoopTest, SkippedFramesAddUpLikeTicksAndStopBeforeTheNextWake) {
     EXPECT_EQ(skipped.frameCount(), ticked.frameCount());
     EXPECT_EQ(skipped.time(), ticked.time());  // the same float sums, not a product
     EXPECT_EQ(counter->updates, 1);
+    EXPECT_EQ(counter->skipped, frames) << "told once, of every frame left out";
     EXPECT_EQ(skipped.framesBefore(1.0, dt, 1000), 0);
     EXPECT_EQ(skipped.framesBefore(100.0, dt, 7), 7);
 

@@ -373,7 +373,17 @@ struct DeviceEnd {
     std::optional<std::vector<std::int32_t>> ranking;
     double clock = 0;
     long long frames = 0;
+    // Every object's local placement, depth first: what the hand's fit and the card flights
+    // leave behind, exactly.
+    std::vector<float> placements;
 };
+
+void collectPlacements(const GameObject& o, std::vector<float>& out) {
+    const Transform& t = o.transform();
+    out.insert(out.end(), {t.localPosition.x, t.localPosition.y, t.localPosition.z, t.localRotation,
+                           t.localScale.x, t.localScale.y});
+    for (const GameObject* c : o.children()) collectPlacements(*c, out);
+}
 
 struct MatchEnd {
     MatchResult result;
@@ -394,6 +404,7 @@ MatchEnd playOut(const MatchPlan& p, bool skipIdle) {
             e.table = g->table();
             e.ranking = g->ranking();
         }
+        for (const GameObject* root : d.world().roots()) collectPlacements(*root, e.placements);
         end.devices.push_back(std::move(e));
     }
     return end;
@@ -450,6 +461,7 @@ TEST(SimIdleFrames, AMatchPlaysOutTheSameWithIdleFramesLeftOut) {
             EXPECT_EQ(x.ranking, y.ranking);
             EXPECT_EQ(x.clock, y.clock);
             EXPECT_EQ(x.frames, y.frames);
+            EXPECT_EQ(x.placements, y.placements);
         }
     }
     EXPECT_GT(skipped, 0) << "no frame was left out: the check above proves nothing";
