@@ -95,9 +95,11 @@ protected:
     // While idle: the World time at which per-frame work begins again by itself (a countdown
     // running out), if any.
     virtual std::optional<double> wakeAt() const { return std::nullopt; }
-    // The World left out that many idle frames (its clock has moved on already). A component
-    // whose per-frame work depends on nothing but itself and the clock, and so counts as idle,
-    // does here what those frames would have done, with the same arithmetic.
+    // A component whose per-frame work depends on nothing but itself, what it moves and the
+    // clock, and so counts as idle, does that work for frames the World leaves out:
+    // stepSkippedFrame once for each of them (update's work before lateUpdate's, as in a
+    // frame), then framesSkipped once with their number, the clock having moved on.
+    virtual void stepSkippedFrame() {}
     virtual void framesSkipped(long long /*frames*/) {}
 
 private:

@@ -411,19 +411,19 @@ long long World::framesBefore(double at, float dtSeconds, long long limit) const
 
 void World::skipFrames(long long frames, float dtSeconds) {
     if (frames <= 0) return;
+    // In the order the passes would have called them.
+    std::vector<Component*> told;
+    for (const auto* list : {&updaters_, &lateUpdaters_})
+        for (Component* c : *list)
+            if (c->started_ && c->isActiveAndEnabled() && std::find(told.begin(), told.end(), c) == told.end())
+                told.push_back(c);
     for (long long i = 0; i < frames; ++i) {
         ++frame_;
         deltaTime_ = std::max(0.0f, dtSeconds) * timeScale;
         time_ += deltaTime_;
+        for (Component* c : told) c->stepSkippedFrame();
     }
-    // In the order the passes would have called them; none of them changes another's state.
-    std::vector<Component*> told;
-    for (const auto* list : {&updaters_, &lateUpdaters_})
-        for (Component* c : *list)
-            if (c->started_ && c->isActiveAndEnabled() && std::find(told.begin(), told.end(), c) == told.end()) {
-                told.push_back(c);
-                c->framesSkipped(frames);
-            }
+    for (Component* c : told) c->framesSkipped(frames);
 }
 
 // ---------------------------------------------------------------- routines

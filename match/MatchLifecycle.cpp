@@ -124,7 +124,21 @@ void PhotonManager::showRingLeft() {
 
 bool PhotonManager::idle() const {
     if (!hand_->motion) return true;
-    return !hand_->motion->anyRunning() && master_->watchSettled(isMaster() && matchInPlay());
+    if (!master_->watchSettled(isMaster() && matchInPlay())) return false;
+    return !hand_->motion->anyRunning() || hand_->motion->stepsBeforeAnEnd(world().deltaTime(), 1) > 0;
+}
+
+std::optional<double> PhotonManager::wakeAt() const {
+    if (!hand_->motion || !hand_->motion->anyRunning()) return std::nullopt;
+    // Half a frame past the last step that only moves, so that step is left out and the one
+    // that ends a flight is run.
+    const float dt = world().deltaTime();
+    const long long steps = hand_->motion->stepsBeforeAnEnd(dt, 1 << 20);
+    return world().time() + (static_cast<double>(steps) + 0.5) * static_cast<double>(dt);
+}
+
+void PhotonManager::stepSkippedFrame() {
+    if (hand_->motion) hand_->motion->step(world().deltaTime());
 }
 
 // ---------------------------------------------------------------- helpers

@@ -234,8 +234,11 @@ protected:
     void onDisable() override;
     void start() override;
     void update() override;
-    // No card in flight and no new turn to watch; the seat ring's fill is only drawn.
+    // No new turn to watch, and no card flight that ends in the next step (a flight under way
+    // goes on in stepSkippedFrame; its end is a frame that runs).
     bool idle() const override;
+    std::optional<double> wakeAt() const override;
+    void stepSkippedFrame() override;
     // The ring's fill as the last of the frames left out would have drawn it.
     void framesSkipped(long long) override { showRingLeft(); }
     void onDestroy() override;

@@ -126,6 +126,36 @@ bool CardMotion::anyRunning() const {
     return false;
 }
 
+long long CardMotion::stepsBeforeAnEnd(float dt, long long limit) const {
+    // The kinds in the order moveRunningKinds advances them; kinds that share a clock move it
+    // once each, so the clocks are copied and moved exactly as the steps would.
+    static constexpr MotionKind kOrder[] = {
+        MotionKind::FirstPlace,      MotionKind::SecondPlace,    MotionKind::ThirdPlace,
+        MotionKind::FourthPlace,     MotionKind::OwnCardToPile,  MotionKind::WildCardToPile,
+        MotionKind::DeckToOwnHand,   MotionKind::DeckToOtherHand, MotionKind::DeckToPile,
+        MotionKind::ReLayout,        MotionKind::OtherHandToPile, MotionKind::PlayableRise};
+    struct Clock {
+        const float* source;
+        float elapsed;
+    };
+    std::vector<Clock> clocks;
+    std::vector<std::pair<std::size_t, float>> kinds;  // clock index, length
+    for (MotionKind kind : kOrder) {
+        if (!running(kind)) continue;
+        const Slots s = const_cast<CardMotion*>(this)->slots(kind);
+        std::size_t i = 0;
+        while (i < clocks.size() && clocks[i].source != s.elapsed) ++i;
+        if (i == clocks.size()) clocks.push_back({s.elapsed, *s.elapsed});
+        kinds.emplace_back(i, *s.length);
+    }
+    for (long long n = 0; n < limit; ++n) {
+        for (const auto& [clock, length] : kinds)
+            if (clocks[clock].elapsed > length) return n;
+        for (const auto& kind : kinds) clocks[kind.first].elapsed += dt;
+    }
+    return limit;
+}
+
 bool CardMotion::running(MotionKind kind) const {
     return *const_cast<CardMotion*>(this)->slots(kind).flag;
 }

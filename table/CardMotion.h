@@ -122,6 +122,9 @@ public:
     bool running(MotionKind kind) const;
     // Some kind is in flight: step() has work in the coming frames.
     bool anyRunning() const;
+    // How many of the coming steps of dt (at most limit) only move what is in flight: the
+    // step after them is the first to find a kind over and carry out its end.
+    long long stepsBeforeAnEnd(float dt, long long limit) const;
     MotionClock clock(MotionKind kind) const;
 
     // ---- the controller's parts of the end actions ----

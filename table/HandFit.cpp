@@ -70,14 +70,8 @@ void HandFit::stepTowards(const Fit& to) {
 }
 
 bool HandFit::idle() const {
-    // Held: it waits. Otherwise what its steps do while its cards lie still, framesSkipped does.
+    // Held: it waits. Otherwise its steps follow its cards alone: stepSkippedFrame takes them.
     return true;
-}
-
-void HandFit::framesSkipped(long long frames) {
-    if (holdWhilePressed && world().input().pointerHeld()) return;
-    const Fit to = target();
-    for (long long i = 0; i < frames && !atRest_; ++i) stepTowards(to);
 }
 
 void HandFit::lateUpdate() {

@@ -52,8 +52,8 @@ protected:
     void lateUpdate() override;
     // The hand has come to rest: a further step would leave scale and slide as they are.
     bool idle() const override;
-    // Its cards lie still while frames are left out: the same steps towards the same fit.
-    void framesSkipped(long long frames) override;
+    // The step its lateUpdate would take, towards the cards as they lie (they may be in flight).
+    void stepSkippedFrame() override { lateUpdate(); }
 
 private:
     // The fit of the cards as they lie now.
