@@ -86,6 +86,25 @@ ui::Text* makeFlashMessage(GameObject* parent, const std::string& name, Vec2 cen
     return text;
 }
 
+// Lights the dots in turn while they show; a hidden banner keeps no timer going.
+class SearchingTick : public Component {
+public:
+    std::vector<ui::Image*> dots;
+
+protected:
+    void onEnable() override {
+        invokeRepeating("tick", 0, 0.35f, [this] {
+            lit_ = (lit_ + 1) % int(dots.size());
+            for (int i = 0; i < int(dots.size()); ++i)
+                dots[std::size_t(i)]->color = i == lit_ ? palette::kTitle : palette::kMutedText.withAlpha(90);
+        });
+    }
+    void onDisable() override { cancelInvoke("tick"); }
+
+private:
+    int lit_ = 0;
+};
+
 // The searching tick: three dots that light up in turn while the panel shows, so a waiting
 // player sees that the search is alive.
 void addSearchingTick(GameObject* panel, Vec2 center) {
@@ -97,13 +116,7 @@ void addSearchingTick(GameObject* panel, Vec2 center) {
         dots.push_back(addImage(dot, "ui/circle", palette::kMutedText.withAlpha(90)));
         dots.back()->raycastTarget = false;
     }
-    auto* anim = row->addComponent<Animator>();
-    auto lit = std::make_shared<int>(0);
-    anim->invokeRepeating("tick", 0, 0.35f, [dots, lit] {
-        *lit = (*lit + 1) % int(dots.size());
-        for (int i = 0; i < int(dots.size()); ++i)
-            dots[std::size_t(i)]->color = i == *lit ? palette::kTitle : palette::kMutedText.withAlpha(90);
-    });
+    row->addComponent<SearchingTick>()->dots = std::move(dots);
 }
 
 // The colour picker: four colour buttons in a two by two grid.
