@@ -58,23 +58,6 @@ void HubDevices::skipTicks(long long n, float dtSeconds) {
     for (auto& device : devices_) device->skipTicks(n, dtSeconds);
 }
 
-void HubDevices::runSkipping(float seconds, float dtSeconds) {
-    const double end = clock_.exactMs() + static_cast<double>(seconds) * 1000.0;
-    std::vector<Device*> held;
-    for (auto& d : devices_) held.push_back(d.get());
-    do {
-        tick(dtSeconds);
-        // Ticks that end before `end` only: the last one is run, as run() would end on it.
-        long long room = 0;
-        for (VirtualClock c = clock_; room < (1 << 20);) {
-            c.advance(dtSeconds);
-            if (!(c.exactMs() + 1e-6 < end)) break;
-            ++room;
-        }
-        if (const long long n = idleTicks(held, dtSeconds, room); n > 0) skipTicks(n, dtSeconds);
-    } while (clock_.exactMs() + 1e-6 < end);
-}
-
 void HubDevices::run(float seconds, float dtSeconds) {
     const double end = clock_.exactMs() + static_cast<double>(seconds) * 1000.0;
     do tick(dtSeconds);

@@ -57,8 +57,6 @@ public:
     long long idleTicks(const std::vector<Device*>& devices, float dtSeconds, long long limit);
     // Moves the clock as n ticks would and counts them out on the devices held here.
     void skipTicks(long long n, float dtSeconds);
-    // Like run, leaving out the ticks idleTicks allows for the devices held here.
-    void runSkipping(float seconds, float dtSeconds = 1.0f / 60.0f);
 
 private:
     VirtualClock clock_;

@@ -28,7 +28,9 @@ public:
     // Forget the pause: the next ready() starts a new one.
     void reset() { readyAt_ = -1; }
     // The end of the pause under way, if one is.
-    std::optional<double> readyAt() const { return readyAt_ >= 0 ? std::optional<double>(readyAt_) : std::nullopt; }
+    std::optional<double> readyAt() const {
+        return readyAt_ >= 0 ? std::optional<double>(readyAt_) : std::nullopt;
+    }
 
 private:
     double readyAt_ = -1;

@@ -375,7 +375,8 @@ bool World::canSkipFrame() const {
     for (const Component* c : toStart_)
         if (!c->started_ && c->isActiveAndEnabled()) return false;
     for (const auto& r : routines_)
-        if (!r->routine.done() && !r->stopped && r->routine.wait().kind != RoutineWait::Kind::Seconds) return false;
+        if (!r->routine.done() && !r->stopped && r->routine.wait().kind != RoutineWait::Kind::Seconds)
+            return false;
     for (const auto* list : {&updaters_, &lateUpdaters_})
         for (const Component* c : *list)
             if (c->started_ && c->isActiveAndEnabled() && !c->idle()) return false;
@@ -415,7 +416,8 @@ void World::skipFrames(long long frames, float dtSeconds) {
     std::vector<Component*> told;
     for (const auto* list : {&updaters_, &lateUpdaters_})
         for (Component* c : *list)
-            if (c->started_ && c->isActiveAndEnabled() && std::find(told.begin(), told.end(), c) == told.end())
+            if (c->started_ && c->isActiveAndEnabled() &&
+                std::find(told.begin(), told.end(), c) == told.end())
                 told.push_back(c);
     for (long long i = 0; i < frames; ++i) {
         ++frame_;
@@ -592,7 +594,8 @@ void World::runStarts() {
             std::sort(toStart_.begin() + std::ptrdiff_t(sorted), toStart_.end(), byCreation);
             std::inplace_merge(toStart_.begin(), toStart_.begin() + std::ptrdiff_t(sorted), toStart_.end(),
                                byCreation);
-            i = std::size_t(std::upper_bound(toStart_.begin(), toStart_.end(), c, byCreation) - toStart_.begin());
+            i = std::size_t(std::upper_bound(toStart_.begin(), toStart_.end(), c, byCreation) -
+                            toStart_.begin());
             sorted = toStart_.size();
         }
     }

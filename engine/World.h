@@ -200,7 +200,8 @@ public:
     template <class T>
     void clearInstance(T* object) {
         const std::size_t slot = detail::typeSlot<T>();
-        if (slot < instances_.size() && instances_[slot].object == object) instances_[slot] = {nullptr, nullptr};
+        if (slot < instances_.size() && instances_[slot].object == object)
+            instances_[slot] = {nullptr, nullptr};
     }
 
     // Every component, in creation order (destroyed ones excluded).

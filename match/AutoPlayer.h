@@ -14,10 +14,10 @@
 #include <optional>
 
 #include "engine/Component.h"
-#include "engine/World.h"
 #include "engine/Math.h"
 #include "engine/Random.h"
 #include "engine/ScreenPoints.h"
+#include "engine/World.h"
 
 namespace zc {
 

@@ -64,7 +64,9 @@ public:
     // (which also forgets the last watch) or when it is set for the current turn already.
     std::optional<long long> turnToWatch(bool watching);
     // turnToWatch(watching) would answer nothing and change nothing.
-    bool watchSettled(bool watching) const { return watching ? watchedTurn_ == turnStarts_ : watchedTurn_ == -1; }
+    bool watchSettled(bool watching) const {
+        return watching ? watchedTurn_ == turnStarts_ : watchedTurn_ == -1;
+    }
     bool isCurrentTurn(long long turn) const { return turn == turnStarts_; }
 
 private:

@@ -130,10 +130,10 @@ long long CardMotion::stepsBeforeAnEnd(float dt, long long limit) const {
     // The kinds in the order moveRunningKinds advances them; kinds that share a clock move it
     // once each, so the clocks are copied and moved exactly as the steps would.
     static constexpr MotionKind kOrder[] = {
-        MotionKind::FirstPlace,      MotionKind::SecondPlace,    MotionKind::ThirdPlace,
-        MotionKind::FourthPlace,     MotionKind::OwnCardToPile,  MotionKind::WildCardToPile,
-        MotionKind::DeckToOwnHand,   MotionKind::DeckToOtherHand, MotionKind::DeckToPile,
-        MotionKind::ReLayout,        MotionKind::OtherHandToPile, MotionKind::PlayableRise};
+        MotionKind::FirstPlace,    MotionKind::SecondPlace,     MotionKind::ThirdPlace,
+        MotionKind::FourthPlace,   MotionKind::OwnCardToPile,   MotionKind::WildCardToPile,
+        MotionKind::DeckToOwnHand, MotionKind::DeckToOtherHand, MotionKind::DeckToPile,
+        MotionKind::ReLayout,      MotionKind::OtherHandToPile, MotionKind::PlayableRise};
     struct Clock {
         const float* source;
         float elapsed;

@@ -36,7 +36,8 @@ HandFit::Fit HandFit::target() const {
     float low = std::numeric_limits<float>::max();
     float high = std::numeric_limits<float>::lowest();
     const auto& cards = gameObject().children();
-    if (turns_.size() < cards.size()) turns_.resize(cards.size(), Turn{std::numeric_limits<float>::quiet_NaN(), 0, 0});
+    if (turns_.size() < cards.size())
+        turns_.resize(cards.size(), Turn{std::numeric_limits<float>::quiet_NaN(), 0, 0});
     for (std::size_t i = 0; i < cards.size(); ++i) {
         const GameObject* card = cards[i];
         if (!card || card->isDestroyed() || !card->activeSelf()) continue;

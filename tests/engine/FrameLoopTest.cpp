@@ -40,15 +40,15 @@ TEST_F(FrameLoopTest, CachedActiveFlagFollowsActivationAndReparenting) {
     const std::vector<std::function<void()>> steps{
         [&] { a->setActive(false); },
         [&] { b->setActive(false); },
-        [&] { a->setActive(true); },                 // b still hides c
-        [&] { c->setParent(other); },                // out from under the hidden b
+        [&] { a->setActive(true); },   // b still hides c
+        [&] { c->setParent(other); },  // out from under the hidden b
         [&] { other->setActive(false); },
-        [&] { c->setParent(a, true); },              // back under an active parent
-        [&] { b->setParent(other); },                // an inactive subtree under an inactive one
+        [&] { c->setParent(a, true); },  // back under an active parent
+        [&] { b->setParent(other); },    // an inactive subtree under an inactive one
         [&] { other->setActive(true); },
         [&] { b->setActive(true); },
         [&] { c->setParent(b); },
-        [&] { c->setParent(nullptr); },              // to the root
+        [&] { c->setParent(nullptr); },  // to the root
         [&] { world.createObject("d", b)->setActive(false); },
     };
     ASSERT_TRUE(agrees());
@@ -99,8 +99,9 @@ TEST_F(FrameLoopTest, ComponentsAddedOrDestroyedMidFrameKeepTheFrameOrder) {
         o->addComponent<Recorder>(log, "fourth");
     };
     world.tick(0.1f);
-    EXPECT_EQ(log.all(), (Hooks{"first.update", "fourth.awake", "fourth.onEnable", "second.update",
-                                "first.lateUpdate", "second.lateUpdate", "third.onDisable", "third.onDestroy"}));
+    EXPECT_EQ(log.all(),
+              (Hooks{"first.update", "fourth.awake", "fourth.onEnable", "second.update", "first.lateUpdate",
+                     "second.lateUpdate", "third.onDisable", "third.onDestroy"}));
     log.clear();
     world.tick(0.1f);
     EXPECT_EQ(log.all(), (Hooks{"fourth.start", "first.update", "second.update", "fourth.update",

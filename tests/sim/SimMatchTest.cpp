@@ -6,8 +6,8 @@
 
 #include <array>
 #include <map>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/GameObject.h"
@@ -398,8 +398,8 @@ MatchEnd playOut(const MatchPlan& p, bool skipIdle) {
     MatchEnd end{m.result(), {}, matches.framesSkipped()};
     for (int k = 0; k < m.deviceCount(); ++k) {
         devices::Device& d = m.device(k);
-        DeviceEnd e{d.heard().byCode, d.heard().bySender, d.heard().raised, {}, {}, d.world().time(),
-                    d.world().frameCount()};
+        DeviceEnd e{d.heard().byCode, d.heard().bySender,    d.heard().raised, {}, {},
+                    d.world().time(), d.world().frameCount()};
         if (const PhotonManager* g = d.game()) {
             e.table = g->table();
             e.ranking = g->ranking();
