@@ -65,9 +65,7 @@ BotMove onBotsTurn(ZentoTable& table, const CardTable& cards, RandomSource& rand
     // Deciding and sending never change a hand (the draw may rebuild the piles, not the hands).
     const std::vector<std::int32_t>& hand = table.handOf(playerId);
     BotCandidates candidates;
-    candidates.reserve(hand.size());
     BotColorCounts colorCount;
-    colorCount.reserve(5);
 
     // First pass: the cards that match by colour or value.
     int bestCount = 0;
@@ -76,8 +74,9 @@ BotMove onBotsTurn(ZentoTable& table, const CardTable& cards, RandomSource& rand
         if (!cards.validId(id)) continue;
         const Card& card = cards.at(id);
         if (toInt(card.cardColor) != target.color && toInt(card.cardValue) != target.value) continue;
-        candidates[id] = card;
-        const int count = ++colorCount[card.cardColor];
+        if (!BotColorCounts::counts(card.cardColor)) continue;
+        candidates.add(id);
+        const int count = colorCount.add(card.cardColor);
         if (count > bestCount) {
             bestCount = count;
             bestColor = card.cardColor;
@@ -91,12 +90,13 @@ BotMove onBotsTurn(ZentoTable& table, const CardTable& cards, RandomSource& rand
     for (auto id : hand) {
         if (!cards.validId(id)) continue;
         const Card& card = cards.at(id);
-        if (isWild(card)) candidates[id] = card;
-        ++colorCount[card.cardColor];
+        if (!BotColorCounts::counts(card.cardColor)) continue;
+        if (isWild(card)) candidates.add(id);
+        colorCount.add(card.cardColor);
     }
     if (candidates.empty()) return drawForBot(table, cards, random);
-    return setBotCard(table, cards, random, hand, Color::BLACK, colorCount.valueOr(Color::BLACK, 0),
-                      candidates, colorCount);
+    return setBotCard(table, cards, random, hand, Color::BLACK, colorCount.of(Color::BLACK), candidates,
+                      colorCount);
 }
 
 BotMove setBotCard(ZentoTable& table, const CardTable& cards, RandomSource& random,
@@ -109,17 +109,18 @@ BotMove setBotCard(ZentoTable& table, const CardTable& cards, RandomSource& rand
         move.result.reason = "bot play with nobody to move";
         return move;
     }
-    // Bots never forget the call.
+    // Bots never forget the call. Written straight into the move: sayZento's own result would only be
+    // moved in.
     if (hand.size() == 2) {
-        move.result = sayZento(table);
+        move.result.sends.emplace_back(SayZento{*player}, Sender::THIS_DEVICE);
         move.saidZento = true;
     }
 
     const int r = random.range(0, maxColor);
     int position = 0;
     std::optional<std::int32_t> chosen;
-    for (const auto& [id, card] : playableCards) {
-        if (card.cardColor != cardColor) continue;
+    for (const std::int32_t id : playableCards) {
+        if (cards.at(id).cardColor != cardColor) continue;
         chosen = id;
         if (position++ == r) break;
     }
@@ -157,8 +158,9 @@ BotMove setBotCard(ZentoTable& table, const CardTable& cards, RandomSource& rand
 Card::ZentoCardColor mostCommonColor(const BotColorCounts& colorCount) {
     Color best = Color::RED;
     int bestCount = 0;
-    for (const auto& [color, count] : colorCount) {
+    for (const Color color : colorCount) {
         if (color == Color::BLACK) continue;
+        const int count = colorCount.of(color);
         if (count > bestCount) {
             bestCount = count;
             best = color;

@@ -11,13 +11,14 @@
 // Delays are returned as seconds for the controller to schedule; nothing here waits.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
 
 #include "rules/Announcements.h"
 #include "rules/CardTable.h"
-#include "rules/InsertionOrderedMap.h"
 #include "rules/Legality.h"
 #include "rules/RandomSource.h"
 #include "rules/ZentoTable.h"
@@ -54,8 +55,58 @@ bool isLastMoveableCards(const ZentoTable& table, const CardTable& cards, std::i
 bool isLastMoveableCards(const ZentoTable& table, const CardTable& cards, std::int32_t playerId,
                          MatchTarget target);
 
-using BotCandidates = InsertionOrderedMap<std::int32_t, Card>;
-using BotColorCounts = InsertionOrderedMap<Card::ZentoCardColor, int, 8>;  // five colours at most
+// The bot's scratch for one turn, on the stack: a turn looks at each card of the hand once and never
+// reaches the heap.
+//
+// The candidates: ids in the order they were added, each id once (a repeated id keeps its first place).
+struct BotCandidates {
+    void add(std::int32_t id) {
+        // Only ids of the table come here (validId), so 0..107 and one bit each.
+        std::uint64_t& word = added_[static_cast<std::size_t>(id) / 64];
+        const std::uint64_t bit = std::uint64_t{1} << (static_cast<std::size_t>(id) % 64);
+        if (word & bit) return;
+        word |= bit;
+        ids_[size_++] = id;
+    }
+    bool empty() const { return size_ == 0; }
+    std::size_t size() const { return size_; }
+    const std::int32_t* begin() const { return ids_.data(); }
+    const std::int32_t* end() const { return ids_.data() + size_; }
+
+private:
+    std::array<std::uint64_t, 2> added_{};
+    std::size_t size_ = 0;
+    // Left uninitialised past size_: zeroing 432 bytes a turn would cost more than the turn's lookups.
+    std::array<std::int32_t, TOTAL_ZENTO_CARDS> ids_;
+};
+
+// Cards counted per colour, and the order the colours were first counted in, which settles every tie.
+// The five colours of Card::ZentoCardColor; a card of any other is no card of this game and counts for
+// nothing.
+struct BotColorCounts {
+    static constexpr std::size_t kColors = 5;
+    static bool counts(Card::ZentoCardColor color) {
+        return static_cast<std::uint32_t>(toInt(color)) < kColors;
+    }
+    // Counts one card; its colour's new count.
+    int add(Card::ZentoCardColor color) {
+        int& n = count_[static_cast<std::size_t>(toInt(color))];
+        if (n == 0) order_[colors_++] = color;
+        return ++n;
+    }
+    int of(Card::ZentoCardColor color) const {
+        return counts(color) ? count_[static_cast<std::size_t>(toInt(color))] : 0;
+    }
+    void clear() { *this = BotColorCounts{}; }
+    // The colours counted, first counted first.
+    const Card::ZentoCardColor* begin() const { return order_.data(); }
+    const Card::ZentoCardColor* end() const { return order_.data() + colors_; }
+
+private:
+    std::array<int, kColors> count_{};
+    std::array<Card::ZentoCardColor, kColors> order_{};
+    std::size_t colors_ = 0;
+};
 
 // What the bot did, for the controller and for tests; the events are in `result.sends`.
 struct BotMove {
