@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -32,9 +33,14 @@ struct CardTable {
     static const CardTable& standard();
 
     // True for 0 <= id < TOTAL_ZENTO_CARDS when the table holds a template for it. Inline with at():
-    // every rule step and bot turn asks them for each card it looks at.
+    // every rule step and bot turn asks them for each card it looks at. The templates are measured in
+    // bytes: their count would cost a division by the size of a Card on every call.
     bool validId(int id) const {
-        return id >= 0 && id < TOTAL_ZENTO_CARDS && static_cast<std::size_t>(id) < zentoCardsViews.size();
+        const auto bytes =
+            static_cast<std::size_t>(reinterpret_cast<const char*>(std::to_address(zentoCardsViews.end())) -
+                                     reinterpret_cast<const char*>(zentoCardsViews.data()));
+        return static_cast<unsigned>(id) < static_cast<unsigned>(TOTAL_ZENTO_CARDS) &&
+               static_cast<std::size_t>(id) * sizeof(Card) < bytes;
     }
     // The template of a valid id; an invalid id is a programmer's mistake and stops the program.
     const Card& at(int id) const {
