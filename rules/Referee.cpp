@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <deque>
+#include <bit>
 #include <span>
 #include <type_traits>
 #include <utility>
@@ -24,11 +24,66 @@ namespace zc {
 
 namespace {
 
-constexpr int kCardsPerSeat = 7;
+constexpr std::size_t kCardsPerSeat = 7;
 // The hostile seat forges before one bot decision in this many.
 constexpr int kForgeOneDecisionIn = 3;
 constexpr std::array<std::int32_t, 4> kBotIds{BOT_PLAYER_1_ID, BOT_PLAYER_2_ID, BOT_PLAYER_3_ID,
                                               BOT_PLAYER_4_ID};
+
+// Room for the announcements in flight at once: the deal's, or a play's and the next turn's.
+constexpr std::size_t kQueueRoom = 16;
+
+// The ids dealt so far, one bit each; the deck is every other id, in ascending order.
+class DealtIds {
+public:
+    int count() const { return count_; }
+    // Takes the id at position `at` (0-based) of the deck and returns it.
+    std::int32_t takeLeft(int at) {
+        // Kept in range: a random source that answers outside it must not name a card beyond the deck.
+        at = std::clamp(at, 0, TOTAL_ZENTO_CARDS - count_ - 1);
+        for (std::size_t w = 0; w < kWords; ++w) {
+            std::uint64_t left = ~taken_[w] & inDeck(w);
+            const int here = std::popcount(left);
+            if (at >= here) {
+                at -= here;
+                continue;
+            }
+            // The at-th set bit: whole bytes first, then bit by bit.
+            int base = 0;
+            for (int inByte = std::popcount(left & 0xffu); at >= inByte;
+                 inByte = std::popcount(left & 0xffu)) {
+                at -= inByte;
+                left >>= 8;
+                base += 8;
+            }
+            for (; at > 0; --at) left &= left - 1;
+            const int bit = base + std::countr_zero(left);
+            taken_[w] |= std::uint64_t{1} << bit;
+            ++count_;
+            return static_cast<std::int32_t>(w * 64) + bit;
+        }
+        return -1;  // unreachable: at is below the number of ids left
+    }
+    // The ids not dealt, in ascending order.
+    std::vector<std::int32_t> left() const {
+        std::vector<std::int32_t> ids;
+        ids.reserve(static_cast<std::size_t>(TOTAL_ZENTO_CARDS - count_));
+        for (std::size_t w = 0; w < kWords; ++w)
+            for (std::uint64_t bits = ~taken_[w] & inDeck(w); bits; bits &= bits - 1)
+                ids.push_back(static_cast<std::int32_t>(w * 64) + std::countr_zero(bits));
+        return ids;
+    }
+
+private:
+    static constexpr std::size_t kWords = (TOTAL_ZENTO_CARDS + 63) / 64;
+    // The bits of word w that stand for ids of the deck.
+    static constexpr std::uint64_t inDeck(std::size_t w) {
+        const int ids = std::min(64, TOTAL_ZENTO_CARDS - static_cast<int>(w) * 64);
+        return ids == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << ids) - 1;
+    }
+    std::array<std::uint64_t, kWords> taken_{};
+    int count_ = 0;
+};
 
 // A bot decision waiting for its delay to pass.
 struct BotAction {
@@ -49,11 +104,16 @@ public:
             hostileId_ = kBotIds[static_cast<std::size_t>(options_.hostileSeat)];
         deal(seats);
         while (!game_.finished && !game_.violation) {
-            if (!events_.empty()) {
-                // Applied where it lies: the events it queues go to the back of the deque, which leaves
-                // the front in place.
-                apply(events_.front());
-                events_.pop_front();
+            if (next_ < events_.size()) {
+                // Applied where it lies. The events it queues go to the back and may move the list; no
+                // handler reads its event after queueing one, and the index stays right.
+                apply(events_[next_]);
+                ++next_;
+                if (next_ == events_.size()) {
+                    // All applied: the list starts again from the front, keeping its room.
+                    events_.clear();
+                    next_ = 0;
+                }
                 ++game_.steps;
                 if (!game_.violation && options_.checkInvariants) checkInvariants();
                 if (!game_.violation && !game_.finished && game_.steps >= options_.maxSteps)
@@ -74,27 +134,33 @@ public:
 
 private:
     // ---- the master's deal (distributeZentoCards) ----
+    // Round by round, each seat takes the card at a random position of the deck that is left, which is
+    // every id not dealt yet in ascending order; the rest is then shuffled into the draw pile. The deck
+    // is kept as the set of ids dealt, so a card is found by counting the ids still there rather than by
+    // closing the gap it leaves in a list.
     void deal(int seats) {
-        std::vector<std::int32_t> players(kBotIds.begin(), kBotIds.begin() + seats);
-        std::vector<std::int32_t> deck(TOTAL_ZENTO_CARDS);
-        for (int id = 0; id < TOTAL_ZENTO_CARDS; ++id) deck[static_cast<std::size_t>(id)] = id;
-        std::vector<std::vector<std::int32_t>> hands(static_cast<std::size_t>(seats));
-        for (auto& hand : hands) hand.reserve(kCardsPerSeat);
-        while (hands[0].size() < kCardsPerSeat) {
-            for (auto& hand : hands) {
-                const int at = random_.range(0, static_cast<int>(deck.size()));
-                hand.push_back(deck[static_cast<std::size_t>(at)]);
-                deck.erase(deck.begin() + at);
+        const auto seatCount = static_cast<std::size_t>(seats);
+        std::array<SendPlayerZentoCards, kBotIds.size()> dealt{};
+        DealtIds taken;
+        for (std::size_t round = 0; round < kCardsPerSeat; ++round) {
+            for (std::size_t s = 0; s < seatCount; ++s) {
+                const int at = random_.range(0, TOTAL_ZENTO_CARDS - taken.count());
+                dealt[s].cardIds[round] = taken.takeLeft(at);
             }
         }
-        send({SendZentoPlayersList{players}});
-        for (int s = 0; s < seats; ++s) {
-            SendPlayerZentoCards dealt{s + 1, players[static_cast<std::size_t>(s)], {}};
-            std::copy(hands[static_cast<std::size_t>(s)].begin(), hands[static_cast<std::size_t>(s)].end(),
-                      dealt.cardIds.begin());
-            send({dealt});
+        events_.reserve(kQueueRoom);
+        actions_.reserve(kBotIds.size());
+        send({SendZentoPlayersList{std::vector<std::int32_t>(kBotIds.begin(), kBotIds.begin() + seats)}});
+        for (std::size_t s = 0; s < seatCount; ++s) {
+            dealt[s].seat = static_cast<int>(s) + 1;
+            dealt[s].playerId = kBotIds[s];
+            send({dealt[s]});
         }
-        sendAll(shuffleZentoCards(deck, random_));
+        std::vector<std::int32_t> deck = taken.left();
+        // The master's shuffle, sent as the draw pile as shuffleZentoCards sends it; the deck is moved
+        // into the event rather than copied.
+        shuffleInPlace(deck, random_);
+        send({SendDrawPile{std::move(deck)}});
         send({BeginGame{}});
     }
 
@@ -287,7 +353,8 @@ private:
         if (!dealt_) return;
         // The cards of a DRAW_TWO taken off the pile by every device's own handling are on their way to the
         // victim until DRAW_TWO_CARD arrives.
-        for (const Announcement& pending : events_) {
+        for (std::size_t i = next_; i < events_.size(); ++i) {
+            const Announcement& pending = events_[i];
             const auto* e = std::get_if<DrawTwoCard>(&pending.event);
             if (!e) continue;
             if (e->takenOffTop[0]) count(std::span(&e->cardIds[0], 1));
@@ -320,8 +387,11 @@ private:
     RandomSource& random_;
     const RefereeOptions& options_;
     ZentoTable table_;
-    // Announcements waiting to be applied, in order; the bot decisions waiting for their delay.
-    std::deque<Announcement> events_;
+    // Announcements in sending order, applied up to next_ (the rest wait); the bot decisions waiting for
+    // their delay. A list with a read index rather than a deque: a deque takes a block from the heap for
+    // every few announcements that pass through it.
+    std::vector<Announcement> events_;
+    std::size_t next_ = 0;
     std::vector<BotAction> actions_;
     bool dealt_ = false;
     std::optional<std::int32_t> hostileId_;
