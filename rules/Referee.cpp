@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
+#include <cstring>
 #include <span>
 #include <type_traits>
 #include <utility>
@@ -33,56 +33,30 @@ constexpr std::array<std::int32_t, 4> kBotIds{BOT_PLAYER_1_ID, BOT_PLAYER_2_ID, 
 // Room for the announcements in flight at once: the deal's, or a play's and the next turn's.
 constexpr std::size_t kQueueRoom = 16;
 
-// The ids dealt so far, one bit each; the deck is every other id, in ascending order.
-class DealtIds {
+// The deck the master deals from: the ids not dealt yet, in ascending order, one byte each on the stack.
+// A dealt card's gap is closed by moving the bytes after it, a hundred at most.
+class DealingDeck {
 public:
-    int count() const { return count_; }
-    // Takes the id at position `at` (0-based) of the deck and returns it.
-    std::int32_t takeLeft(int at) {
+    DealingDeck() {
+        for (std::size_t i = 0; i < ids_.size(); ++i) ids_[i] = static_cast<std::uint8_t>(i);
+    }
+    int size() const { return static_cast<int>(size_); }
+    // Takes the id at position `at` (0-based) out of the deck and returns it.
+    std::int32_t take(int at) {
         // Kept in range: a random source that answers outside it must not name a card beyond the deck.
-        at = std::clamp(at, 0, TOTAL_ZENTO_CARDS - count_ - 1);
-        for (std::size_t w = 0; w < kWords; ++w) {
-            std::uint64_t left = ~taken_[w] & inDeck(w);
-            const int here = std::popcount(left);
-            if (at >= here) {
-                at -= here;
-                continue;
-            }
-            // The at-th set bit: whole bytes first, then bit by bit.
-            int base = 0;
-            for (int inByte = std::popcount(left & 0xffu); at >= inByte;
-                 inByte = std::popcount(left & 0xffu)) {
-                at -= inByte;
-                left >>= 8;
-                base += 8;
-            }
-            for (; at > 0; --at) left &= left - 1;
-            const int bit = base + std::countr_zero(left);
-            taken_[w] |= std::uint64_t{1} << bit;
-            ++count_;
-            return static_cast<std::int32_t>(w * 64) + bit;
-        }
-        return -1;  // unreachable: at is below the number of ids left
+        const auto i = static_cast<std::size_t>(std::clamp(at, 0, size() - 1));
+        const std::int32_t id = ids_[i];
+        std::memmove(&ids_[i], &ids_[i + 1], size_ - i - 1);
+        --size_;
+        return id;
     }
-    // The ids not dealt, in ascending order.
-    std::vector<std::int32_t> left() const {
-        std::vector<std::int32_t> ids;
-        ids.reserve(static_cast<std::size_t>(TOTAL_ZENTO_CARDS - count_));
-        for (std::size_t w = 0; w < kWords; ++w)
-            for (std::uint64_t bits = ~taken_[w] & inDeck(w); bits; bits &= bits - 1)
-                ids.push_back(static_cast<std::int32_t>(w * 64) + std::countr_zero(bits));
-        return ids;
-    }
+    // The ids left, in order.
+    std::vector<std::int32_t> left() const { return {ids_.begin(), ids_.begin() + size()}; }
 
 private:
-    static constexpr std::size_t kWords = (TOTAL_ZENTO_CARDS + 63) / 64;
-    // The bits of word w that stand for ids of the deck.
-    static constexpr std::uint64_t inDeck(std::size_t w) {
-        const int ids = std::min(64, TOTAL_ZENTO_CARDS - static_cast<int>(w) * 64);
-        return ids == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << ids) - 1;
-    }
-    std::array<std::uint64_t, kWords> taken_{};
-    int count_ = 0;
+    static_assert(TOTAL_ZENTO_CARDS <= 256, "one byte per id");
+    std::array<std::uint8_t, TOTAL_ZENTO_CARDS> ids_;
+    std::size_t size_ = TOTAL_ZENTO_CARDS;
 };
 
 // A bot decision waiting for its delay to pass.
@@ -134,20 +108,15 @@ public:
 
 private:
     // ---- the master's deal (distributeZentoCards) ----
-    // Round by round, each seat takes the card at a random position of the deck that is left, which is
-    // every id not dealt yet in ascending order; the rest is then shuffled into the draw pile. The deck
-    // is kept as the set of ids dealt, so a card is found by counting the ids still there rather than by
-    // closing the gap it leaves in a list.
+    // Round by round, each seat takes the card at a random position of the deck that is left; the rest
+    // is then shuffled into the draw pile. The cards go straight into the hands' events.
     void deal(int seats) {
         const auto seatCount = static_cast<std::size_t>(seats);
         std::array<SendPlayerZentoCards, kBotIds.size()> dealt{};
-        DealtIds taken;
-        for (std::size_t round = 0; round < kCardsPerSeat; ++round) {
-            for (std::size_t s = 0; s < seatCount; ++s) {
-                const int at = random_.range(0, TOTAL_ZENTO_CARDS - taken.count());
-                dealt[s].cardIds[round] = taken.takeLeft(at);
-            }
-        }
+        DealingDeck deck;
+        for (std::size_t round = 0; round < kCardsPerSeat; ++round)
+            for (std::size_t s = 0; s < seatCount; ++s)
+                dealt[s].cardIds[round] = deck.take(random_.range(0, deck.size()));
         events_.reserve(kQueueRoom);
         actions_.reserve(kBotIds.size());
         send({SendZentoPlayersList{std::vector<std::int32_t>(kBotIds.begin(), kBotIds.begin() + seats)}});
@@ -156,11 +125,11 @@ private:
             dealt[s].playerId = kBotIds[s];
             send({dealt[s]});
         }
-        std::vector<std::int32_t> deck = taken.left();
-        // The master's shuffle, sent as the draw pile as shuffleZentoCards sends it; the deck is moved
+        std::vector<std::int32_t> pile = deck.left();
+        // The master's shuffle, sent as the draw pile as shuffleZentoCards sends it; the pile is moved
         // into the event rather than copied.
-        shuffleInPlace(deck, random_);
-        send({SendDrawPile{std::move(deck)}});
+        shuffleInPlace(pile, random_);
+        send({SendDrawPile{std::move(pile)}});
         send({BeginGame{}});
     }
 
@@ -232,7 +201,10 @@ private:
             finish(*finished);
             return;
         }
-        if (checked) sendAll(canChallengeZentoPlayer(table_, *checked, table_.handOf(*checked)).result);
+        // The call check acts on a hand of one card only; any other leaves the table and sends nothing,
+        // so it is not run for them.
+        if (checked && table_.handOf(*checked).size() == 1)
+            sendAll(canChallengeZentoPlayer(table_, *checked, table_.handOf(*checked)).result);
         if (answering && IsPlayerBot(*answering)) {
             // The bot weighs the hand the draw four left behind.
             const BotDrawFourAnswer answer = letBotChallengePlayer(table_, table_.draw4SentPlayerId, random_);
