@@ -4,8 +4,12 @@ namespace zc {
 
 std::int32_t nextPlayerIndex(std::int32_t index, std::int32_t playerCount, bool directionLeft) {
     if (playerCount <= 0) return 0;
-    // Modular stepping: equal to the plain wrap for every index in range, and brings a stray index back
-    // into range instead of reading past the list.
+    // An index in range takes the plain wrap, without a division: this runs on every turn.
+    if (index >= 0 && index < playerCount) {
+        if (directionLeft) return index + 1 == playerCount ? 0 : index + 1;
+        return index == 0 ? playerCount - 1 : index - 1;
+    }
+    // Modular stepping brings a stray index back into range instead of reading past the list.
     const std::int32_t step = directionLeft ? 1 : -1;
     return ((index + step) % playerCount + playerCount) % playerCount;
 }
