@@ -76,25 +76,24 @@ ZentoTable copyToActOn(const ZentoTable& table, bool mayRebuild) {
 
 StepResult drawCardFromDeck(ZentoTable& table, const CardTable& cards, RandomSource& random) {
     StepResult r;
+    drawCardFromDeckInto(table, cards, random, r);
+    return r;
+}
+
+void drawCardFromDeckInto(ZentoTable& table, const CardTable& cards, RandomSource& random, StepResult& r) {
     const auto player = table.currentPlayer();
-    if (!player) {
-        becomeIgnored(r, "draw with nobody to move");
-        return r;
-    }
+    if (!player) return becomeIgnored(r, "draw with nobody to move");
     if (table.zentoCards.empty()) {
         if (table.zentoDiscardPile.empty()) {
             // Every card is in a hand: nothing to draw, so the turn passes on as after a time-out, on
             // every device alike. Bots never time out, so waiting for the timer would stall them.
             r.sends.emplace_back(PlayerTurnEnds{*player}, Sender::THIS_DEVICE);
-            return r;
+            return;
         }
         r = shuffleDiscardPileAndCreateDrawPileWithoutMaster(table, random);
     }
     const std::int32_t c = table.zentoCards.front();
-    if (!cards.validId(c)) {
-        becomeIgnored(r, "unknown card id on the draw pile");
-        return r;
-    }
+    if (!cards.validId(c)) return becomeIgnored(r, "unknown card id on the draw pile");
     const Card& drawn = cards.at(c);
     const bool matches = table.currentZentoCard && (drawn.cardColor == table.currentZentoCard->cardColor ||
                                                     drawn.cardValue == table.currentZentoCard->cardValue);
@@ -106,7 +105,6 @@ StepResult drawCardFromDeck(ZentoTable& table, const CardTable& cards, RandomSou
     } else {
         r.sends.emplace_back(FromDeckToPlayer{*player, c}, Sender::THIS_DEVICE);
     }
-    return r;
 }
 
 StepResult handleExistingCard(ZentoTable& table) {
@@ -136,7 +134,7 @@ void drawTopCardInto(ZentoTable& table, std::vector<std::int32_t>& hand, std::in
         r.addCorrection("the drawn card is not the top of the draw pile: the top card was drawn");
     pile.erase(pile.begin());
     hand.push_back(top);
-    r.cardsTaken = {top};
+    r.cardsTaken.assign(&top, &top + 1);
 }
 
 }  // namespace

@@ -38,6 +38,8 @@ ZentoTable copyToActOn(const ZentoTable& table, bool mayRebuild);
 // FROM_DECK_TO_PLAYER. With both piles empty nothing can be drawn: it sends PLAYER_TURN_ENDS for the
 // player instead, so the turn passes on. Only the pile may change here; the hand changes on receipt.
 StepResult drawCardFromDeck(ZentoTable& table, const CardTable& cards, RandomSource& random);
+// The same, written into a fresh result of the caller's (a bot's move holds it).
+void drawCardFromDeckInto(ZentoTable& table, const CardTable& cards, RandomSource& random, StepResult& into);
 
 // Receipt of FROM_DECK_TO_PLAYER [player, card]: the top card of the draw pile goes into the hand; one
 // step, and the turn is handed on against the unchanged top card (handleExistingCard). The draw takes
