@@ -13,10 +13,13 @@ bool passesPlayTest(const Card& card, MatchTarget target) {
     return toInt(card.cardColor) == target.color || toInt(card.cardValue) == target.value || isWild(card);
 }
 
-// No candidate: the bot draws. Built in place and returned from one named object, so that neither the
-// draw's result nor the move is moved on the way out.
+// No candidate: the bot draws. The draw is written into the move, which is returned from one named
+// object, so that neither the draw's result nor the move is moved on the way out (and the move is not
+// zeroed first, as building it from its parts would).
 BotMove drawForBot(ZentoTable& table, const CardTable& cards, RandomSource& random) {
-    BotMove move{BotMove::Kind::DRAW, -1, -1, false, drawCardFromDeck(table, cards, random)};
+    BotMove move;
+    move.kind = BotMove::Kind::DRAW;
+    drawCardFromDeckInto(table, cards, random, move.result);
     addAutomaticCall(table, move.result);
     if (move.result.drawnCardId) move.cardId = *move.result.drawnCardId;
     return move;
@@ -73,14 +76,16 @@ BotMove onBotsTurn(ZentoTable& table, const CardTable& cards, RandomSource& rand
     for (auto id : hand) {
         if (!cards.validId(id)) continue;
         const Card& card = cards.at(id);
-        if (toInt(card.cardColor) != target.color && toInt(card.cardValue) != target.value) continue;
         if (!BotColorCounts::counts(card.cardColor)) continue;
-        candidates.add(id);
-        const int count = colorCount.add(card.cardColor);
-        if (count > bestCount) {
-            bestCount = count;
-            bestColor = card.cardColor;
-        }
+        // Every card goes through the same steps, a card that does not match adding nothing: a branch on
+        // the match would be mispredicted about every other card.
+        const bool matches =
+            (toInt(card.cardColor) == target.color) | (toInt(card.cardValue) == target.value);
+        candidates.addIf(id, matches);
+        const int count = colorCount.addIf(card.cardColor, matches);
+        const bool better = matches & (count > bestCount);
+        bestCount = better ? count : bestCount;
+        bestColor = better ? card.cardColor : bestColor;
     }
     if (!candidates.empty())
         return setBotCard(table, cards, random, hand, bestColor, bestCount, candidates, colorCount);

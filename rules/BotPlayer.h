@@ -60,14 +60,18 @@ bool isLastMoveableCards(const ZentoTable& table, const CardTable& cards, std::i
 //
 // The candidates: ids in the order they were added, each id once (a repeated id keeps its first place).
 struct BotCandidates {
-    void add(std::int32_t id) {
+    // Adds the id when `yes`. Without a branch on `yes`: whether a card of the hand matches is a coin toss
+    // to the branch predictor.
+    void addIf(std::int32_t id, bool yes) {
         // Only ids of the table come here (validId), so 0..107 and one bit each.
         std::uint64_t& word = added_[static_cast<std::size_t>(id) / 64];
         const std::uint64_t bit = std::uint64_t{1} << (static_cast<std::size_t>(id) % 64);
-        if (word & bit) return;
-        word |= bit;
-        ids_[size_++] = id;
+        const std::uint64_t fresh = bit & ~word & (std::uint64_t{0} - static_cast<std::uint64_t>(yes));
+        word |= fresh;
+        ids_[size_] = id;
+        size_ += fresh != 0;
     }
+    void add(std::int32_t id) { addIf(id, true); }
     bool empty() const { return size_ == 0; }
     std::size_t size() const { return size_; }
     const std::int32_t* begin() const { return ids_.data(); }
@@ -77,7 +81,8 @@ private:
     std::array<std::uint64_t, 2> added_{};
     std::size_t size_ = 0;
     // Left uninitialised past size_: zeroing 432 bytes a turn would cost more than the turn's lookups.
-    std::array<std::int32_t, TOTAL_ZENTO_CARDS> ids_;
+    // One spare slot, for the id written but not counted once every id is in.
+    std::array<std::int32_t, TOTAL_ZENTO_CARDS + 1> ids_;
 };
 
 // Cards counted per colour, and the order the colours were first counted in, which settles every tie.
@@ -88,12 +93,15 @@ struct BotColorCounts {
     static bool counts(Card::ZentoCardColor color) {
         return static_cast<std::uint32_t>(toInt(color)) < kColors;
     }
-    // Counts one card; its colour's new count.
-    int add(Card::ZentoCardColor color) {
+    // Counts one card when `yes`, without a branch on it; its colour's count.
+    int addIf(Card::ZentoCardColor color, bool yes) {
         int& n = count_[static_cast<std::size_t>(toInt(color))];
-        if (n == 0) order_[colors_++] = color;
-        return ++n;
+        order_[colors_] = color;
+        colors_ += static_cast<std::size_t>(n == 0 && yes);
+        n += static_cast<int>(yes);
+        return n;
     }
+    int add(Card::ZentoCardColor color) { return addIf(color, true); }
     int of(Card::ZentoCardColor color) const {
         return counts(color) ? count_[static_cast<std::size_t>(toInt(color))] : 0;
     }
@@ -104,7 +112,8 @@ struct BotColorCounts {
 
 private:
     std::array<int, kColors> count_{};
-    std::array<Card::ZentoCardColor, kColors> order_{};
+    // One spare slot, for the colour written but not counted once all five are in.
+    std::array<Card::ZentoCardColor, kColors + 1> order_{};
     std::size_t colors_ = 0;
 };
 
