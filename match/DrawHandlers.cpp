@@ -40,7 +40,7 @@ void PhotonManager::DrawCardFromDeck() {
     sendResult(result);
 }
 
-void PhotonManager::showDrawnLocalCards(const std::vector<std::int32_t>& cardIds) {
+void PhotonManager::showDrawnLocalCards(std::span<const std::int32_t> cardIds) {
     bool added = false;
     for (const std::int32_t id : cardIds) {
         if (hand_->instantiatedZentoCards.count(id)) continue;

@@ -43,6 +43,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -413,7 +414,7 @@ private:
     // without it.
     void dropLocalCardsNotInHand(const std::vector<std::int32_t>& cardIds);
     // Cards of the local hand that have no object yet fly in from the deck.
-    void showDrawnLocalCards(const std::vector<std::int32_t>& cardIds);
+    void showDrawnLocalCards(std::span<const std::int32_t> cardIds);
     void addLocalCard(std::int32_t cardId);
     void addOtherSeatBacks(std::int32_t playerId, int count);
     void MoveUserCardsDownAndCircular();

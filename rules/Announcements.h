@@ -152,9 +152,10 @@ struct StepResult {
     bool directionFlipped = false;
     // Player passed over by a SKIP (PLAYER_SKIPPED announced).
     std::optional<std::int32_t> skippedPlayerId;
-    // Cards that went into a hand, and whose hand (a DRAW_TWO victim, a kept drawn card).
+    // Cards that went into a hand, and whose hand (a DRAW_TWO victim, a kept drawn card). Inline room
+    // for the largest penalty: a draw takes a card on most turns, and none of them reaches the heap.
     std::optional<std::int32_t> cardsTakenBy;
-    std::vector<std::int32_t> cardsTaken;
+    SmallVector<std::int32_t, 6> cardsTaken;
     // How often the draw pile was rebuilt from the discard pile during the step.
     int rebuilds = 0;
     // The player emptied its hand: the game ends.

@@ -20,16 +20,16 @@ constexpr int kLostChallengeCards = 6;
 constexpr int kAcceptedDrawFourCards = 4;
 
 // The penalty event of a code: the player, then the ids drawn.
-MatchEvent penaltyEvent(EventCode code, std::int32_t playerId, const std::vector<std::int32_t>& ids) {
+MatchEvent penaltyEvent(EventCode code, std::int32_t playerId, std::vector<std::int32_t> ids) {
     switch (code) {
         case EventCode::DRAW_FOUR_CARDS:
-            return DrawFourCards{playerId, ids};
+            return DrawFourCards{playerId, std::move(ids)};
         case EventCode::DRAW_SIX_CARDS:
-            return DrawSixCards{playerId, ids};
+            return DrawSixCards{playerId, std::move(ids)};
         case EventCode::NO_CHALLENGE:
-            return NoChallenge{playerId, ids};
+            return NoChallenge{playerId, std::move(ids)};
         default:
-            return FinePlayer{playerId, ids};
+            return FinePlayer{playerId, std::move(ids)};
     }
 }
 
@@ -39,9 +39,10 @@ StepResult sendPenalty(ZentoTable& table, EventCode code, std::int32_t playerId,
                        RandomSource& random) {
     PenaltyDraw draw = drawPenaltyCards(table, count, random);
     StepResult result = std::move(draw.result);
-    result.sends.emplace_back(penaltyEvent(code, playerId, draw.ids), by);
     result.cardsTakenBy = playerId;
-    result.cardsTaken = std::move(draw.ids);
+    result.cardsTaken.assign(draw.ids.begin(), draw.ids.end());
+    // The ids themselves go into the event.
+    result.sends.emplace_back(penaltyEvent(code, playerId, std::move(draw.ids)), by);
     return result;
 }
 

@@ -85,6 +85,12 @@ public:
     T& back() { return data()[size_ - 1]; }
     const T& back() const { return data()[size_ - 1]; }
 
+    template <std::input_iterator It>
+    void assign(It first, It last) {
+        clear();
+        append(first, last);
+    }
+
     void reserve(std::size_t n) {
         if (n > capacity_) grow(n);
     }
