@@ -98,6 +98,8 @@ SeatChange seatDealtPlayers(ZentoTable& table, const std::vector<std::int32_t>& 
         if (std::find(playerIds.begin(), it, *it) != it)
             return ignored(playerText(*it) + " is dealt two seats");
     table.zentoPlayers = playerIds;
+    // Every seat's hand follows.
+    table.zentoPlayersCard.reserve(playerIds.size());
     return heldBy(playerIds.front(), 0);
 }
 

@@ -60,6 +60,8 @@ public:
     const_iterator end() const { return entries_.end(); }
     std::size_t size() const { return entries_.size(); }
     bool empty() const { return entries_.empty(); }
+    // Room for n hands, so that seating them moves none.
+    void reserve(std::size_t n) { entries_.reserve(n); }
     void clear() { entries_.clear(); }
     // Removes the player's hand; false when there was none.
     bool erase(std::int32_t playerId) {
