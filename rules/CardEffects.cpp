@@ -17,21 +17,27 @@ void appendSends(StepResult& into, const StepResult& from) {
     into.rebuilds += from.rebuilds;
 }
 
+// A play the table takes: the hand it comes from and where the card lies in it.
+struct PlayFromHand {
+    std::vector<std::int32_t>* hand = nullptr;
+    std::vector<std::int32_t>::iterator card;
+};
+
 // Why the play does not fit the table, or nullptr when it does; asked before anything changes, so that a
 // refused play leaves the table as it was. Only the player to move plays, a card of its own hand that
 // matches what is to be matched now (a wild always does): every device refuses the same late or forged
-// play.
-const char* playRefusal(const ZentoTable& table, const CardTable& cards, std::int32_t playerId,
-                        std::int32_t cardId) {
-    if (table.zentoPlayersCard.find(playerId) == table.zentoPlayersCard.end())
-        return "play by a player without a hand";
+// play. A play that fits says where its card lies, so that the hand is looked up and searched once.
+const char* playRefusal(ZentoTable& table, const CardTable& cards, std::int32_t playerId, std::int32_t cardId,
+                        PlayFromHand& play) {
+    auto* hand = table.findHand(playerId);
+    if (!hand) return "play by a player without a hand";
     if (const char* why = turnActionRefusal(table, playerId)) return why;
-    const auto& hand = table.handOf(playerId);
-    if (std::find(hand.begin(), hand.end(), cardId) == hand.end())
-        return "played card is not in the player's hand";
+    const auto card = std::find(hand->begin(), hand->end(), cardId);
+    if (card == hand->end()) return "played card is not in the player's hand";
     const auto target = targetToMatch(table);
     if (!target || !isPlayable(cards.at(cardId), target->color, target->value))
         return "played card matches neither the colour nor the value to match";
+    play = {hand, card};
     return nullptr;
 }
 
@@ -165,19 +171,21 @@ StepResult onPushedZentoCard(ZentoTable& table, const CardTable& cards, std::int
         markIgnored(r, "PUSHED_ZENTO_CARD card is unknown or a wild");
         return r;
     }
-    if (const char* why = playRefusal(table, cards, playerId, cardId)) {
+    PlayFromHand play;
+    if (const char* why = playRefusal(table, cards, playerId, cardId, play)) {
         markIgnored(r, why);
         return r;
     }
-    removeFirst(*table.findHand(playerId), cardId);
+    play.hand->erase(play.card);
+    const Card& card = cards.at(cardId);
     table.lastChallengedPlayerId = NO_CHALLENGE_PLAYER_ID;
     table.zentoDiscardPile.push_back(cardId);
-    table.currentZentoCard = cards.at(cardId);
-    if (table.handOf(playerId).empty()) {
+    table.currentZentoCard = card;
+    if (play.hand->empty()) {
         r.finishedPlayerId = playerId;
         return r;
     }
-    whoShouldMoveNextInto(table, cards.at(cardId), random, r);
+    whoShouldMoveNextInto(table, card, random, r);
     r.callCheckPlayerId = playerId;
     return r;
 }
@@ -218,7 +226,9 @@ StepResult pushWild(ZentoTable& table, const CardTable& cards, std::int32_t play
     // A colour without a template of its own would leave the previous card on top in the wild's place.
     if (!cards.coloredWild(chosenColor, drawFour))
         return StepResult::ignoredBecause("the wild names no colour a wild can show");
-    if (const char* why = playRefusal(table, cards, playerId, cardId)) return StepResult::ignoredBecause(why);
+    PlayFromHand play;
+    if (const char* why = playRefusal(table, cards, playerId, cardId, play))
+        return StepResult::ignoredBecause(why);
     StepResult r;
     if (drawFour) {
         // The flag settles the challenge, so it is not taken on the player's word: every device works
@@ -231,7 +241,7 @@ StepResult pushWild(ZentoTable& table, const CardTable& cards, std::int32_t play
                                    "claimed to");
         table.hasSameColorCards = held;
     }
-    removeFirst(*table.findHand(playerId), cardId);
+    play.hand->erase(play.card);
     table.draw4SentPlayerId = playerId;
     table.zentoPlayerSelectedColor = chosenColor;
     table.zentoDiscardPile.push_back(cardId);
@@ -239,7 +249,7 @@ StepResult pushWild(ZentoTable& table, const CardTable& cards, std::int32_t play
     table.isDrawFourWildCard = drawFour;
     applyColoredWild(table, cards, chosenColor);
 
-    if (table.handOf(playerId).empty()) {
+    if (play.hand->empty()) {
         r.finishedPlayerId = playerId;
         return r;
     }
