@@ -124,7 +124,13 @@ BotMove setBotCard(ZentoTable& table, const CardTable& cards, RandomSource& rand
     const int r = random.range(0, maxColor);
     int position = 0;
     std::optional<std::int32_t> chosen;
+    // A repeated id stands for its first place alone. Candidates are ids of the table, one bit each.
+    std::array<std::uint64_t, 2> seen{};
     for (const std::int32_t id : playableCards) {
+        std::uint64_t& word = seen[static_cast<std::size_t>(id) / 64];
+        const std::uint64_t bit = std::uint64_t{1} << (static_cast<std::size_t>(id) % 64);
+        if (word & bit) continue;
+        word |= bit;
         if (cards.at(id).cardColor != cardColor) continue;
         chosen = id;
         if (position++ == r) break;

@@ -58,18 +58,16 @@ bool isLastMoveableCards(const ZentoTable& table, const CardTable& cards, std::i
 // The bot's scratch for one turn, on the stack: a turn looks at each card of the hand once and never
 // reaches the heap.
 //
-// The candidates: ids in the order they were added, each id once (a repeated id keeps its first place).
+// The candidates: ids in the order they were added. A repeated id (never in a sound hand) is stored again
+// but stands for its first place alone: readers skip it (setBotCard), which spares the pass over the hand
+// a look-up per card.
 struct BotCandidates {
-    // Adds the id when `yes`. Without a branch on `yes`: whether a card of the hand matches is a coin toss
+    // Adds the id when `yes`, without a branch on it: whether a card of the hand matches is a coin toss
     // to the branch predictor.
     void addIf(std::int32_t id, bool yes) {
-        // Only ids of the table come here (validId), so 0..107 and one bit each.
-        std::uint64_t& word = added_[static_cast<std::size_t>(id) / 64];
-        const std::uint64_t bit = std::uint64_t{1} << (static_cast<std::size_t>(id) % 64);
-        const std::uint64_t fresh = bit & ~word & (std::uint64_t{0} - static_cast<std::uint64_t>(yes));
-        word |= fresh;
         ids_[size_] = id;
-        size_ += fresh != 0;
+        // A sound hand holds each of the 108 ids once at most; past that, only repeats are left out.
+        size_ += static_cast<std::size_t>(yes & (size_ < TOTAL_ZENTO_CARDS));
     }
     void add(std::int32_t id) { addIf(id, true); }
     bool empty() const { return size_ == 0; }
@@ -78,10 +76,9 @@ struct BotCandidates {
     const std::int32_t* end() const { return ids_.data() + size_; }
 
 private:
-    std::array<std::uint64_t, 2> added_{};
     std::size_t size_ = 0;
     // Left uninitialised past size_: zeroing 432 bytes a turn would cost more than the turn's lookups.
-    // One spare slot, for the id written but not counted once every id is in.
+    // One spare slot, for an id written but not added.
     std::array<std::int32_t, TOTAL_ZENTO_CARDS + 1> ids_;
 };
 
