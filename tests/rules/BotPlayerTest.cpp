@@ -62,6 +62,30 @@ TEST_F(Bot, WithNoMatchPlaysAWildNamingItsMostCommonColour) {
               (std::vector{kBot, drawFour.cardId, toInt(Color::YELLOW), 0}));
 }
 
+// Ties and repeats, which the scratch tables settle by the order cards were met in.
+TEST_F(Bot, TiesGoToTheColourMetFirstAndARepeatedIdCountsOnceAsACandidate) {
+    // Yellow and red both reach two matches; yellow got there first, so a yellow seven is played.
+    hand(kBot, "Y7 R2 Y7 R9");
+    EXPECT_EQ(played(turn({1})), "Y7");
+    EXPECT_EQ(turn({1}).cardId, table.handOf(kBot)[2]);
+
+    // No match: the wild names the first of the colours held once each.
+    table.zentoPlayersCard[kBot].clear();
+    hand(kBot, "B3 Y1 W");
+    EXPECT_EQ(turn({0}).chosenColor, toInt(Color::BLUE));
+
+    // The same red two twice: red is counted three times, but the second R2 is no candidate of its own.
+    table.zentoPlayersCard[kBot].clear();
+    const int r2 = id("R2");
+    const int r9 = id("R9");
+    table.zentoPlayersCard[kBot] = {r2, r2, r9};
+    for (const auto& [r, expected] : std::vector<std::pair<int, int>>{{0, r2}, {1, r9}, {2, r9}})
+        EXPECT_EQ(turn({r}).cardId, expected) << "r = " << r;
+    ScriptedRandom random({0});
+    onBotsTurn(table, cards, random);
+    EXPECT_EQ(random.calls, (std::vector<std::pair<int, int>>{{0, 3}}));
+}
+
 TEST_F(Bot, OnlyWildsNamesRed) {
     hand(kBot, "W");
     const BotMove m = turn({});
