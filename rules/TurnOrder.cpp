@@ -2,22 +2,11 @@
 
 namespace zc {
 
-std::int32_t nextPlayerIndex(std::int32_t index, std::int32_t playerCount, bool directionLeft) {
+std::int32_t strayNextPlayerIndex(std::int32_t index, std::int32_t playerCount, bool directionLeft) {
     if (playerCount <= 0) return 0;
-    // An index in range takes the plain wrap, without a division: this runs on every turn.
-    if (index >= 0 && index < playerCount) {
-        if (directionLeft) return index + 1 == playerCount ? 0 : index + 1;
-        return index == 0 ? playerCount - 1 : index - 1;
-    }
     // Modular stepping brings a stray index back into range instead of reading past the list.
     const std::int32_t step = directionLeft ? 1 : -1;
     return ((index + step) % playerCount + playerCount) % playerCount;
-}
-
-void updateGamePlayerIndex(ZentoTable& table) {
-    table.zentoGamePlayerIndex =
-        nextPlayerIndex(table.zentoGamePlayerIndex, static_cast<std::int32_t>(table.zentoPlayers.size()),
-                        table.isDirectionLeft);
 }
 
 void reverseDirection(ZentoTable& table) {

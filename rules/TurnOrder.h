@@ -14,11 +14,24 @@
 
 namespace zc {
 
-// The index after index among playerCount seats; 0 when there are no seats.
-std::int32_t nextPlayerIndex(std::int32_t index, std::int32_t playerCount, bool directionLeft);
+// The index after index among playerCount seats; 0 when there are no seats. An index outside the seats is
+// brought back into range by modular stepping (strayNextPlayerIndex) instead of reading past the list.
+std::int32_t strayNextPlayerIndex(std::int32_t index, std::int32_t playerCount, bool directionLeft);
+inline std::int32_t nextPlayerIndex(std::int32_t index, std::int32_t playerCount, bool directionLeft) {
+    // An index in range takes the plain wrap, without a division: this runs on every turn.
+    if (index >= 0 && index < playerCount) {
+        if (directionLeft) return index + 1 == playerCount ? 0 : index + 1;
+        return index == 0 ? playerCount - 1 : index - 1;
+    }
+    return strayNextPlayerIndex(index, playerCount, directionLeft);
+}
 
-// One step in the current direction (updateGamePlayerIndex).
-void updateGamePlayerIndex(ZentoTable& table);
+// One step in the current direction (updateGamePlayerIndex). Inline: most plays take one or two.
+inline void updateGamePlayerIndex(ZentoTable& table) {
+    table.zentoGamePlayerIndex =
+        nextPlayerIndex(table.zentoGamePlayerIndex, static_cast<std::int32_t>(table.zentoPlayers.size()),
+                        table.isDirectionLeft);
+}
 
 // Flips isDirectionLeft. The arrows' "reverse" flag is arrowsReversed() afterwards.
 void reverseDirection(ZentoTable& table);
