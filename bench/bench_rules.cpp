@@ -20,7 +20,9 @@ std::atomic<std::int64_t> gAllocations{0};
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    // A load and a store rather than a locked add: the benchmarks allocate on one thread, and a locked
+    // add would cost the decoding benchmark a visible share of its time.
+    gAllocations.store(gAllocations.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
     if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
     throw std::bad_alloc();
 }
