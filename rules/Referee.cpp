@@ -18,6 +18,7 @@
 #include "rules/Ranking.h"
 #include "rules/Seats.h"
 #include "rules/Shuffle.h"
+#include "rules/SmallVector.h"
 #include "rules/TurnOrder.h"
 
 namespace zc {
@@ -96,7 +97,7 @@ public:
                 // Nothing is in flight: a moment for the hostile seat, if there is one, to try its forgeries.
                 if (hostileId_ && random_.range(0, kForgeOneDecisionIn) == 0) forge();
                 const BotAction action = actions_.front();
-                actions_.erase(actions_.begin());
+                actions_.erase(actions_.begin(), actions_.begin() + 1);
                 act(action);
             } else {
                 fail("nothing left to do and no winner");
@@ -117,8 +118,6 @@ private:
         for (std::size_t round = 0; round < kCardsPerSeat; ++round)
             for (std::size_t s = 0; s < seatCount; ++s)
                 dealt[s].cardIds[round] = deck.take(random_.range(0, deck.size()));
-        events_.reserve(kQueueRoom);
-        actions_.reserve(kBotIds.size());
         send({SendZentoPlayersList{std::vector<std::int32_t>(kBotIds.begin(), kBotIds.begin() + seats)}});
         for (std::size_t s = 0; s < seatCount; ++s) {
             dealt[s].seat = static_cast<int>(s) + 1;
@@ -361,10 +360,10 @@ private:
     ZentoTable table_;
     // Announcements in sending order, applied up to next_ (the rest wait); the bot decisions waiting for
     // their delay. A list with a read index rather than a deque: a deque takes a block from the heap for
-    // every few announcements that pass through it.
-    std::vector<Announcement> events_;
+    // every few announcements that pass through it. Both hold a usual game's inline.
+    SmallVector<Announcement, kQueueRoom> events_;
     std::size_t next_ = 0;
-    std::vector<BotAction> actions_;
+    SmallVector<BotAction, kBotIds.size()> actions_;
     bool dealt_ = false;
     std::optional<std::int32_t> hostileId_;
     RefereeGame game_;
