@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/Log.h"
 #include "services/rooms/RateLimitedLog.h"
@@ -60,6 +61,8 @@ struct RoomLogic::State {
 
     Send send;
     Close close;
+    Broadcast broadcastFn;
+    std::vector<SessionId> recipients;  // reused by broadcast()
     Log& log;
     RoomLimits limits;
     RateLimitedLog notes;
@@ -84,7 +87,13 @@ struct RoomLogic::State {
     }
 
     void broadcast(const Room& room, const ServerMessage& message) {
-        for (const auto& [actor, member] : room.members) send(member, message);
+        if (!broadcastFn) {
+            for (const auto& [actor, member] : room.members) send(member, message);
+            return;
+        }
+        recipients.clear();
+        for (const auto& [actor, member] : room.members) recipients.push_back(member);
+        broadcastFn(recipients, message);
     }
 
     // ---------------------------------------------------------------- sessions
@@ -347,6 +356,10 @@ RoomLogic::RoomLogic(Send send, Close close, Log& log, RoomLimits limits)
     : state_(std::make_unique<State>(std::move(send), std::move(close), log, limits)) {}
 
 RoomLogic::~RoomLogic() = default;
+
+void RoomLogic::setBroadcast(Broadcast broadcast) {
+    state_->broadcastFn = std::move(broadcast);
+}
 
 void RoomLogic::connected(SessionId session, std::int64_t nowMs) {
     State& st = *state_;

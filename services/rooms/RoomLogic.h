@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "services/rooms/Protocol.h"
@@ -48,11 +49,17 @@ class RoomLogic {
 public:
     using Send = std::function<void(SessionId, const ServerMessage&)>;
     using Close = std::function<void(SessionId, const std::string& reason)>;
+    // One message to every member of a room, in the order Send would have been called for
+    // them: a transport that can encode it once and share the bytes takes this.
+    using Broadcast = std::function<void(std::span<const SessionId>, const ServerMessage&)>;
 
     RoomLogic(Send send, Close close, Log& log, RoomLimits limits = {});
     ~RoomLogic();
     RoomLogic(const RoomLogic&) = delete;
     RoomLogic& operator=(const RoomLogic&) = delete;
+
+    // Empty (the default): a room-wide message is one Send per member.
+    void setBroadcast(Broadcast broadcast);
 
     // A transport connection opened / a message arrived on it / it closed or was lost.
     //

@@ -17,8 +17,9 @@ namespace {
 // A peer asked to leave gets this long to take its last messages and acknowledge the
 // goodbye; a hostile one that ignores it is cut off.
 constexpr std::int64_t kCloseGraceMs = 3000;
-// One poll handles at most this many ENet events, so that however fast clients send, the
-// logic's clock and the overdue closes still get their turn.
+// One poll handles at most this many ENet events (one pass reads at most 256 datagrams, but
+// each may hold many messages), so that however fast clients send, the logic's clock and the
+// overdue closes still get their turn.
 constexpr int kMaxEventsPerPoll = 50000;
 constexpr int kRefusalLinesPerSecond = 10;
 constexpr int kSocketBufferBytes = 4 * 1024 * 1024;
@@ -86,6 +87,8 @@ EnetServer::EnetServer(const EnetServerConfig& config, Log& log)
     logic_ = std::make_unique<RoomLogic>([this](SessionId s, const ServerMessage& m) { send(s, m); },
                                          [this](SessionId s, const std::string& why) { close(s, why); }, log,
                                          limits);
+    logic_->setBroadcast(
+        [this](std::span<const SessionId> members, const ServerMessage& m) { broadcast(members, m); });
 }
 
 EnetServer::~EnetServer() {
@@ -111,27 +114,24 @@ int EnetServer::service(ENetEvent* event, int waitMs) {
 
 void EnetServer::poll(int timeoutMs) {
     ENetEvent event;
-    int wait = std::max(timeoutMs, 0);
-    for (int handled = 0; handled < kMaxEventsPerPoll; ++handled) {
-        const int got = service(&event, wait);
-        if (got == 0) {
-            // A call that finds no event has been through the socket, sending all that was queued.
-            unflushed_ = false;
-            break;
-        }
-        if (got < 0) {
-            refusals_.write(nowMs(), LogLevel::Error, "socket",
-                            "room server: the socket failed while polling");
-            break;
-        }
-        wait = 0;
+    // One pass over the socket per poll. Each pass visits every peer (twice: to send what is
+    // queued and, after reading, to acknowledge), so with thousands connected the passes, not
+    // the datagrams, would be the cost if the poll looped until the socket ran dry. What the
+    // pass read is handed out by check_events, which touches neither socket nor peers; what
+    // the handling queues leaves in one flush at the end, so a peer sent several messages in
+    // one poll gets them in one datagram.
+    int got = service(&event, std::max(timeoutMs, 0));
+    for (int handled = 0; got > 0; ++handled) {
         handle(event);
+        // The rest waits in ENet's queue for the next poll, whose service returns it first.
+        if (handled + 1 >= kMaxEventsPerPoll) break;
+        got = enet_host_check_events(host_, &event);
     }
+    if (got < 0)
+        refusals_.write(nowMs(), LogLevel::Error, "socket", "room server: the socket failed while polling");
     if (closing_ > 0) forceOverdueCloses();
     admission_->sweep(nowMs());
     logic_->advance(nowMs());
-    // What is still queued goes out now rather than at the next poll. A flush visits every
-    // peer, so with thousands connected it is not done for nothing.
     if (unflushed_) enet_host_flush(host_);
     unflushed_ = false;
 }
@@ -196,30 +196,63 @@ void EnetServer::ended(SessionId session) {
     logic_->disconnected(session, nowMs());
 }
 
-void EnetServer::send(SessionId session, const ServerMessage& message) {
+EnetServer::Connection* EnetServer::reachable(SessionId session) {
     auto it = connections_.find(session);
-    if (it == connections_.end() || it->second.closing) return;
+    if (it == connections_.end() || it->second.closing) return nullptr;
     // Its goodbye has arrived and waits in ENet's queue for us: nothing more can reach it.
-    if (it->second.peer->state != ENET_PEER_STATE_CONNECTED) return;
-    const auto bytes = encode(message);
-    switch (sendMessageBytes(it->second.peer, bytes)) {
-        case SendResult::Sent:
-            ++counters_.messagesOut;
-            unflushed_ = true;
-            if (std::holds_alternative<server::Event>(message)) ++counters_.eventsRelayed;
-            return;
-        case SendResult::Invalid:
-            // The logic keeps within the protocol's limits; this is a fault of ours.
-            ++counters_.sendFailures;
-            log_.error("room server: a message for session " + std::to_string(session) +
-                       " is beyond the protocol's limits; not sent");
-            return;
-        case SendResult::Failed:
-            ++counters_.sendFailures;
-            refusals_.write(nowMs(), LogLevel::Warn, "send-failed",
-                            "room server: ENet refused a message for session " + std::to_string(session));
-            return;
+    if (it->second.peer->state != ENET_PEER_STATE_CONNECTED) return nullptr;
+    return &it->second;
+}
+
+ENetPacket* EnetServer::packetFor(SessionId session, const ServerMessage& message) {
+    encoded_ = encode(message);
+    if (encoded_.empty() || encoded_.size() > limits::kMaxMessageBytes) {
+        // The logic keeps within the protocol's limits; this is a fault of ours.
+        ++counters_.sendFailures;
+        log_.error("room server: a message for session " + std::to_string(session) +
+                   " is beyond the protocol's limits; not sent");
+        return nullptr;
     }
+    ENetPacket* packet = enet_packet_create(encoded_.data(), encoded_.size(), ENET_PACKET_FLAG_RELIABLE);
+    if (!packet) refusedBy(session);
+    return packet;
+}
+
+void EnetServer::queue(SessionId session, Connection& connection, ENetPacket* packet, bool isEvent) {
+    if (enet_peer_send(connection.peer, kEnetChannel, packet) != 0) return refusedBy(session);
+    ++counters_.messagesOut;
+    if (isEvent) ++counters_.eventsRelayed;
+    unflushed_ = true;
+}
+
+void EnetServer::refusedBy(SessionId session) {
+    ++counters_.sendFailures;
+    refusals_.write(nowMs(), LogLevel::Warn, "send-failed",
+                    "room server: ENet refused a message for session " + std::to_string(session));
+}
+
+void EnetServer::send(SessionId session, const ServerMessage& message) {
+    Connection* c = reachable(session);
+    if (!c) return;
+    ENetPacket* packet = packetFor(session, message);
+    if (!packet) return;
+    queue(session, *c, packet, std::holds_alternative<server::Event>(message));
+    // A refused packet is still ours.
+    if (packet->referenceCount == 0) enet_packet_destroy(packet);
+}
+
+void EnetServer::broadcast(std::span<const SessionId> members, const ServerMessage& message) {
+    // Encoded once, and one packet for the whole room: ENet counts its references and frees
+    // it when the last member has acknowledged it.
+    const bool isEvent = std::holds_alternative<server::Event>(message);
+    ENetPacket* packet = nullptr;
+    for (const SessionId member : members) {
+        Connection* c = reachable(member);
+        if (!c) continue;
+        if (!packet && !(packet = packetFor(member, message))) return;
+        queue(member, *c, packet, isEvent);
+    }
+    if (packet && packet->referenceCount == 0) enet_packet_destroy(packet);
 }
 
 void EnetServer::close(SessionId session, const std::string& reason) {

@@ -20,8 +20,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "services/rooms/RateLimitedLog.h"
 #include "services/rooms/RoomLogic.h"
@@ -81,8 +83,9 @@ public:
     std::uint16_t port() const;
     const std::string& bindAddress() const { return config_.bindAddress; }
 
-    // Services the network until nothing is pending, waiting up to timeoutMs for the first
-    // event, then lets the room logic's clock advance (empty rooms expire).
+    // One pass over the socket, waiting up to timeoutMs for something to arrive: what it read
+    // is handled, the room logic's clock advances (empty rooms expire) and what the handling
+    // queued is sent. A busy server is simply polled again at once.
     void poll(int timeoutMs = 0);
     // Says goodbye to every peer, lets queued messages go out and waits up to flushMs for the
     // peers to acknowledge; whoever has not by then is dropped.
@@ -108,6 +111,13 @@ private:
     void onReceive(_ENetPeer* peer, _ENetPacket* packet);
     void onDisconnect(_ENetPeer* peer);
     void send(SessionId session, const ServerMessage& message);
+    void broadcast(std::span<const SessionId> members, const ServerMessage& message);
+    // The connection if messages can still reach it.
+    Connection* reachable(SessionId session);
+    // The message encoded into a fresh packet, or null (counted and logged).
+    _ENetPacket* packetFor(SessionId session, const ServerMessage& message);
+    void queue(SessionId session, Connection& connection, _ENetPacket* packet, bool isEvent);
+    void refusedBy(SessionId session);
     void close(SessionId session, const std::string& reason);
     // Ends connections whose graceful close has not finished within its grace.
     void forceOverdueCloses();
@@ -125,6 +135,7 @@ private:
     SessionId nextSession_ = 1;
     std::size_t closing_ = 0;  // connections with a close under way
     bool unflushed_ = false;   // packets queued since the host was last serviced
+    std::vector<std::uint8_t> encoded_;  // the message being sent
     std::int64_t startNs_ = 0;
     EnetServerStats counters_;
 };
