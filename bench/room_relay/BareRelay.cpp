@@ -10,7 +10,7 @@ namespace {
 constexpr std::size_t kGroupSize = 4;
 }
 
-BareRelay::BareRelay(int maxPeers) {
+BareRelay::BareRelay(int maxPeers, bool echo) : echo_(echo) {
     ENetAddress address{};
     enet_address_set_host_ip(&address, "127.0.0.1");
     address.port = 0;
@@ -43,7 +43,8 @@ void BareRelay::poll(int timeoutMs) {
             const std::size_t first = slot - slot % kGroupSize;
             // One packet, shared by reference count: ENet frees it once the last peer has it.
             for (std::size_t i = first; i < first + kGroupSize && i < slots_.size(); ++i)
-                if (i != slot && slots_[i]) enet_peer_send(slots_[i], rooms::kEnetChannel, event.packet);
+                if ((i != slot || echo_) && slots_[i])
+                    enet_peer_send(slots_[i], rooms::kEnetChannel, event.packet);
             if (event.packet->referenceCount == 0) enet_packet_destroy(event.packet);
         }
     }

@@ -2,7 +2,8 @@
 //
 // Peers are grouped in fours by the order they connect; every packet a peer sends is
 // forwarded, as it is, to the other three of its group. No decoding, no rooms, no echo to
-// the sender: what is left is the cost of ENet itself.
+// the sender (unless asked, for the closed loop, whose clients wait for their own event to
+// come back): what is left is the cost of ENet itself.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +17,7 @@ namespace zc::bench {
 class BareRelay {
 public:
     // Binds 127.0.0.1 on a free port; check ok().
-    explicit BareRelay(int maxPeers);
+    explicit BareRelay(int maxPeers, bool echo = false);
     ~BareRelay();
     BareRelay(const BareRelay&) = delete;
     BareRelay& operator=(const BareRelay&) = delete;
@@ -27,6 +28,7 @@ public:
 
 private:
     _ENetHost* host_ = nullptr;
+    bool echo_ = false;
     std::vector<_ENetPeer*> slots_;  // connection order; group g is slots 4g..4g+3
 };
 

@@ -25,8 +25,10 @@ ProcessSample sampleProcess(pid_t pid) {
         sample.cpuSeconds = double(utime + stime) / double(sysconf(_SC_CLK_TCK));
     }
     std::ifstream status(dir + "/status");
-    while (std::getline(status, line))
+    while (std::getline(status, line)) {
         if (line.rfind("VmRSS:", 0) == 0) sample.rssKb = std::stol(line.substr(6));
+        if (line.rfind("VmHWM:", 0) == 0) sample.peakRssKb = std::stol(line.substr(6));
+    }
     return sample;
 }
 

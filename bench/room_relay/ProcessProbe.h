@@ -8,6 +8,7 @@ namespace zc::bench {
 struct ProcessSample {
     double cpuSeconds = 0;  // user + system
     long rssKb = 0;
+    long peakRssKb = 0;  // the most it has been resident since it started
 };
 
 ProcessSample sampleProcess(pid_t pid);

@@ -29,6 +29,11 @@ std::int64_t nowNs() {
         .count();
 }
 
+std::int64_t stampOf(const std::vector<std::int32_t>& stamp) {
+    return std::int64_t((std::uint64_t(std::uint32_t(stamp[0])) << 32) |
+                        std::uint64_t(std::uint32_t(stamp[1])));
+}
+
 double percentile(std::vector<float>& values, double p) {
     if (values.empty()) return 0;
     const auto k = std::size_t(p * double(values.size() - 1));
@@ -48,6 +53,10 @@ struct RelayLoad::Client {
     int members = 0;
     std::int32_t actor = 0;
     std::int64_t nextSendNs = 0;
+    // The closed loop: events sent so far, and the stamp of the one on its way.
+    int sent = 0;
+    std::int64_t awaitedStamp = 0;
+    bool finished = false;
 };
 
 struct RelayLoad::Slice {
@@ -140,6 +149,7 @@ bool RelayLoad::join(double timeoutSeconds, std::string* error) {
 
 LoadResult RelayLoad::run(double warmupSeconds, double seconds, const std::function<void()>& atWindowStart,
                           const std::function<void()>& atWindowEnd) {
+    if (config_.closedLoopEvents > 0) return runClosedLoop(seconds, atWindowStart, atWindowEnd);
     const std::int64_t start = nowNs();
     windowStartNs_ = start + std::int64_t(warmupSeconds * 1e9);
     windowEndNs_ = windowStartNs_ + std::int64_t(seconds * 1e9);
@@ -162,8 +172,39 @@ LoadResult RelayLoad::run(double warmupSeconds, double seconds, const std::funct
     if (atWindowEnd) atWindowEnd();
     for (auto& t : threads) t.join();
 
+    return collect(seconds);
+}
+
+LoadResult RelayLoad::runClosedLoop(double timeoutSeconds, const std::function<void()>& atWindowStart,
+                                    const std::function<void()>& atWindowEnd) {
+    int running = 0;
+    for (auto& slice : slices_)
+        for (auto& c : slice->clients) {
+            c.finished = c.lost;
+            running += c.finished ? 0 : 1;
+        }
+    unfinished_ = running;
+    if (atWindowStart) atWindowStart();
+    const std::int64_t start = nowNs();
+    windowStartNs_ = start;
+    windowEndNs_ = start + std::int64_t(timeoutSeconds * 1e9);
+    sendUntilNs_ = windowEndNs_;
+    std::vector<std::thread> threads;
+    for (auto& slice : slices_)
+        threads.emplace_back([this, &slice] { drive(*slice, Goal::Run, windowEndNs_); });
+    for (auto& t : threads) t.join();
+    const double elapsed = double(nowNs() - start) / 1e9;
+    if (atWindowEnd) atWindowEnd();
+    LoadResult result = collect(elapsed);
+    // A client whose loop did not finish in time is as good as lost to the figures.
+    for (auto& slice : slices_)
+        for (auto& c : slice->clients) result.lost += !c.lost && !c.finished ? 1 : 0;
+    return result;
+}
+
+LoadResult RelayLoad::collect(double windowSeconds) {
     LoadResult result;
-    result.windowSeconds = seconds;
+    result.windowSeconds = windowSeconds;
     std::vector<float> all;
     for (auto& slice : slices_) {
         result.delivered += slice->delivered;
@@ -178,31 +219,33 @@ LoadResult RelayLoad::run(double warmupSeconds, double seconds, const std::funct
 void RelayLoad::drive(Slice& slice, Goal goal, std::int64_t deadlineNs) {
     const double intervalNs = 1e9 / std::max(config_.ratePerClient, 0.001);
     std::int64_t lastSweep = 0;
+    const bool closedLoop = goal == Goal::Run && config_.closedLoopEvents > 0;
     for (;;) {
         std::int64_t now = nowNs();
         if (now >= deadlineNs) return;
+        // Every thread keeps servicing its clients until the last loop anywhere is done: their
+        // acknowledgements and receipts are part of the others' round trips.
+        if (closedLoop && unfinished_.load(std::memory_order_relaxed) == 0) return;
         if (goal != Goal::Run && std::all_of(slice.clients.begin(), slice.clients.end(),
                                              [&](const Client& c) { return reached(c, goal); }))
             return;
         if (goal == Goal::Connected) startConnects(slice);
         std::int64_t nextSend = deadlineNs;
-        if (goal == Goal::Run) {
+        if (closedLoop) {
+            for (auto& c : slice.clients)
+                if (!c.lost && !c.finished && c.awaitedStamp == 0) sendEvent(c, now);
+        } else if (goal == Goal::Run) {
             for (auto& c : slice.clients) {
                 if (c.lost) continue;
                 if (c.nextSendNs <= now && now < sendUntilNs_) {
-                    const auto t = std::uint64_t(now);
-                    rooms::client::RaiseEvent event;
-                    event.code = kEventCode;
-                    event.payload =
-                        std::vector<std::int32_t>{std::int32_t(t >> 32), std::int32_t(t & 0xffffffffu)};
-                    rooms::sendMessageBytes(c.peer, rooms::encode(rooms::ClientMessage(event)));
-                    enet_host_flush(c.host);
+                    sendEvent(c, now);
                     c.nextSendNs += std::int64_t(intervalNs);
                 }
                 nextSend = std::min(nextSend, c.nextSendNs);
             }
         }
-        const int waitMs = int(std::clamp<std::int64_t>((nextSend - nowNs()) / 1'000'000, 0, 1));
+        const int waitMs =
+            closedLoop ? 1 : int(std::clamp<std::int64_t>((nextSend - nowNs()) / 1'000'000, 0, 1));
         if (::poll(slice.fds.data(), nfds_t(slice.fds.size()), waitMs) > 0) {
             for (std::size_t i = 0; i < slice.fds.size(); ++i)
                 if (slice.fds[i].revents & POLLIN) service(slice, slice.clients[i]);
@@ -213,6 +256,24 @@ void RelayLoad::drive(Slice& slice, Goal goal, std::int64_t deadlineNs) {
             for (auto& c : slice.clients) service(slice, c);
         }
     }
+}
+
+void RelayLoad::sendEvent(Client& c, std::int64_t now) {
+    const auto t = std::uint64_t(now);
+    rooms::client::RaiseEvent event;
+    event.code = kEventCode;
+    event.payload = std::vector<std::int32_t>{std::int32_t(t >> 32), std::int32_t(t & 0xffffffffu)};
+    rooms::sendMessageBytes(c.peer, rooms::encode(rooms::ClientMessage(event)));
+    enet_host_flush(c.host);
+    ++c.sent;
+    c.awaitedStamp = now;
+}
+
+void RelayLoad::echoed(Client& c) {
+    c.awaitedStamp = 0;
+    if (c.sent < config_.closedLoopEvents) return;
+    c.finished = true;
+    unfinished_.fetch_sub(1, std::memory_order_relaxed);
 }
 
 void RelayLoad::startConnects(Slice& slice) {
@@ -248,6 +309,10 @@ void RelayLoad::service(Slice& slice, Client& c) {
             case ENET_EVENT_TYPE_DISCONNECT:
                 c.connected = false;
                 c.lost = true;
+                if (config_.closedLoopEvents > 0 && !c.finished) {
+                    c.finished = true;
+                    unfinished_.fetch_sub(1, std::memory_order_relaxed);
+                }
                 break;
             case ENET_EVENT_TYPE_RECEIVE:
                 onPacket(slice, c, event.packet->data, event.packet->dataLength);
@@ -275,8 +340,14 @@ void RelayLoad::onPacket(Slice& slice, Client& c, const std::uint8_t* data, std:
         if (std::holds_alternative<rooms::server::PlayerEntered>(*fromServer)) ++c.members;
         if (std::holds_alternative<rooms::server::PlayerLeft>(*fromServer)) --c.members;
         if (auto* event = std::get_if<rooms::server::Event>(&*fromServer)) {
-            if (event->senderActor == c.actor) return;  // the echo of its own event: not a relay
             stamp = std::get_if<std::vector<std::int32_t>>(&event->payload);
+            if (event->senderActor == c.actor) {
+                // The echo of its own event: not a relay, but in the closed loop the signal
+                // for the next one.
+                if (c.awaitedStamp != 0 && stamp && stamp->size() == 2 && stampOf(*stamp) == c.awaitedStamp)
+                    echoed(c);
+                return;
+            }
         }
     } else {
         relayed = rooms::decodeClientMessage(bytes);
@@ -285,10 +356,11 @@ void RelayLoad::onPacket(Slice& slice, Client& c, const std::uint8_t* data, std:
             stamp = std::get_if<std::vector<std::int32_t>>(&event->payload);
     }
     if (!stamp || stamp->size() != 2) return;
+    const std::int64_t sent = stampOf(*stamp);
+    // The bare relay's echo, only in the closed loop: the stamp is the client's own.
+    if (!config_.roomProtocol && c.awaitedStamp != 0 && sent == c.awaitedStamp) return echoed(c);
     const std::int64_t now = nowNs();
     if (now < windowStartNs_ || now >= windowEndNs_) return;
-    const std::int64_t sent = std::int64_t((std::uint64_t(std::uint32_t((*stamp)[0])) << 32) |
-                                           std::uint64_t(std::uint32_t((*stamp)[1])));
     ++slice.delivered;
     slice.latenciesMs.push_back(float(double(now - sent) / 1e6));
 }
