@@ -45,6 +45,7 @@ int ConnectionAdmission::interceptCallback(ENetHost* host, ENetEvent*) {
     ConnectionAdmission* admission = tServiced;
     // Serviced outside a scope, ENet's own per-address bound still holds.
     if (!admission || admission->host_ != host) return 0;
+    if (admission->onDatagram_) admission->onDatagram_();
     return admission->refuseRequest() ? 1 : 0;
 }
 

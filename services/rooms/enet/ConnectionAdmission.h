@@ -23,6 +23,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "services/rooms/RateLimitedLog.h"
@@ -69,6 +70,10 @@ public:
         ConnectionAdmission* previous_;
     };
 
+    // Called for every datagram the host reads inside a Servicing scope, before the door looks
+    // at it. It must leave the datagram alone (ENet handles it next).
+    void setOnDatagram(std::function<void()> hook) { onDatagram_ = std::move(hook); }
+
     // Notes the handshakes that began since the last sweep and drops those over their time.
     // Called once per poll: one pass over the slots.
     void sweep(std::int64_t nowMs);
@@ -95,6 +100,7 @@ private:
     AdmissionLimits limits_;
     RateLimitedLog& log_;
     std::vector<Handshake> handshakes_;  // by slot
+    std::function<void()> onDatagram_;
     std::int64_t nowMs_ = 0;
     std::uint64_t refusedRequests_ = 0;
     std::uint64_t droppedHandshakes_ = 0;

@@ -72,6 +72,7 @@ std::unique_ptr<EnetServer> EnetServer::start(const EnetServerConfig& config, Lo
     }
     configureRoomHost(server->host_);
     server->admission_ = std::make_unique<ConnectionAdmission>(server->host_, admission, server->refusals_);
+    server->admission_->setOnDatagram([raw = server.get()] { raw->handleWhileReading(); });
     // Thousands of peers answering at once overflow ENet's 256 KiB socket buffers, and every
     // datagram lost there costs its sender a retransmission time-out. The kernel may grant less.
     enet_socket_set_option(server->host_->socket, ENET_SOCKOPT_RCVBUF, kSocketBufferBytes);
@@ -116,15 +117,20 @@ void EnetServer::poll(int timeoutMs) {
     ENetEvent event;
     // One pass over the socket per poll. Each pass visits every peer (twice: to send what is
     // queued and, after reading, to acknowledge), so with thousands connected the passes, not
-    // the datagrams, would be the cost if the poll looped until the socket ran dry. What the
-    // pass read is handed out by check_events, which touches neither socket nor peers; what
-    // the handling queues leaves in one flush at the end, so a peer sent several messages in
-    // one poll gets them in one datagram.
+    // the datagrams, would be the cost if the poll looped until the socket ran dry. While the
+    // pass reads, each datagram first hands out what the ones before it produced
+    // (handleWhileReading), so that the answers (the sender's echo above all) are queued
+    // before ENet's acknowledging visit and leave with the acknowledgements, one datagram
+    // per peer. What the last datagram produced comes out of service and check_events, which
+    // touches neither socket nor peers, and leaves in one flush at the end.
+    handledThisPoll_ = 0;
+    reading_ = true;
     int got = service(&event, std::max(timeoutMs, 0));
-    for (int handled = 0; got > 0; ++handled) {
+    reading_ = false;
+    while (got > 0) {
         handle(event);
         // The rest waits in ENet's queue for the next poll, whose service returns it first.
-        if (handled + 1 >= kMaxEventsPerPoll) break;
+        if (++handledThisPoll_ >= kMaxEventsPerPoll) break;
         got = enet_host_check_events(host_, &event);
     }
     if (got < 0)
@@ -134,6 +140,16 @@ void EnetServer::poll(int timeoutMs) {
     logic_->advance(nowMs());
     if (unflushed_) enet_host_flush(host_);
     unflushed_ = false;
+}
+
+void EnetServer::handleWhileReading() {
+    // Only poll's own pass: shutdown services the host with rules of its own.
+    if (!reading_) return;
+    ENetEvent event;
+    while (handledThisPoll_ < kMaxEventsPerPoll && enet_host_check_events(host_, &event) > 0) {
+        handle(event);
+        ++handledThisPoll_;
+    }
 }
 
 void EnetServer::handle(const ENetEvent& event) {

@@ -107,6 +107,8 @@ private:
     // One enet_host_service call, with the admission rules applied to what it receives.
     int service(_ENetEvent* event, int waitMs);
     void handle(const _ENetEvent& event);
+    // Inside poll's read: handles the events the datagrams read so far have produced.
+    void handleWhileReading();
     void onConnect(_ENetPeer* peer);
     void onReceive(_ENetPeer* peer, _ENetPacket* packet);
     void onDisconnect(_ENetPeer* peer);
@@ -136,6 +138,8 @@ private:
     std::size_t closing_ = 0;  // connections with a close under way
     bool unflushed_ = false;   // packets queued since the host was last serviced
     std::vector<std::uint8_t> encoded_;  // the message being sent
+    bool reading_ = false;               // poll's service call is under way
+    int handledThisPoll_ = 0;
     std::int64_t startNs_ = 0;
     EnetServerStats counters_;
 };
