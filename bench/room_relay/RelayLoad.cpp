@@ -244,9 +244,13 @@ void RelayLoad::drive(Slice& slice, Goal goal, std::int64_t deadlineNs) {
                 nextSend = std::min(nextSend, c.nextSendNs);
             }
         }
-        const int waitMs =
-            closedLoop ? 1 : int(std::clamp<std::int64_t>((nextSend - nowNs()) / 1'000'000, 0, 1));
-        if (::poll(slice.fds.data(), nfds_t(slice.fds.size()), waitMs) > 0) {
+        // Waits to the nanosecond: a wait rounded down to 0 ms would spin the thread whenever a
+        // send is less than a millisecond away (always, with hundreds of clients), and the
+        // spinning clients would take the CPU from the server they measure.
+        const std::int64_t waitNs =
+            closedLoop ? 1'000'000 : std::clamp<std::int64_t>(nextSend - nowNs(), 0, 1'000'000);
+        const timespec wait{0, long(waitNs)};
+        if (::ppoll(slice.fds.data(), nfds_t(slice.fds.size()), &wait, nullptr) > 0) {
             for (std::size_t i = 0; i < slice.fds.size(); ++i)
                 if (slice.fds[i].revents & POLLIN) service(slice, slice.clients[i]);
         }
