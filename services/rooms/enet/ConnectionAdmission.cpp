@@ -2,7 +2,9 @@
 
 #include <enet/enet.h>
 
+#include <algorithm>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <unordered_map>
 
@@ -57,6 +59,8 @@ bool ConnectionAdmission::refuseRequest() {
                             ~unsigned(ENET_PROTOCOL_HEADER_FLAG_MASK | ENET_PROTOCOL_HEADER_SESSION_MASK);
     // Only a datagram addressed to no peer yet can open a connection; ENet checks the rest.
     if (peerId != ENET_PROTOCOL_MAXIMUM_PEER_ID) return false;
+    // A handshake may begin: the next sweep looks at every slot.
+    requestSeen_ = true;
 
     // One pass over the slots, as ENet itself makes for every request it accepts.
     const enet_uint32 from = host_->receivedAddress.host;
@@ -133,6 +137,11 @@ void ConnectionAdmission::refused(const char* why) {
 
 void ConnectionAdmission::sweep(std::int64_t nowMs) {
     nowMs_ = nowMs;
+    // A pass touches every slot, as costly as one of ENet's own with thousands connected: it
+    // is made only when a handshake may have begun or the first one seen may be over time.
+    if (!requestSeen_ && nowMs < nextDeadlineMs_) return;
+    requestSeen_ = false;
+    nextDeadlineMs_ = std::numeric_limits<std::int64_t>::max();
     for (std::size_t i = 0; i < host_->peerCount; ++i) {
         ENetPeer& peer = host_->peers[i];
         Handshake& h = handshakes_[i];
@@ -142,9 +151,13 @@ void ConnectionAdmission::sweep(std::int64_t nowMs) {
         }
         if (!h.seen || h.connectId != peer.connectID) {
             h = Handshake{true, peer.connectID, nowMs};
+            nextDeadlineMs_ = std::min(nextDeadlineMs_, nowMs + limits_.handshakeTimeoutMs);
             continue;
         }
-        if (nowMs - h.sinceMs < limits_.handshakeTimeoutMs) continue;
+        if (nowMs - h.sinceMs < limits_.handshakeTimeoutMs) {
+            nextDeadlineMs_ = std::min(nextDeadlineMs_, h.sinceMs + limits_.handshakeTimeoutMs);
+            continue;
+        }
         log_.write(nowMs, LogLevel::Info, "handshake-timeout",
                    "room server: " + addressText(peer.address) + " did not finish its handshake within " +
                        std::to_string(limits_.handshakeTimeoutMs) + " ms; dropped");

@@ -75,7 +75,8 @@ public:
     void setOnDatagram(std::function<void()> hook) { onDatagram_ = std::move(hook); }
 
     // Notes the handshakes that began since the last sweep and drops those over their time.
-    // Called once per poll: one pass over the slots.
+    // Called once per poll; passes over the slots only when a connection request has come
+    // in since the last pass or a handshake it knows of may be over its time.
     void sweep(std::int64_t nowMs);
 
     AdmissionStats stats() const;
@@ -101,6 +102,8 @@ private:
     RateLimitedLog& log_;
     std::vector<Handshake> handshakes_;  // by slot
     std::function<void()> onDatagram_;
+    bool requestSeen_ = false;         // a connection request since the last pass
+    std::int64_t nextDeadlineMs_ = 0;  // the first handshake known may time out then
     std::int64_t nowMs_ = 0;
     std::uint64_t refusedRequests_ = 0;
     std::uint64_t droppedHandshakes_ = 0;

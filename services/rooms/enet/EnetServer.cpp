@@ -135,9 +135,15 @@ void EnetServer::poll(int timeoutMs) {
     }
     if (got < 0)
         refusals_.write(nowMs(), LogLevel::Error, "socket", "room server: the socket failed while polling");
+    // The answers first, the housekeeping after: nobody waits on it.
+    flush();
     if (closing_ > 0) forceOverdueCloses();
     admission_->sweep(nowMs());
     logic_->advance(nowMs());
+    flush();
+}
+
+void EnetServer::flush() {
     if (unflushed_) enet_host_flush(host_);
     unflushed_ = false;
 }

@@ -107,6 +107,8 @@ private:
     // One enet_host_service call, with the admission rules applied to what it receives.
     int service(_ENetEvent* event, int waitMs);
     void handle(const _ENetEvent& event);
+    // Sends what is queued, if anything is: a flush visits every peer.
+    void flush();
     // Inside poll's read: handles the events the datagrams read so far have produced.
     void handleWhileReading();
     void onConnect(_ENetPeer* peer);
