@@ -30,6 +30,14 @@ struct RoomLimits {
     int maxSessions = 4096;
     int maxRoomsPerVersion = 20000;
     // Per-session token bucket over every message: a flood is refused, then disconnected.
+    // What the game needs, seen over thousands of played matches (random and private, with
+    // bots filling seats, leavers, rejoins and challenges): no device sent more than 19
+    // messages in any second, and the most at once was 13 (the master starting a match
+    // closes the room and sends the deal and the opening state). The rate is five times the
+    // busiest second. The burst holds ten seconds of it, because ENet keeps a device's
+    // messages while its link stalls (up to the peer time-out, 10 s) and then delivers them
+    // together; a stalled device must not lose its seat for that. A flood of hundreds a
+    // second is still cut within a second or two.
     double messagesPerSecond = 100;
     double messageBurst = 200;
     int floodStrikesBeforeClose = 50;  // refused messages before the session is closed

@@ -162,6 +162,70 @@ TEST_F(RoomLogicFlood, MalformedMessagesAreStrikesToo) {
     EXPECT_EQ(logic.stats().malformed, 3u);
 }
 
+// What a real match asks of the default rate: the master starting a match sends 13 messages
+// at once, and a link that stalls for its 10 s time-out delivers everything held back at once.
+TEST_F(LogicFixture, TheDefaultRateLetsAStalledLinksBacklogThroughAndStillCutsAFlood) {
+    greet(1);
+    greet(2);
+    logic.received(1, client::CreateRoom{4}, now);
+    const std::string room = std::get<server::JoinedRoom>(sent.back().second).room.name;
+    logic.received(2, client::JoinRoom{room}, now);
+    sent.clear();
+
+    // Ten seconds of the busiest play seen (under 20 messages a second), all in one instant.
+    for (int i = 0; i < 190; ++i) logic.received(1, client::RaiseEvent{21, std::int32_t{i}}, now);
+    EXPECT_EQ(countSent<server::Event>(2), 190);
+    // Then a minute at that pace.
+    for (int i = 0; i < 60 * 20; ++i) logic.received(1, client::RaiseEvent{21, std::int32_t{i}}, now += 50);
+    EXPECT_EQ(countSent<server::Event>(2), 190 + 60 * 20);
+    EXPECT_EQ(logic.stats().floodDropped, 0u);
+
+    // A flood is cut: a thousand in a second costs the session its seat.
+    for (int i = 0; i < 1000 && !wasClosed(1); ++i)
+        logic.received(1, client::RaiseEvent{21, NoPayload{}}, now + i);
+    EXPECT_TRUE(wasClosed(1));
+    EXPECT_GT(logic.stats().floodDropped, 0u);
+    EXPECT_LT(countSent<server::Event>(2), 190 + 60 * 20 + 400);
+}
+
+// A transport's broadcast hook must see exactly what one Send per member would have: the same
+// recipients, in the same order, interleaved the same way with the messages to one session.
+TEST(RoomLogicBroadcast, DeliversWhatOneSendPerMemberWould) {
+    using Deliveries = std::vector<std::pair<SessionId, ServerMessage>>;
+    auto play = [](bool hooked) {
+        Deliveries out;
+        Log log;
+        RoomLogic logic(
+            [&](SessionId s, const ServerMessage& m) {
+                out.push_back({s, m});
+            },
+            [](SessionId, const std::string&) {}, log);
+        int broadcasts = 0;
+        if (hooked)
+            logic.setBroadcast([&](std::span<const SessionId> members, const ServerMessage& m) {
+                ++broadcasts;
+                for (SessionId s : members) out.push_back({s, m});
+            });
+        std::int64_t now = 1000;
+        for (SessionId s = 1; s <= 3; ++s) {
+            logic.connected(s, now);
+            logic.received(s, client::Hello{"v1", "u" + std::to_string(s), "n"}, now);
+            logic.received(s, client::JoinOrCreate{"r", true, true, 4, 0}, now);
+        }
+        logic.received(2, client::RaiseEvent{21, std::int32_t{7}}, now);
+        logic.received(1, client::SetProperty{"k", "v"}, now);
+        logic.received(1, client::SetRoomFlags{false, std::nullopt}, now);
+        logic.received(1, client::SetMaster{3}, now);
+        logic.disconnected(3, now);
+        logic.received(1, client::RaiseEvent{22, NoPayload{}}, now);
+        if (hooked) {
+            EXPECT_GE(broadcasts, 6);
+        }
+        return out;
+    };
+    EXPECT_EQ(play(true), play(false));
+}
+
 TEST_F(LogicFixture, RefusalsAreLoggedAFewTimesASecondWithASummaryOfTheRest) {
     greet(1);
     for (int i = 0; i < 100; ++i) logic.received(1, client::RaiseEvent{1, NoPayload{}}, now + i);
