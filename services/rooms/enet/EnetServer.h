@@ -4,7 +4,9 @@
 // reused. Packets are decoded at the door: a well-formed ClientMessage goes to
 // RoomLogic::received, anything else to RoomLogic::malformed (which counts it like a flood
 // and closes the sender after enough). What the logic answers goes straight back out:
-// messages are encoded into reliable packets, a Close becomes a graceful ENet disconnect
+// messages are encoded into reliable packets (a room-wide one once, into one packet all the
+// members share) and queued, to leave together, one datagram per peer, when the poll's read
+// is acknowledged or at its end; a Close becomes a graceful ENet disconnect
 // (forced a few seconds later if the peer does not cooperate), and every connection that
 // ends, however it ends, is reported to the logic exactly once.
 //
