@@ -15,7 +15,11 @@ BareRelay::BareRelay(int maxPeers, bool echo) : echo_(echo) {
     enet_address_set_host_ip(&address, "127.0.0.1");
     address.port = 0;
     host_ = enet_host_create(&address, std::size_t(maxPeers), rooms::kEnetChannelCount, 0, 0);
-    if (host_) rooms::configureRoomHost(host_);
+    if (!host_) return;
+    rooms::configureRoomHost(host_);
+    // The room server's socket buffers: with ENet's own 256 KiB the bare relay drops datagrams
+    // under load and measures retransmission time-outs, not ENet.
+    rooms::configureServerSocket(host_);
 }
 
 BareRelay::~BareRelay() {

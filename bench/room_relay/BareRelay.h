@@ -3,7 +3,7 @@
 // Peers are grouped in fours by the order they connect; every packet a peer sends is
 // forwarded, as it is, to the other three of its group. No decoding, no rooms, no echo to
 // the sender (unless asked, for the closed loop, whose clients wait for their own event to
-// come back): what is left is the cost of ENet itself.
+// come back): what is left is the cost of ENet itself, on the room server's socket buffers.
 #pragma once
 
 #include <cstdint>

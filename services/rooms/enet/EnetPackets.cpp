@@ -10,12 +10,20 @@ namespace {
 // more than a handful of messages waiting. Beyond this ENet stops acknowledging that peer's
 // packets, which makes a flooding sender wait instead of growing the server's memory.
 constexpr std::size_t kMaxWaitingBytesPerPeer = 8 * limits::kMaxMessageBytes;
+// Thousands of peers answering at once overflow ENet's 256 KiB socket buffers, and every
+// datagram lost there costs its sender a retransmission time-out.
+constexpr int kServerSocketBufferBytes = 4 * 1024 * 1024;
 
 }  // namespace
 
 void configureRoomHost(ENetHost* host) {
     host->maximumPacketSize = limits::kMaxMessageBytes;
     host->maximumWaitingData = kMaxWaitingBytesPerPeer;
+}
+
+void configureServerSocket(ENetHost* host) {
+    enet_socket_set_option(host->socket, ENET_SOCKOPT_RCVBUF, kServerSocketBufferBytes);
+    enet_socket_set_option(host->socket, ENET_SOCKOPT_SNDBUF, kServerSocketBufferBytes);
 }
 
 void applyPeerTimeouts(ENetPeer* peer, const PeerTimeouts& t) {

@@ -50,6 +50,8 @@ struct PeerTimeouts {
 // Packet size limit and per-peer buffering of a room-service host, server or client.
 void configureRoomHost(_ENetHost* host);
 void applyPeerTimeouts(_ENetPeer* peer, const PeerTimeouts& timeouts);
+// The socket buffers of a host that serves thousands of peers (the kernel may grant less).
+void configureServerSocket(_ENetHost* host);
 
 // Invalid: no bytes (encode() gives none for a message beyond the limits) or too many.
 enum class SendResult { Sent, Invalid, Failed };

@@ -22,7 +22,6 @@ constexpr std::int64_t kCloseGraceMs = 3000;
 // overdue closes still get their turn.
 constexpr int kMaxEventsPerPoll = 50000;
 constexpr int kRefusalLinesPerSecond = 10;
-constexpr int kSocketBufferBytes = 4 * 1024 * 1024;
 
 SessionId sessionOf(const ENetPeer* peer) {
     return SessionId(reinterpret_cast<std::uintptr_t>(peer->data));
@@ -73,10 +72,7 @@ std::unique_ptr<EnetServer> EnetServer::start(const EnetServerConfig& config, Lo
     configureRoomHost(server->host_);
     server->admission_ = std::make_unique<ConnectionAdmission>(server->host_, admission, server->refusals_);
     server->admission_->setOnDatagram([raw = server.get()] { raw->handleWhileReading(); });
-    // Thousands of peers answering at once overflow ENet's 256 KiB socket buffers, and every
-    // datagram lost there costs its sender a retransmission time-out. The kernel may grant less.
-    enet_socket_set_option(server->host_->socket, ENET_SOCKOPT_RCVBUF, kSocketBufferBytes);
-    enet_socket_set_option(server->host_->socket, ENET_SOCKOPT_SNDBUF, kSocketBufferBytes);
+    configureServerSocket(server->host_);
     log.info("room server listening on " + config.bindAddress + ":" + std::to_string(server->port()));
     return server;
 }
