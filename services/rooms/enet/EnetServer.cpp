@@ -223,15 +223,15 @@ EnetServer::Connection* EnetServer::reachable(SessionId session) {
 }
 
 ENetPacket* EnetServer::packetFor(SessionId session, const ServerMessage& message) {
-    encoded_ = encode(message);
-    if (encoded_.empty() || encoded_.size() > limits::kMaxMessageBytes) {
+    const std::vector<std::uint8_t> bytes = encode(message);
+    if (bytes.empty() || bytes.size() > limits::kMaxMessageBytes) {
         // The logic keeps within the protocol's limits; this is a fault of ours.
         ++counters_.sendFailures;
         log_.error("room server: a message for session " + std::to_string(session) +
                    " is beyond the protocol's limits; not sent");
         return nullptr;
     }
-    ENetPacket* packet = enet_packet_create(encoded_.data(), encoded_.size(), ENET_PACKET_FLAG_RELIABLE);
+    ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE);
     if (!packet) refusedBy(session);
     return packet;
 }

@@ -141,7 +141,6 @@ private:
     SessionId nextSession_ = 1;
     std::size_t closing_ = 0;  // connections with a close under way
     bool unflushed_ = false;   // packets queued since the host was last serviced
-    std::vector<std::uint8_t> encoded_;  // the message being sent
     bool reading_ = false;               // poll's service call is under way
     int handledThisPoll_ = 0;
     std::int64_t startNs_ = 0;
