@@ -57,6 +57,7 @@ struct RelayLoad::Client {
     int sent = 0;
     std::int64_t awaitedStamp = 0;
     bool finished = false;
+    bool joinSent = false;
 };
 
 struct RelayLoad::Slice {
@@ -135,16 +136,27 @@ bool RelayLoad::connect(double timeoutSeconds, std::string* error) {
 
 bool RelayLoad::join(double timeoutSeconds, std::string* error) {
     if (!config_.roomProtocol) return true;
-    for (auto& slice : slices_)
-        for (auto& c : slice->clients) {
-            rooms::client::JoinOrCreate join;
-            join.name = "bench-" + std::to_string(c.index / 4);
-            join.isVisible = false;
-            join.maxPlayers = 4;
-            rooms::sendMessageBytes(c.peer, rooms::encode(rooms::ClientMessage(join)));
-            enet_host_flush(c.host);
-        }
     return runPhase(Goal::Joined, timeoutSeconds, error);
+}
+
+void RelayLoad::startJoins(Slice& slice) {
+    // A few at a time, as the connections: thousands of joins at once, each answered to every
+    // member, overflow the server's socket buffer, and the losses' retransmission time-outs
+    // linger into the measured window.
+    int joining = 0;
+    for (auto& c : slice.clients) {
+        if (c.joinSent && c.actor == 0 && !c.lost) ++joining;
+        if (joining >= kMaxOpening) return;
+        if (c.joinSent) continue;
+        rooms::client::JoinOrCreate join;
+        join.name = "bench-" + std::to_string(c.index / 4);
+        join.isVisible = false;
+        join.maxPlayers = 4;
+        rooms::sendMessageBytes(c.peer, rooms::encode(rooms::ClientMessage(join)));
+        enet_host_flush(c.host);
+        c.joinSent = true;
+        ++joining;
+    }
 }
 
 LoadResult RelayLoad::run(double warmupSeconds, double seconds, const std::function<void()>& atWindowStart,
@@ -230,6 +242,7 @@ void RelayLoad::drive(Slice& slice, Goal goal, std::int64_t deadlineNs) {
                                              [&](const Client& c) { return reached(c, goal); }))
             return;
         if (goal == Goal::Connected) startConnects(slice);
+        if (goal == Goal::Joined) startJoins(slice);
         std::int64_t nextSend = deadlineNs;
         if (closedLoop) {
             for (auto& c : slice.clients)

@@ -68,6 +68,7 @@ private:
     // Services one slice until every client in it has reached the goal or the deadline passes.
     void drive(Slice& slice, Goal goal, std::int64_t deadlineNs);
     void startConnects(Slice& slice);
+    void startJoins(Slice& slice);
     void service(Slice& slice, Client& client);
     void onPacket(Slice& slice, Client& client, const std::uint8_t* data, std::size_t size);
     bool reached(const Client& client, Goal goal) const;
