@@ -83,9 +83,12 @@ BotMove onBotsTurn(ZentoTable& table, const CardTable& cards, RandomSource& rand
             (toInt(card.cardColor) == target.color) | (toInt(card.cardValue) == target.value);
         candidates.addIf(id, matches);
         const int count = colorCount.addIf(card.cardColor, matches);
-        const bool better = matches & (count > bestCount);
-        bestCount = better ? count : bestCount;
-        bestColor = better ? card.cardColor : bestColor;
+        // bestCount is the highest count so far, so a colour's count passes it only when this card was
+        // counted. The pick is made with masks: written as a choice, the compiler turns it into a branch
+        // that is mispredicted on a good share of the cards.
+        const int better = -static_cast<int>(count > bestCount);
+        bestCount = (count & better) | (bestCount & ~better);
+        bestColor = static_cast<Color>((toInt(card.cardColor) & better) | (toInt(bestColor) & ~better));
     }
     if (!candidates.empty())
         return setBotCard(table, cards, random, hand, bestColor, bestCount, candidates, colorCount);
