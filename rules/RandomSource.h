@@ -6,12 +6,20 @@
 // and the upper bound excluded.
 #pragma once
 
+#include <span>
+
 namespace zc {
 
 struct RandomSource {
     virtual ~RandomSource() = default;
     // Uniform integer in [minInclusive, maxExclusive); minInclusive when the range is empty.
     virtual int range(int minInclusive, int maxExclusive) = 0;
+    // Fills `out` with as many draws of range(minInclusive, maxExclusive), in order: the same numbers
+    // as that many calls. A source over a generator overrides it with one loop, so a shuffle pays one
+    // call through the interface for its draws instead of one each.
+    virtual void fill(int minInclusive, int maxExclusive, std::span<int> out) {
+        for (int& v : out) v = range(minInclusive, maxExclusive);
+    }
 };
 
 }  // namespace zc

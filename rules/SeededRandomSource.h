@@ -21,6 +21,9 @@ public:
     int range(int minInclusive, int maxExclusive) override {
         return generator_.range(minInclusive, maxExclusive);
     }
+    void fill(int minInclusive, int maxExclusive, std::span<int> out) override {
+        for (int& v : out) v = generator_.range(minInclusive, maxExclusive);
+    }
 
 private:
     SeededGenerator generator_;

@@ -10,12 +10,21 @@ namespace zc {
 
 void shuffleInPlace(std::vector<std::int32_t>& ids, RandomSource& random) {
     const int n = static_cast<int>(ids.size());
-    for (int swap = 0; swap < n / 2; ++swap) {
-        // a is drawn before b: replays depend on the order of the draws.
-        const int a = random.range(0, n);
-        const int b = random.range(0, n);
-        if (a < 0 || a >= n || b < 0 || b >= n) continue;  // a misbehaving source must not index out of range
-        std::swap(ids[static_cast<std::size_t>(a)], ids[static_cast<std::size_t>(b)]);
+    // The draws come in blocks, a whole deck's in one: a is drawn before b, and replays depend on the
+    // order of the draws, which a block keeps.
+    constexpr int kSwapsPerBlock = TOTAL_ZENTO_CARDS / 2;
+    std::array<int, 2 * kSwapsPerBlock> draws;
+    for (int done = 0; done < n / 2;) {
+        const int swaps = std::min(n / 2 - done, kSwapsPerBlock);
+        random.fill(0, n, std::span(draws.data(), static_cast<std::size_t>(2 * swaps)));
+        for (int s = 0; s < swaps; ++s) {
+            const int a = draws[static_cast<std::size_t>(2 * s)];
+            const int b = draws[static_cast<std::size_t>(2 * s + 1)];
+            // A misbehaving source must not index out of range.
+            if (a < 0 || a >= n || b < 0 || b >= n) continue;
+            std::swap(ids[static_cast<std::size_t>(a)], ids[static_cast<std::size_t>(b)]);
+        }
+        done += swaps;
     }
 }
 

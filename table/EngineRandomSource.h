@@ -14,6 +14,9 @@ public:
     int range(int minInclusive, int maxExclusive) override {
         return random_.range(minInclusive, maxExclusive);
     }
+    void fill(int minInclusive, int maxExclusive, std::span<int> out) override {
+        for (int& v : out) v = random_.range(minInclusive, maxExclusive);
+    }
 
 private:
     Random& random_;

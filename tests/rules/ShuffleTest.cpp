@@ -36,6 +36,25 @@ TEST(ShuffleTest, SwapsAtTheDrawnPositionsInDrawOrder) {
     EXPECT_EQ(deck, (std::vector<std::int32_t>{14, 11, 12, 13, 10}));
 }
 
+// The sources over a generator hand a shuffle its draws in blocks; the order must be that of one draw
+// at a time, across the end of a block too (a pile longer than the deck, as after a stray rebuild).
+TEST(ShuffleTest, DrawsInBlocksGiveTheSameOrderAsOneDrawAtATime) {
+    for (int n : {9, 108, 250}) {
+        std::vector<std::int32_t> deck(static_cast<std::size_t>(n));
+        std::iota(deck.begin(), deck.end(), 0);
+        auto oneAtATime = deck;
+        SeededRandom counted(7);  // range() alone
+        shuffleInPlace(oneAtATime, counted);
+        auto inBlocks = deck;
+        SeededRandomSource blocks(7);
+        shuffleInPlace(inBlocks, blocks);
+        EXPECT_EQ(inBlocks, oneAtATime) << n;
+        EXPECT_NE(inBlocks, deck) << n;
+        // Both have used the same draws: the next one agrees.
+        EXPECT_EQ(blocks.range(0, 1000), counted.range(0, 1000)) << n;
+    }
+}
+
 TEST(ShuffleTest, TheMasterSendsThePileEvenWhenThereIsNothingToShuffle) {
     for (std::vector<std::int32_t> deck : {std::vector<std::int32_t>{}, std::vector<std::int32_t>{7}}) {
         ScriptedRandom random;
