@@ -125,6 +125,7 @@ Component* GameObject::attach(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->owner_ = this;
     components_.push_back(std::move(component));
+    componentsChanged();
     world_->registerComponent(c);
     // awakeAndEnable holds off destroys until awake returns; c may be marked destroyed after.
     if (activeInHierarchy() && !destroyed_) world_->awakeAndEnable(c);

@@ -13,6 +13,7 @@
 
 #include "engine/Component.h"
 #include "engine/Transform.h"
+#include "engine/TypeSlot.h"
 
 namespace zc {
 
@@ -79,6 +80,8 @@ private:
     void propagateActivation(bool nowActive);
     // Recomputes the cached flag of this object and its descendants from their own flags.
     void refreshActiveInHierarchy();
+    // Forgets the answers of getComponent: a component was added or marked destroyed.
+    void componentsChanged() { found_.clear(); }
 
     World* world_;
     std::string name_;
@@ -91,6 +94,14 @@ private:
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    // getComponent's answers by type slot (null for none), kept until the components change:
+    // the same few types are asked for again and again (every press walks the UI asking each
+    // object for its widgets), and a failed dynamic_cast compares type names all the way up.
+    struct Found {
+        std::size_t slot;
+        void* component;  // the T* of that slot's type
+    };
+    mutable std::vector<Found> found_;
 };
 
 template <class T, class... Args>
@@ -104,10 +115,18 @@ T* GameObject::addComponent(Args&&... args) {
 
 template <class T>
 T* GameObject::getComponent() const {
+    const std::size_t slot = detail::typeSlot<T>();
+    for (const Found& f : found_)
+        if (f.slot == slot) return static_cast<T*>(f.component);
+    T* answer = nullptr;
     for (const auto& c : components_)
         if (!c->isDestroyed())
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
-    return nullptr;
+            if (auto* t = dynamic_cast<T*>(c.get())) {
+                answer = t;
+                break;
+            }
+    found_.push_back({slot, answer});
+    return answer;
 }
 
 template <class T>

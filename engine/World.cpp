@@ -68,6 +68,7 @@ GameObject* World::instantiate(const GameObject& original, GameObject* parent) {
         Component* raw = cloned.get();
         raw->owner_ = copy;
         copy->components_.push_back(std::move(cloned));
+        copy->componentsChanged();
         registerComponent(raw);
     }
     for (const GameObject* child : children)
@@ -92,6 +93,7 @@ void World::destroy(GameObject* object) {
 void World::destroy(Component* component) {
     if (!component || component->destroyed_) return;
     component->destroyed_ = true;
+    if (component->owner_) component->owner_->componentsChanged();
     ++lookupVersion_;
     pendingComponentDestroy_.push_back(component->id_);
     settle();
@@ -105,6 +107,7 @@ void World::tearDown(Component* c) {
     if (c->tornDown_) return;
     c->tornDown_ = true;
     c->destroyed_ = true;
+    if (c->owner_) c->owner_->componentsChanged();
     callOnDisable(c);
     if (c->awoken_) c->onDestroy();
     cancelScheduled(c->id_, {});
@@ -165,6 +168,7 @@ void World::flushDestroys() {
     std::erase_if(toStart_, tornDown);
     std::erase_if(updaters_, tornDown);
     std::erase_if(lateUpdaters_, tornDown);
+    for (Tracked& t : tracked_) std::erase_if(t.list, tornDown);
     graveyard_.clear();
     // A hook of this flush may have looked up a component that went later in it.
     ++lookupVersion_;
@@ -227,6 +231,8 @@ void World::registerComponent(Component* c) {
     c->id_ = nextId_++;
     c->createdFrame_ = frame_;
     components_.push_back(c);
+    for (Tracked& t : tracked_)
+        if (t.matches && t.matches(c)) t.list.push_back(c);
     ++activity_;
     componentsById_[c->id_] = c;
     ++lookupVersion_;
@@ -645,34 +651,39 @@ void World::tick(float dtSeconds) {
 
 Camera* World::mainCamera() const {
     Camera* first = nullptr;
-    for (Component* c : components_) {
+    for (Component* c : componentsOf<Camera>()) {
         if (c->destroyed_) continue;
-        auto* cam = dynamic_cast<Camera*>(c);
-        if (!cam || !cam->isActiveAndEnabled()) continue;
+        auto* cam = static_cast<Camera*>(c);
+        if (!cam->isActiveAndEnabled()) continue;
         if (cam->gameObject().tag == "MainCamera") return cam;
         if (!first) first = cam;
     }
     return first;
 }
 
+namespace {
+
+// Hierarchy order is drawing order, so among equal sorting orders the last match wins.
+void topCollider(GameObject* o, Vec2 worldPoint, GameObject*& best, int& bestOrder) {
+    if (o->isDestroyed() || !o->activeSelf()) return;
+    if (auto* box = o->getComponent<BoxCollider2D>();
+        box && box->isActiveAndEnabled() && box->containsWorldPoint(worldPoint)) {
+        auto* sprite = o->getComponent<SpriteRenderer>();
+        const int order = sprite ? sprite->sortingOrder : 0;
+        if (!best || order >= bestOrder) {
+            best = o;
+            bestOrder = order;
+        }
+    }
+    for (GameObject* c : o->children()) topCollider(c, worldPoint, best, bestOrder);
+}
+
+}  // namespace
+
 GameObject* World::hitTest(Vec2 worldPoint) const {
     GameObject* best = nullptr;
     int bestOrder = 0;
-    // Hierarchy order is drawing order, so among equal sorting orders the last match wins.
-    std::function<void(GameObject*)> walk = [&](GameObject* o) {
-        if (o->destroyed_ || !o->activeSelf()) return;
-        if (auto* box = o->getComponent<BoxCollider2D>();
-            box && box->isActiveAndEnabled() && box->containsWorldPoint(worldPoint)) {
-            auto* sprite = o->getComponent<SpriteRenderer>();
-            const int order = sprite ? sprite->sortingOrder : 0;
-            if (!best || order >= bestOrder) {
-                best = o;
-                bestOrder = order;
-            }
-        }
-        for (GameObject* c : o->children_) walk(c);
-    };
-    for (GameObject* r : roots_) walk(r);
+    for (GameObject* r : roots_) topCollider(r, worldPoint, best, bestOrder);
     return best;
 }
 

@@ -43,22 +43,12 @@
 #include "engine/Platform.h"
 #include "engine/Random.h"
 #include "engine/Screen.h"
+#include "engine/TypeSlot.h"
 
 namespace zc {
 
 class Camera;
 class ImageStore;
-
-namespace detail {
-// A small number per type, handed out on first use, so per-type tables are plain vectors
-// instead of maps hashed and compared by the type's name on every lookup.
-std::size_t nextTypeSlot();
-template <class T>
-std::size_t typeSlot() {
-    static const std::size_t slot = nextTypeSlot();
-    return slot;
-}
-}  // namespace detail
 
 class World {
 public:
@@ -206,6 +196,11 @@ public:
 
     // Every component, in creation order (destroyed ones excluded).
     std::vector<Component*> allComponents() const;
+    // The components of type T (or derived from it), in creation order; destroyed ones stay
+    // until their destroy takes effect, so a caller skips isDestroyed() ones. Kept up to date
+    // from the first call on, so asking often costs no walk over every component.
+    template <class T>
+    const std::vector<Component*>& componentsOf() const;
 
 private:
     friend class Component;
@@ -348,12 +343,31 @@ private:
         void* component;
     };
     mutable std::vector<Found> found_;
+    // componentsOf's lists by type slot, each with the test that picks its members.
+    struct Tracked {
+        bool (*matches)(const Component*) = nullptr;
+        std::vector<Component*> list;
+    };
+    mutable std::vector<Tracked> tracked_;
     bool lastFrameQuiet_ = false;
 
     std::vector<void*> services_;  // by type slot
     std::vector<std::shared_ptr<void>> ownedServices_;
     std::vector<InstanceEntry> instances_;  // by type slot; a null object is none
 };
+
+template <class T>
+const std::vector<Component*>& World::componentsOf() const {
+    const std::size_t slot = detail::typeSlot<T>();
+    if (tracked_.size() <= slot) tracked_.resize(slot + 1);
+    Tracked& t = tracked_[slot];
+    if (!t.matches) {
+        t.matches = [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; };
+        for (Component* c : components_)
+            if (t.matches(c)) t.list.push_back(c);
+    }
+    return t.list;
+}
 
 template <class T>
 T* World::findComponent(bool includeInactive) const {

@@ -64,42 +64,47 @@ GameObject* pressTarget(GameObject* hit) {
 
 }  // namespace
 
+namespace {
+
+void findCanvases(GameObject* o, std::vector<std::pair<int, GameObject*>>& canvases) {
+    if (!o->activeInHierarchy() || o->isDestroyed()) return;
+    if (auto* c = o->getComponent<Canvas>(); c && c->isActiveAndEnabled()) {
+        canvases.emplace_back(c->sortingOrder, o);
+        return;
+    }
+    for (GameObject* ch : o->children()) findCanvases(ch, canvases);
+}
+
+// The last object in hierarchy order under p that takes the pointer, below `canvas`.
+void lastTaker(GameObject* o, const GameObject* canvas, Vec2 p, GameObject*& hit) {
+    if (!o->activeSelf() || o->isDestroyed()) return;
+    // Scroll views clip what is inside them, for the pointer as for drawing.
+    if (o->getComponent<ScrollView>() && !canvasRectOf(*o).contains(p)) return;
+    if (o != canvas && takesPointer(*o) && canvasRectOf(*o).contains(p)) hit = o;
+    for (GameObject* c : o->children()) lastTaker(c, canvas, p, hit);
+}
+
+// The last open drop-down with an option under p.
+void lastOpenList(GameObject* o, Vec2 p, GameObject*& hit) {
+    if (!o->activeSelf() || o->isDestroyed()) return;
+    if (auto* d = o->getComponent<Dropdown>(); d && d->expanded())
+        for (int i = 0; i < int(d->options.size()); ++i)
+            if (d->optionRect(i).contains(p)) hit = o;
+    for (GameObject* c : o->children()) lastOpenList(c, p, hit);
+}
+
+}  // namespace
+
 GameObject* EventSystem::raycast(Vec2 p) const {
     std::vector<std::pair<int, GameObject*>> canvases;
-    for (GameObject* r : world_.roots()) {
-        std::function<void(GameObject*)> findCanvas = [&](GameObject* o) {
-            if (!o->activeInHierarchy() || o->isDestroyed()) return;
-            if (auto* c = o->getComponent<Canvas>(); c && c->isActiveAndEnabled()) {
-                canvases.emplace_back(c->sortingOrder, o);
-                return;
-            }
-            for (GameObject* ch : o->children()) findCanvas(ch);
-        };
-        findCanvas(r);
-    }
+    for (GameObject* r : world_.roots()) findCanvases(r, canvases);
     std::stable_sort(canvases.begin(), canvases.end(), [](auto& a, auto& b) { return a.first < b.first; });
 
     // Open drop-down lists lie above everything.
     GameObject* hit = nullptr;
     for (auto& entry : canvases) {
-        // A named variable, not a structured binding: clang 14 cannot capture those in a lambda.
-        GameObject* canvas = entry.second;
-        std::function<void(GameObject*)> walk = [&](GameObject* o) {
-            if (!o->activeSelf() || o->isDestroyed()) return;
-            // Scroll views clip what is inside them, for the pointer as for drawing.
-            if (o->getComponent<ScrollView>() && !canvasRectOf(*o).contains(p)) return;
-            if (o != canvas && takesPointer(*o) && canvasRectOf(*o).contains(p)) hit = o;
-            for (GameObject* c : o->children()) walk(c);
-        };
-        walk(canvas);
-        std::function<void(GameObject*)> lists = [&](GameObject* o) {
-            if (!o->activeSelf() || o->isDestroyed()) return;
-            if (auto* d = o->getComponent<Dropdown>(); d && d->expanded())
-                for (int i = 0; i < int(d->options.size()); ++i)
-                    if (d->optionRect(i).contains(p)) hit = o;
-            for (GameObject* c : o->children()) lists(c);
-        };
-        lists(canvas);
+        lastTaker(entry.second, entry.second, p, hit);
+        lastOpenList(entry.second, p, hit);
     }
     return hit;
 }
@@ -123,8 +128,10 @@ void EventSystem::dispatch() {
         // Close open lists unless the press is on one of their options.
         Dropdown* chosenList = nullptr;
         int chosenIndex = -1;
-        for (Component* c : world_.allComponents())
-            if (auto* d = dynamic_cast<Dropdown*>(c); d && d->expanded()) {
+        // A copy: closing a list may add or destroy components.
+        const std::vector<Component*> lists = world_.componentsOf<Dropdown>();
+        for (Component* c : lists)
+            if (auto* d = static_cast<Dropdown*>(c); !d->isDestroyed() && d->expanded()) {
                 for (int i = 0; i < int(d->options.size()); ++i)
                     if (d->optionRect(i).contains(p)) chosenList = d, chosenIndex = i;
                 if (d != chosenList && (!hit || nearest<Dropdown>(hit) != d)) d->setExpanded(false);
