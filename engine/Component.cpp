@@ -12,11 +12,6 @@ World& Component::world() const {
     return owner_->world();
 }
 
-bool Component::isActiveAndEnabled() const {
-    return enabled_ && awoken_ && !destroyed_ && owner_ && !owner_->isDestroyed() &&
-           owner_->activeInHierarchy();
-}
-
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;

@@ -48,8 +48,9 @@ public:
 
     bool enabled() const { return enabled_; }
     void setEnabled(bool enabled);
-    // Enabled, awake and on an object that is active in the hierarchy.
-    bool isActiveAndEnabled() const;
+    // Enabled, awake and on an object that is active in the hierarchy. Inline (GameObject.h):
+    // the frame passes and the idle checks ask it of every component every frame.
+    inline bool isActiveAndEnabled() const;
     // True from the destroy call on (the component itself, not its object; see GameObject).
     bool isDestroyed() const { return destroyed_; }
 
@@ -133,3 +134,6 @@ protected:
 };
 
 }  // namespace zc
+
+// isActiveAndEnabled and getComponent are defined there, once GameObject is complete.
+#include "engine/GameObject.h"

@@ -146,6 +146,11 @@ std::vector<T*> GameObject::getComponentsInChildren(bool includeInactive) const 
     return out;
 }
 
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && awoken_ && !destroyed_ && owner_ && !owner_->isDestroyed() &&
+           owner_->activeInHierarchy();
+}
+
 template <class T>
 T* Component::getComponent() const {
     return owner_->getComponent<T>();
