@@ -1,7 +1,12 @@
 // Which UI object a press lands on, and when a button counts it as a click.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include "engine/ui/Button.h"
+#include "engine/ui/ScrollView.h"
 #include "tests/engine/UiFixture.h"
 
 namespace zc::test {
@@ -121,6 +126,92 @@ TEST_F(UiPointerTest, PressesOnTheLetterBoxMapThroughTheViewport) {
     EXPECT_EQ(clicks, 1);
     tap(kInside);  // the same numbers as screen pixels are somewhere else on a letter-boxed screen
     EXPECT_EQ(clicks, 1);
+}
+
+// Overlapping targets under one point: the later canvas of equal order, then the last object in
+// hierarchy order inside it, skipping what does not take the pointer or lies outside its scroll view.
+TEST_F(UiPointerTest, TheTopMostOfOverlappingTargetsTakesThePress) {
+    struct Case {
+        const char* what;
+        // Builds the objects under `root` (a fresh object on the canvas) and answers the winner.
+        std::function<GameObject*(GameObject* root)> build;
+    };
+    // Children lie from their parent's top-left, so one filling kArea's panel is at kFill.
+    static constexpr Rect kFill{0, 0, kArea.w, kArea.h};
+    std::vector<GameObject*> otherRoots;  // top-level objects a case makes, gone after it
+    const std::vector<Case> cases = {
+        {"a child over its parent",
+         [this](GameObject* root) { return panel("child", kFill, panel("parent", kArea, root)); }},
+        {"a later sibling over the earlier one's child",
+         [this](GameObject* root) {
+             panel("earlierChild", kFill, panel("earlier", kArea, root));
+             return panel("later", kArea, root);
+         }},
+        {"the later sibling's child over the later sibling",
+         [this](GameObject* root) {
+             panel("earlier", kArea, root);
+             return panel("laterChild", kFill, panel("later", kArea, root));
+         }},
+        {"a cover that is no raycast target lets the press through",
+         [this](GameObject* root) {
+             GameObject* under = panel("under", kArea, root);
+             panel("cover", kArea, root)->getComponent<ui::Image>()->raycastTarget = false;
+             return under;
+         }},
+        {"a row scrolled out of its view loses to what is behind the view",
+         [this](GameObject* root) {
+             GameObject* behind = panel("behind", kArea, root);
+             GameObject* view = uiObject("view", {0, 0, 50, 50}, root);
+             view->addComponent<ui::ScrollView>();
+             panel("row", kArea, view);
+             return behind;
+         }},
+        {"a canvas of the same order created later lies above",
+         [this, &otherRoots](GameObject* root) {
+             panel("first", kArea, root);
+             GameObject* second = world.createObject("secondCanvas");
+             second->addComponent<ui::Canvas>();
+             otherRoots.push_back(second);
+             return panel("second", kArea, second);
+         }},
+        {"a canvas of a higher order created earlier lies above",
+         [this, &otherRoots](GameObject* root) {
+             GameObject* first = world.createObject("firstCanvas");
+             first->addComponent<ui::Canvas>()->sortingOrder = 1;
+             first->setAsFirstSibling();
+             otherRoots.push_back(first);
+             panel("low", kArea, root);
+             return panel("high", kArea, first);
+         }},
+    };
+    for (const Case& c : cases) {
+        GameObject* root = uiObject("root", {0, 0, 720, 1280});
+        GameObject* winner = c.build(root);
+        EXPECT_EQ(ui::eventSystem(world).raycast(kInside), winner) << c.what;
+        world.destroy(root);
+        for (GameObject* o : std::exchange(otherRoots, {})) world.destroy(o);
+    }
+}
+
+// What answers a raycast follows the widgets an object has now, not the ones it had when it
+// was first asked.
+TEST_F(UiPointerTest, WidgetsAddedOrDestroyedAfterARaycastCountAtOnce) {
+    GameObject* bare = uiObject("bare", kArea);
+    EXPECT_EQ(ui::eventSystem(world).raycast(kInside), nullptr);
+    auto* image = bare->addComponent<ui::Image>();
+    EXPECT_EQ(ui::eventSystem(world).raycast(kInside), bare);
+    world.destroy(image);
+    EXPECT_EQ(ui::eventSystem(world).raycast(kInside), nullptr);
+
+    int clicks = 0;
+    auto* b = bare->addComponent<ui::Button>();
+    b->addListener([&] { ++clicks; });
+    tap(kInside);
+    EXPECT_EQ(clicks, 1) << "a button alone takes the press";
+    world.destroy(b);
+    tap(kInside);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(overUi());
 }
 
 }  // namespace
