@@ -75,7 +75,7 @@ public:
 
 protected:
     // A copy starts detached: not awake, not started, on no object.
-    Component(const Component& other) : enabled_(other.enabled_) {}
+    Component(const Component& other) : enabled_(other.enabled_), alwaysIdle_(other.alwaysIdle_) {}
     Component& operator=(const Component&) = delete;
 
     virtual void awake() {}
@@ -102,6 +102,9 @@ protected:
     // frame), then framesSkipped once with their number, the clock having moved on.
     virtual void stepSkippedFrame() {}
     virtual void framesSkipped(long long /*frames*/) {}
+    // For a component whose idle() is always true and whose wakeAt() is always empty: the
+    // idle checks pass it by instead of asking it every frame. Called from its constructor.
+    void markAlwaysIdle() { alwaysIdle_ = true; }
 
 private:
     friend class GameObject;
@@ -116,6 +119,8 @@ private:
     bool tornDown_ = false;       // onDisable/onDestroy have run
     bool noUpdate_ = false;       // update() is the default: nothing to call every frame
     bool noLateUpdate_ = false;
+    bool alwaysIdle_ = false;
+    bool told_ = false;  // already on the list of a skipFrames
     long long createdFrame_ = 0;
     std::uint64_t id_ = 0;
 };

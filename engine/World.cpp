@@ -385,7 +385,7 @@ bool World::canSkipFrame() const {
             return false;
     for (const auto* list : {&updaters_, &lateUpdaters_})
         for (const Component* c : *list)
-            if (c->started_ && c->isActiveAndEnabled() && !c->idle()) return false;
+            if (!c->alwaysIdle_ && c->started_ && c->isActiveAndEnabled() && !c->idle()) return false;
     for (const Poller& p : pollers_)
         if (p.state && !p.state().idle) return false;
     return true;
@@ -398,7 +398,7 @@ std::optional<double> World::nextWake() const {
     };
     for (const auto* list : {&updaters_, &lateUpdaters_})
         for (const Component* c : *list)
-            if (c->started_ && c->isActiveAndEnabled()) earlier(c->wakeAt());
+            if (!c->alwaysIdle_ && c->started_ && c->isActiveAndEnabled()) earlier(c->wakeAt());
     for (const Poller& p : pollers_)
         if (p.state) earlier(p.state().wakeAt);
     return next;
@@ -422,9 +422,11 @@ void World::skipFrames(long long frames, float dtSeconds) {
     std::vector<Component*> told;
     for (const auto* list : {&updaters_, &lateUpdaters_})
         for (Component* c : *list)
-            if (c->started_ && c->isActiveAndEnabled() &&
-                std::find(told.begin(), told.end(), c) == told.end())
+            if (!c->told_ && c->started_ && c->isActiveAndEnabled()) {
+                c->told_ = true;
                 told.push_back(c);
+            }
+    for (Component* c : told) c->told_ = false;
     for (long long i = 0; i < frames; ++i) {
         ++frame_;
         deltaTime_ = std::max(0.0f, dtSeconds) * timeScale;

@@ -32,6 +32,8 @@ public:
     PhotonManager* photon = nullptr;
     std::vector<Badge> badges;
 
+    CardCountBadges() { markAlwaysIdle(); }
+
 protected:
     void lateUpdate() override;
     // It follows the table, which changes only in frames that are run.

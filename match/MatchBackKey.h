@@ -12,6 +12,8 @@ class MatchBackKey : public Component {
 public:
     PhotonManager* photon = nullptr;
 
+    MatchBackKey() { markAlwaysIdle(); }
+
 protected:
     void update() override;
     // It acts on the back key alone.

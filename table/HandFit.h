@@ -25,6 +25,7 @@ namespace zc {
 class HandFit : public Component {
 public:
     enum class Axis { X, Y };
+    HandFit() { markAlwaysIdle(); }
 
     Axis axis = Axis::X;
     // The stretch the cards may use, in world units from the container's resting place.
