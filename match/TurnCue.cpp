@@ -56,7 +56,12 @@ void TurnCue::lateUpdate() {
     if (banner && banner->activeSelf() != show) banner->setActive(show);
     if (!show || !label) return;
     const int seconds = static_cast<int>(std::ceil(timer->remainingSeconds()));
-    label->text = turnCueText(now, seconds);
+    if (now != shownAsk_ || seconds != shownSeconds_ || label->text != shown_) {
+        shown_ = turnCueText(now, seconds);
+        shownAsk_ = now;
+        shownSeconds_ = seconds;
+        label->text = shown_;
+    }
     label->color = seconds <= hurrySeconds ? kHurry : kCalm;
 }
 

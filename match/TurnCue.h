@@ -42,6 +42,13 @@ protected:
     // brings it up to date as the last of the frames left out would have.
     bool idle() const override;
     void framesSkipped(long long) override { lateUpdate(); }
+
+private:
+    // The label's last wording and what it was made from, so it is built again only when the
+    // ask or the whole seconds change (or someone else wrote the label).
+    LocalAsk shownAsk_ = LocalAsk::None;
+    int shownSeconds_ = 0;
+    std::string shown_;
 };
 
 }  // namespace zc
