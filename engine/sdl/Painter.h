@@ -4,26 +4,20 @@
 // Everything is in screen pixels. Rectangle edges are snapped to whole pixels so adjacent
 // pieces of one shape never leave seams.
 //
-// On the software renderer a stretched sprite costs a scaling pass, and a temporary picture,
-// every time it is drawn. The painter keeps copies made at the sizes sprites are drawn at (a
-// nine-sliced panel as one whole picture) and draws those unscaled instead. A copy is made the
-// second time a size is asked for, so a size that changes every frame (a pop-up growing) makes
-// none, and the least recently drawn go beyond a memory budget. Copies are made by the same
-// scaling the renderer would do, and only used where the renderer would scale the whole sprite
-// (not one cut by a clip), so the picture is the same to the pixel.
+// On the software renderer it draws stretched and turned sprites from copies made at their
+// drawn size (SizedCopies), only where the renderer would scale the whole sprite (not one cut
+// by a clip), so the picture is the same to the pixel.
 #pragma once
 
 #include <SDL.h>
 
 #include <cstddef>
 #include <cstdint>
-#include <list>
 #include <optional>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/Math.h"
+#include "engine/sdl/SizedCopies.h"
 
 namespace zc::sdl {
 
@@ -58,9 +52,6 @@ public:
     // draws on the renderer itself (text) calls it before it does.
     void settle() { settle(nullptr); }
 
-    std::size_t cachedCopies() const { return copies_.size(); }
-    static constexpr std::size_t kCopyBudgetBytes = std::size_t(96) << 20;
-
     void fillRect(const SDL_FRect& rect, Color color);
     void fillRoundedRect(const SDL_FRect& rect, float radius, Color color);
     void drawSprite(const Sprite& sprite, const SDL_FRect& dst, Color color, double degreesClockwise = 0,
@@ -79,35 +70,8 @@ public:
     void clearClip();
 
 private:
-    // What a copy is of: a sprite (or a part of it) at a size, a whole nine-sliced panel with
-    // its border, or a sprite turned as drawn at a float size (its centre) and angle.
-    struct CopyKey {
-        std::uint64_t serial = 0;
-        SDL_Rect source{};
-        int w = 0, h = 0;
-        int border = -1;  // -1: a plain stretch
-        // Turned: the float size and the turn, as they decide the picture.
-        bool turned = false;
-        float fw = 0, fh = 0;
-        double degrees = 0;
-        int flip = 0;
-        // A panel's opaque middle, tinted with this colour (0xRRGGBB).
-        bool interior = false;
-        std::uint32_t tint = 0;
-        bool operator==(const CopyKey& o) const;
-    };
-    struct CopyKeyHash {
-        std::size_t operator()(const CopyKey& k) const;
-    };
-    struct Copy {
-        SDL_Texture* texture = nullptr;  // null: a turned copy with nothing visible
-        // Where the copy goes from the whole pixel the sprite is drawn at, and its size.
-        SDL_Rect at{};
-        // A panel's middle where every pixel is opaque (empty: none), in the copy's pixels.
-        SDL_Rect solid{0, 0, 0, 0};
-        std::size_t bytes = 0;
-        std::list<CopyKey>::iterator use;
-    };
+    using CopyKey = SizedCopyKey;
+    using Copy = SizedCopy;
 
     void applyClip();
     // Draws the pending fill unless `cover`, an opaque rectangle about to be drawn whole
@@ -121,15 +85,9 @@ private:
     // makeable): then the caller scales as before.
     const Copy* copyOf(const Sprite& sprite, const CopyKey& key);
     SDL_Texture* scaledCopy(const Sprite& sprite, const CopyKey& key);
-    std::optional<Copy> makeCopy(const Sprite& sprite, const CopyKey& key);
-    std::optional<Copy> makeTurnedCopy(const Sprite& sprite, const CopyKey& key);
-    std::optional<Copy> makeInterior(const CopyKey& key);
-    SDL_Rect opaqueMiddle(int w, int h, SDL_Rect seed);
     // A copy drawn 1:1 at `to`: an opaque middle without blending (when the colour is opaque),
     // the rest blended.
     void drawCopy(const Sprite& sprite, const CopyKey& key, const Copy& copy, const SDL_Rect& to, Color c);
-    void copyPieces(const Sprite& sprite, const SDL_Rect& dst, int border);
-    void copyPieces(const Sprite& sprite, SDL_Texture* texture, const SDL_Rect& dst, int border);
 
     SDL_Renderer* renderer_;
     SpriteLibrary& sprites_;
@@ -138,10 +96,7 @@ private:
     SDL_Rect target_{0, 0, 0, 0};
     std::optional<SDL_Rect> pendingArea_;
     Color pendingColor_;
-    std::unordered_map<CopyKey, Copy, CopyKeyHash> copies_;
-    std::list<CopyKey> recency_;  // most recently drawn first
-    std::unordered_set<CopyKey, CopyKeyHash> askedOnce_;
-    std::size_t copyBytes_ = 0;
+    SizedCopies copies_;
 };
 
 // Whole-pixel rectangle covering the same span as a float one.
