@@ -120,27 +120,31 @@ void CardMotion::start(MotionKind kind) {
 }
 
 // slots() hands out writable pointers for the starters and step(); these two only read them.
+namespace {
+constexpr MotionKind kEveryKind[] = {
+    MotionKind::DeckToOwnHand, MotionKind::DeckToOtherHand, MotionKind::ReLayout,
+    MotionKind::PlayableRise,  MotionKind::OwnCardToPile,   MotionKind::WildCardToPile,
+    MotionKind::DeckToPile,    MotionKind::OtherHandToPile, MotionKind::FirstPlace,
+    MotionKind::SecondPlace,   MotionKind::ThirdPlace,      MotionKind::FourthPlace};
+}  // namespace
+
 bool CardMotion::anyRunning() const {
-    for (int k = 0; k <= static_cast<int>(MotionKind::FourthPlace); ++k)
-        if (running(static_cast<MotionKind>(k))) return true;
+    for (MotionKind kind : kEveryKind)
+        if (running(kind)) return true;
     return false;
 }
 
 long long CardMotion::stepsBeforeAnEnd(float dt, long long limit) const {
-    // The kinds in the order moveRunningKinds advances them; kinds that share a clock move it
-    // once each, so the clocks are copied and moved exactly as the steps would.
-    static constexpr MotionKind kOrder[] = {
-        MotionKind::FirstPlace,    MotionKind::SecondPlace,     MotionKind::ThirdPlace,
-        MotionKind::FourthPlace,   MotionKind::OwnCardToPile,   MotionKind::WildCardToPile,
-        MotionKind::DeckToOwnHand, MotionKind::DeckToOtherHand, MotionKind::DeckToPile,
-        MotionKind::ReLayout,      MotionKind::OtherHandToPile, MotionKind::PlayableRise};
+    // Every step first carries out the ends of kinds over their length, then advances each
+    // running kind's clock; kinds that share a clock move it once each. Copies of the clocks
+    // move exactly so, and the first copy past its length is the step that ends a flight.
     struct Clock {
         const float* source;
         float elapsed;
     };
     std::vector<Clock> clocks;
     std::vector<std::pair<std::size_t, float>> kinds;  // clock index, length
-    for (MotionKind kind : kOrder) {
+    for (MotionKind kind : kEveryKind) {
         if (!running(kind)) continue;
         const Slots s = const_cast<CardMotion*>(this)->slots(kind);
         std::size_t i = 0;
