@@ -404,16 +404,19 @@ std::optional<double> World::nextWake() const {
     return next;
 }
 
-long long World::framesBefore(double at, float dtSeconds, long long limit) const {
-    const float dt = std::max(0.0f, dtSeconds) * timeScale;
-    double t = time_;
-    long long frames = 0;
-    while (frames < limit) {
-        t += dt;
+long long stepsBefore(double from, float step, double at, long long limit) {
+    double t = from;
+    long long steps = 0;
+    while (steps < limit) {
+        t += step;
         if (t >= at - kWakeMargin) break;
-        ++frames;
+        ++steps;
     }
-    return frames;
+    return steps;
+}
+
+long long World::framesBefore(double at, float dtSeconds, long long limit) const {
+    return stepsBefore(time_, std::max(0.0f, dtSeconds) * timeScale, at, limit);
 }
 
 void World::skipFrames(long long frames, float dtSeconds) {

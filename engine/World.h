@@ -50,6 +50,12 @@ namespace zc {
 class Camera;
 class ImageStore;
 
+// How many steps of `step` seconds from the time `from` can pass, at most limit, before one of
+// them reaches `at` (within a millisecond, so a sum that rounds the other way never lets a due
+// moment slip by). The sums are those of a clock that adds `step` once a frame, so a driver
+// that leaves frames out lands on the times they would have reached.
+long long stepsBefore(double from, float step, double at, long long limit);
+
 class World {
 public:
     using SceneBuilder = std::function<void(World&)>;
@@ -107,8 +113,8 @@ public:
     // The earliest World time at which something is due by itself: nextTimedEvent, and the
     // wake times of idle components and pollers.
     std::optional<double> nextWake() const;
-    // How many ticks of dt can pass, at most limit, before one of them reaches `at` (within a
-    // millisecond, so a sum that rounds the other way never lets a due moment slip by).
+    // How many ticks of dt can pass, at most limit, before one of them reaches `at`: stepsBefore
+    // from the World's time, with dt as tick() scales it.
     long long framesBefore(double at, float dtSeconds, long long limit) const;
     // Counts `frames` ticks of dt exactly as tick() would (the same sums, so every later time
     // is what it would have been) without running any of them. For use when canSkipFrame and

@@ -147,16 +147,7 @@ long long SimMatch::idleTicks(float dtSeconds, long long limit) const {
     at(lastProgressAt_ + plan_.idleSeconds);
     at(plan_.maxSeconds);
     if (const auto recheck = watch_.nextRecheckAt()) at(*recheck);
-    if (!next) return limit;
-    // A step due within a millisecond of a tick's end counts as due in that tick.
-    double t = elapsed_;
-    long long n = 0;
-    while (n < limit) {
-        t += dtSeconds;
-        if (t >= *next - 1e-3) break;
-        ++n;
-    }
-    return n;
+    return next ? stepsBefore(elapsed_, dtSeconds, *next, limit) : limit;
 }
 
 void SimMatch::skipTicks(long long n, float dtSeconds) {
